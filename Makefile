@@ -1,0 +1,33 @@
+# The two commands of the README, and the benchmarks.
+#   make run    build and start the browser on the sample memory card
+#   make test   build with AddressSanitizer and UndefinedBehaviorSanitizer, run every test
+#   make bench  build optimised and run the benchmarks
+JOBS ?= $(shell nproc)
+CMAKE_GEN = -G Ninja
+
+.PHONY: deps run test test-asan test-tsan bench build clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
+
+run: build
+	@scripts/run-browser build
+
+test: deps
+	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMQ_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS)
+	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMQ_TSAN=ON >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+	@scripts/run-tests
+
+bench: deps
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMQ_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	@scripts/run-bench build-bench
+
+clean:
+	rm -rf build build-test build-tsan build-bench

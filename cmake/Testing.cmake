@@ -1,0 +1,20 @@
+# mq_add_test(NAME SOURCES a.cpp ... LIBS lib ... LABELS unit|ui|gtk|slow|tsan [TIMEOUT s])
+# One GoogleTest executable in the bin folder (so it finds the run-time libraries as the
+# programs do), registered with CTest under the given labels.
+function(mq_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(MQ_TSAN AND NOT "tsan" IN_LIST T_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "TZ=Asia/Tokyo;MQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
