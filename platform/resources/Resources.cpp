@@ -1,6 +1,7 @@
 #include "platform/resources/Resources.h"
 
 #include "platform/base/Memory.h"
+#include "platform/base/Paths.h"
 #include "platform/resources/Bundle.h"
 
 #include <atomic>
@@ -59,16 +60,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
             return false;
     }
     return true;
-}
-
-std::string ExecutableFolder() {
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return {};
-    std::string path(buf, size_t(n));
-    size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The bundle file's name for a library name, or empty when the name is not a plain
@@ -173,7 +164,7 @@ std::string ResourceLibraryFolder() {
         if (!FolderOverride().empty())
             return FolderOverride();
     }
-    return ExecutableFolder();
+    return GetExecutableFolder();
 }
 
 void SetResourceLibraryFolder(const std::string& folder) {
