@@ -7,10 +7,11 @@
 
 namespace imagecodec {
 
-size_t DibStride(int width, int bpp) { return ((size_t(width) * size_t(bpp) + 31) & ~size_t(31)) / 8; }
+size_t DibStride(int width, int bpp) {
+    return ((size_t(width) * size_t(bpp) + 31) & ~size_t(31)) / 8;
+}
 
-bool ReadDibView(const BYTE* bytes, size_t size, DibView& v)
-{
+bool ReadDibView(const BYTE* bytes, size_t size, DibView& v) {
     if (!bytes || size < sizeof(BITMAPINFOHEADER))
         return false;
     std::memcpy(&v.header, bytes, sizeof v.header);
@@ -37,8 +38,7 @@ bool ReadDibView(const BYTE* bytes, size_t size, DibView& v)
 
 namespace {
 
-void Entry(const DibView& v, unsigned index, BYTE* out)
-{
+void Entry(const DibView& v, unsigned index, BYTE* out) {
     if (index < v.colours) {
         RGBQUAD q;
         std::memcpy(&q, v.table + index, sizeof q);
@@ -52,8 +52,7 @@ void Entry(const DibView& v, unsigned index, BYTE* out)
 
 } // namespace
 
-void DibRowToBgr(const DibView& v, int row, BYTE* out)
-{
+void DibRowToBgr(const DibView& v, int row, BYTE* out) {
     const BYTE* r = v.bits + size_t(v.height - 1 - row) * v.stride;
     switch (v.bpp) {
     case 1:
@@ -86,8 +85,7 @@ void DibRowToBgr(const DibView& v, int row, BYTE* out)
     }
 }
 
-HGLOBAL NewDib24(int width, int height, BYTE** locked, BYTE** bits)
-{
+HGLOBAL NewDib24(int width, int height, BYTE** locked, BYTE** bits) {
     if (width <= 0 || height <= 0)
         return nullptr;
     const uint64_t stride = DibStride(width, 24);
@@ -105,8 +103,7 @@ HGLOBAL NewDib24(int width, int height, BYTE** locked, BYTE** bits)
     return block;
 }
 
-std::vector<BYTE> FitToBgr(const DibView& v, int width, int height)
-{
+std::vector<BYTE> FitToBgr(const DibView& v, int width, int height) {
     std::vector<BYTE> out(size_t(width) * height * 3, 0);
     // Fitted size, centred.
     int fw = width, fh = height;

@@ -9,8 +9,7 @@
 
 namespace imagecodec {
 
-bool ReadExifThumbnail(const char* path, std::vector<BYTE>& jpeg)
-{
+bool ReadExifThumbnail(const char* path, std::vector<BYTE>& jpeg) {
     if (!path)
         return false;
     // The loader reads only up to the end of the Exif segment; libexif checks the
@@ -29,8 +28,7 @@ bool ReadExifThumbnail(const char* path, std::vector<BYTE>& jpeg)
 
 namespace {
 
-ExifEntry* EntryOf(ExifData* ed, ExifIfd ifd, ExifTag tag)
-{
+ExifEntry* EntryOf(ExifData* ed, ExifIfd ifd, ExifTag tag) {
     ExifEntry* e = exif_content_get_entry(ed->ifd[ifd], tag);
     if (e)
         return e;
@@ -43,8 +41,7 @@ ExifEntry* EntryOf(ExifData* ed, ExifIfd ifd, ExifTag tag)
     return e;
 }
 
-bool SetShort(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifShort v)
-{
+bool SetShort(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifShort v) {
     ExifEntry* e = EntryOf(ed, ifd, tag);
     if (!e || !e->data || e->format != EXIF_FORMAT_SHORT || e->size < 2)
         return false;
@@ -52,8 +49,7 @@ bool SetShort(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifShort v)
     return true;
 }
 
-bool SetLong(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifLong v)
-{
+bool SetLong(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifLong v) {
     ExifEntry* e = EntryOf(ed, ifd, tag);
     if (!e)
         return false;
@@ -68,8 +64,7 @@ bool SetLong(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifLong v)
     return true;
 }
 
-bool SetDate(ExifData* ed, ExifIfd ifd, ExifTag tag, const char* text)
-{
+bool SetDate(ExifData* ed, ExifIfd ifd, ExifTag tag, const char* text) {
     ExifEntry* e = EntryOf(ed, ifd, tag);
     if (!e)
         return false;
@@ -87,8 +82,7 @@ bool SetDate(ExifData* ed, ExifIfd ifd, ExifTag tag, const char* text)
 } // namespace
 
 bool BuildExifApp1(int width, int height, std::time_t when, const std::vector<BYTE>& thumbnail,
-                   std::vector<BYTE>& out)
-{
+                   std::vector<BYTE>& out) {
     ExifData* ed = exif_data_new();
     if (!ed)
         return false;
@@ -99,18 +93,22 @@ bool BuildExifApp1(int width, int height, std::time_t when, const std::vector<BY
 
     std::tm tm{};
     localtime_r(&when, &tm);
-    char date[20];
+    char date[32];
     std::snprintf(date, sizeof date, "%04d:%02d:%02d %02d:%02d:%02d", (tm.tm_year + 1900) % 10000,
-                  (tm.tm_mon + 1) % 100, tm.tm_mday % 100, tm.tm_hour % 100, tm.tm_min % 100, tm.tm_sec % 100);
+                  (tm.tm_mon + 1) % 100, tm.tm_mday % 100, tm.tm_hour % 100, tm.tm_min % 100,
+                  tm.tm_sec % 100);
 
-    bool ok = SetShort(ed, EXIF_IFD_0, EXIF_TAG_ORIENTATION, 1) && SetDate(ed, EXIF_IFD_0, EXIF_TAG_DATE_TIME, date) &&
+    bool ok = SetShort(ed, EXIF_IFD_0, EXIF_TAG_ORIENTATION, 1) &&
+              SetDate(ed, EXIF_IFD_0, EXIF_TAG_DATE_TIME, date) &&
               SetDate(ed, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, date) &&
               SetDate(ed, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_DIGITIZED, date) &&
               SetLong(ed, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, ExifLong(width)) &&
               SetLong(ed, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, ExifLong(height));
     if (ok && !thumbnail.empty()) {
-        ok = SetShort(ed, EXIF_IFD_1, EXIF_TAG_COMPRESSION, 6) && EntryOf(ed, EXIF_IFD_1, EXIF_TAG_X_RESOLUTION) &&
-             EntryOf(ed, EXIF_IFD_1, EXIF_TAG_Y_RESOLUTION) && EntryOf(ed, EXIF_IFD_1, EXIF_TAG_RESOLUTION_UNIT);
+        ok = SetShort(ed, EXIF_IFD_1, EXIF_TAG_COMPRESSION, 6) &&
+             EntryOf(ed, EXIF_IFD_1, EXIF_TAG_X_RESOLUTION) &&
+             EntryOf(ed, EXIF_IFD_1, EXIF_TAG_Y_RESOLUTION) &&
+             EntryOf(ed, EXIF_IFD_1, EXIF_TAG_RESOLUTION_UNIT);
         // libexif owns and frees the thumbnail bytes with the C allocator.
         ed->data = static_cast<unsigned char*>(std::malloc(thumbnail.size()));
         if (ed->data) {

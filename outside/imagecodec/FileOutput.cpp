@@ -4,8 +4,7 @@
 
 namespace imagecodec {
 
-WriteOutcome WriteFileReplacing(const char* path, const std::vector<BYTE>& bytes)
-{
+WriteOutcome WriteFileReplacing(const char* path, const std::vector<BYTE>& bytes) {
     if (!path || !*path)
         return WriteOutcome::Failed;
     const FileError e = ReplaceFileAtomically(path, bytes);

@@ -3,9 +3,10 @@
 #include "platform/base/Memory.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace imagecodec {
 
@@ -16,24 +17,21 @@ struct ErrorManager {
     jmp_buf jump;
 };
 
-[[noreturn]] void OnError(j_common_ptr cinfo)
-{
+[[noreturn]] void OnError(j_common_ptr cinfo) {
     auto* e = reinterpret_cast<ErrorManager*>(cinfo->err);
     longjmp(e->jump, 1);
 }
 
 // Warnings stay quiet, except a picture cut short: the library would fill the rest with
 // grey and report success, which for a damaged card file would look like a real picture.
-void OnMessage(j_common_ptr cinfo, int level)
-{
+void OnMessage(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
         OnError(cinfo);
 }
 
 void Silent(j_common_ptr) {}
 
-void InitErrors(ErrorManager& e)
-{
+void InitErrors(ErrorManager& e) {
     jpeg_std_error(&e.pub);
     e.pub.error_exit = OnError;
     e.pub.emit_message = OnMessage;
@@ -48,8 +46,7 @@ struct DecodeState {
     BYTE* cmykRow = nullptr;
 };
 
-bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* width, int* height)
-{
+bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* width, int* height) {
     jpeg_decompress_struct& c = s.cinfo;
     InitErrors(s.err);
     c.err = &s.err.pub;
@@ -112,8 +109,7 @@ bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* widt
     return true;
 }
 
-HGLOBAL DecodeAny(FILE* file, const BYTE* data, size_t size, int* width, int* height)
-{
+HGLOBAL DecodeAny(FILE* file, const BYTE* data, size_t size, int* width, int* height) {
     DecodeState s{};
     int w = 0, h = 0;
     const bool ok = Decode(s, file, data, size, &w, &h);
@@ -141,8 +137,7 @@ struct EncodeState {
 };
 
 template <class RowSource>
-bool Encode(EncodeState& s, int width, int height, const JpegEncodeOptions& o, RowSource rowSource)
-{
+bool Encode(EncodeState& s, int width, int height, const JpegEncodeOptions& o, RowSource rowSource) {
     jpeg_compress_struct& c = s.cinfo;
     InitErrors(s.err);
     c.err = &s.err.pub;
@@ -174,8 +169,7 @@ bool Encode(EncodeState& s, int width, int height, const JpegEncodeOptions& o, R
 }
 
 template <class RowSource>
-bool EncodeWith(int width, int height, const JpegEncodeOptions& o, std::vector<BYTE>& out, RowSource src)
-{
+bool EncodeWith(int width, int height, const JpegEncodeOptions& o, std::vector<BYTE>& out, RowSource src) {
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         return false;
     if (o.app1 && o.app1->size() > 65533)
@@ -191,8 +185,7 @@ bool EncodeWith(int width, int height, const JpegEncodeOptions& o, std::vector<B
 
 } // namespace
 
-HGLOBAL DecodeJpegFile(const char* path, int* width, int* height)
-{
+HGLOBAL DecodeJpegFile(const char* path, int* width, int* height) {
     if (!path)
         return nullptr;
     FILE* f = std::fopen(path, "rb");
@@ -203,15 +196,13 @@ HGLOBAL DecodeJpegFile(const char* path, int* width, int* height)
     return dib;
 }
 
-HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height)
-{
+HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height) {
     if (!data || size < 2)
         return nullptr;
     return DecodeAny(nullptr, data, size, width, height);
 }
 
-bool EncodeJpeg(const DibView& view, const JpegEncodeOptions& options, std::vector<BYTE>& out)
-{
+bool EncodeJpeg(const DibView& view, const JpegEncodeOptions& options, std::vector<BYTE>& out) {
     std::vector<BYTE> row(size_t(view.width) * 3);
     return EncodeWith(view.width, view.height, options, out, [&](int y) {
         DibRowToBgr(view, y, row.data());
@@ -219,8 +210,8 @@ bool EncodeJpeg(const DibView& view, const JpegEncodeOptions& options, std::vect
     });
 }
 
-bool EncodeJpegBgr(const BYTE* bgr, int width, int height, const JpegEncodeOptions& options, std::vector<BYTE>& out)
-{
+bool EncodeJpegBgr(const BYTE* bgr, int width, int height, const JpegEncodeOptions& options,
+                   std::vector<BYTE>& out) {
     return EncodeWith(width, height, options, out,
                       [&](int y) { return const_cast<BYTE*>(bgr + size_t(y) * width * 3); });
 }

@@ -15,8 +15,8 @@ HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height)
 
 struct JpegEncodeOptions {
     int quality = 75;
-    bool subsample = true;                     // 4:2:0 chroma
-    const std::vector<BYTE>* app1 = nullptr;   // written in place of the JFIF header
+    bool subsample = true;                   // 4:2:0 chroma
+    const std::vector<BYTE>* app1 = nullptr; // written in place of the JFIF header
 };
 
 // A baseline JPEG of the picture; false when the encoder fails.

@@ -21,7 +21,7 @@ inline constexpr WORD kJpegOptionSubsample = 0x0001;
 // `JpegCoder` results.
 inline constexpr WORD kJpegCoderOk = 0;
 inline constexpr WORD kJpegCoderBadArguments = 1;
-inline constexpr WORD kJpegCoderBadBitmap = 2;     // not a packed bitmap this coder can read
+inline constexpr WORD kJpegCoderBadBitmap = 2; // not a packed bitmap this coder can read
 inline constexpr WORD kJpegCoderEncodeFailed = 3;
-inline constexpr WORD kJpegCoderWriteFailed = 4;   // the file could not be written; it is unchanged
-inline constexpr WORD kJpegCoderDiskFull = 5;      // as above, because the disk is full
+inline constexpr WORD kJpegCoderWriteFailed = 4; // the file could not be written; it is unchanged
+inline constexpr WORD kJpegCoderDiskFull = 5;    // as above, because the disk is full

@@ -24,10 +24,10 @@ inline constexpr int kConvertToExifJpeg = 2; // Exif JPEG with a date and a 160 
 
 // Results.
 inline constexpr WORD kConvertOk = 0;
-inline constexpr WORD kConvertBadArguments = 1;   // missing path, unknown format, or a path too long
-inline constexpr WORD kConvertUnknownSource = 2;  // the source's kind is not one the converter reads
-inline constexpr WORD kConvertBadSource = 3;      // the source cannot be read or does not decode
-inline constexpr WORD kConvertNoDecoder = 4;      // the DV or title decoder library is missing
-inline constexpr WORD kConvertWriteFailed = 5;    // the target could not be written
-inline constexpr WORD kConvertDiskFull = 9;       // as above, because the disk is full
-inline constexpr WORD kConvertOtherName = 8;      // written, under the name now in the buffer
+inline constexpr WORD kConvertBadArguments = 1;  // missing path, unknown format, or a path too long
+inline constexpr WORD kConvertUnknownSource = 2; // the source's kind is not one the converter reads
+inline constexpr WORD kConvertBadSource = 3;     // the source cannot be read or does not decode
+inline constexpr WORD kConvertNoDecoder = 4;     // the DV or title decoder library is missing
+inline constexpr WORD kConvertWriteFailed = 5;   // the target could not be written
+inline constexpr WORD kConvertDiskFull = 9;      // as above, because the disk is full
+inline constexpr WORD kConvertOtherName = 8;     // written, under the name now in the buffer

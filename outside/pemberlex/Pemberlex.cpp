@@ -12,10 +12,11 @@
 
 namespace {
 
-bool RecordUsable(const ExifExchangeRecord* record) { return record && record->size >= sizeof(ExifExchangeRecord); }
+bool RecordUsable(const ExifExchangeRecord* record) {
+    return record && record->size >= sizeof(ExifExchangeRecord);
+}
 
-bool Readable(const char* path)
-{
+bool Readable(const char* path) {
     FILE* f = std::fopen(path, "rb");
     if (!f)
         return false;
@@ -25,8 +26,7 @@ bool Readable(const char* path)
 
 } // namespace
 
-MQ_EXPORT int Exif_GetThumbnail(const char* path, ExifExchangeRecord* record, int)
-{
+MQ_EXPORT int Exif_GetThumbnail(const char* path, ExifExchangeRecord* record, int) {
     if (!path || !RecordUsable(record))
         return kExifBadArguments;
     if (!Readable(path))
@@ -42,8 +42,7 @@ MQ_EXPORT int Exif_GetThumbnail(const char* path, ExifExchangeRecord* record, in
     return kExifOk;
 }
 
-MQ_EXPORT int Exif_GetPrimaryImage(const char* path, ExifExchangeRecord* record, int)
-{
+MQ_EXPORT int Exif_GetPrimaryImage(const char* path, ExifExchangeRecord* record, int) {
     if (!path || !RecordUsable(record))
         return kExifBadArguments;
     if (!Readable(path))
@@ -58,8 +57,7 @@ MQ_EXPORT int Exif_GetPrimaryImage(const char* path, ExifExchangeRecord* record,
 
 namespace {
 
-int OutputFromDib(const ExifExchangeRecord* record, const char* path)
-{
+int OutputFromDib(const ExifExchangeRecord* record, const char* path) {
     if (!path || !*path || !RecordUsable(record) || !record->primary)
         return kExifBadArguments;
     const size_t size = GlobalSize(record->primary);
@@ -99,8 +97,7 @@ int OutputFromDib(const ExifExchangeRecord* record, const char* path)
 
 } // namespace
 
-MQ_EXPORT int Exif_OutputFromDib(ExifExchangeRecord* record, const char* path, DWORD* result)
-{
+MQ_EXPORT int Exif_OutputFromDib(ExifExchangeRecord* record, const char* path, DWORD* result) {
     const int code = OutputFromDib(record, path);
     if (result)
         *result = DWORD(code);

@@ -20,11 +20,10 @@ constexpr int kMaxMarkers = 256;
 
 // A TIFF structure inside the source, starting at `base`.
 class Tiff {
-public:
+  public:
     Tiff(const ByteSource& src, uint64_t base, uint64_t size) : src_(src), base_(base), size_(size) {}
 
-    bool ReadHeader(bool& bigEndian, uint32_t& ifd0)
-    {
+    bool ReadHeader(bool& bigEndian, uint32_t& ifd0) {
         BYTE h[8];
         if (!Read(0, h, 8))
             return false;
@@ -42,8 +41,7 @@ public:
     }
 
     // The entry of `tag` in the IFD at `ifd`: its type, count and 4-byte value field.
-    bool FindEntry(uint32_t ifd, WORD tag, WORD& type, uint32_t& count, BYTE value[4])
-    {
+    bool FindEntry(uint32_t ifd, WORD tag, WORD& type, uint32_t& count, BYTE value[4]) {
         BYTE n[2];
         if (!Read(ifd, n, 2))
             return false;
@@ -64,16 +62,14 @@ public:
         return false;
     }
 
-    uint32_t U32(const BYTE* p) const
-    {
+    uint32_t U32(const BYTE* p) const {
         return big_ ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
                     : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
     }
     WORD U16(const BYTE* p) const { return big_ ? WORD(p[0] << 8 | p[1]) : WORD(p[1] << 8 | p[0]); }
 
-private:
-    bool Read(uint64_t offset, void* out, size_t n)
-    {
+  private:
+    bool Read(uint64_t offset, void* out, size_t n) {
         if (offset > size_ || n > size_ - offset)
             return false;
         return src_.read(base_ + offset, out, n);
@@ -88,8 +84,7 @@ private:
 enum class ExifKind { None, Version1, Version2 };
 
 // Whether the TIFF structure carries Exif data, and of which version.
-ExifKind ExifOf(Tiff& tiff, bool requireExifIfd)
-{
+ExifKind ExifOf(Tiff& tiff, bool requireExifIfd) {
     bool big = false;
     uint32_t ifd0 = 0;
     if (!tiff.ReadHeader(big, ifd0))
@@ -107,8 +102,7 @@ ExifKind ExifOf(Tiff& tiff, bool requireExifIfd)
     return ExifKind::Version2;
 }
 
-WORD ProbeJpeg(const ByteSource& src)
-{
+WORD ProbeJpeg(const ByteSource& src) {
     uint64_t pos = 2;
     WORD jfif = 0;
     for (int markers = 0; markers < kMaxMarkers; ++markers) {
@@ -155,8 +149,7 @@ WORD ProbeJpeg(const ByteSource& src)
 
 } // namespace
 
-WORD ProbeBytes(const ByteSource& src)
-{
+WORD ProbeBytes(const ByteSource& src) {
     BYTE head[4];
     if (src.size < 4 || !src.read(0, head, 4))
         return src.size < 4 ? kImageFormatUnknown : kImageFormatUnreadable;
@@ -170,8 +163,7 @@ WORD ProbeBytes(const ByteSource& src)
     return kImageFormatUnknown;
 }
 
-WORD ProbeFile(const char* path)
-{
+WORD ProbeFile(const char* path) {
     if (!path)
         return kImageFormatUnreadable;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);

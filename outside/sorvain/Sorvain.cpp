@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-extern "C" __attribute__((visibility("default"))) WORD _GetImageFormat(const char* path, void* formatRecord)
-{
+extern "C" __attribute__((visibility("default"))) WORD _GetImageFormat(const char* path, void* formatRecord) {
     const WORD code = sorvain::ProbeFile(path);
     // Callers pass either a 16-bit value or a record that starts with one; only those
     // two bytes are written.

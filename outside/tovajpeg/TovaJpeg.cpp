@@ -6,8 +6,7 @@
 
 #define MQ_EXPORT extern "C" __attribute__((visibility("default")))
 
-MQ_EXPORT HGLOBAL JpegDecoder(const char* path, int* width, int* height)
-{
+MQ_EXPORT HGLOBAL JpegDecoder(const char* path, int* width, int* height) {
     int w = 0, h = 0;
     HGLOBAL dib = imagecodec::DecodeJpegFile(path, &w, &h);
     if (width)
@@ -17,8 +16,7 @@ MQ_EXPORT HGLOBAL JpegDecoder(const char* path, int* width, int* height)
     return dib;
 }
 
-MQ_EXPORT WORD JpegCoder(const char* path, HGLOBAL dib, WORD quality, WORD option)
-{
+MQ_EXPORT WORD JpegCoder(const char* path, HGLOBAL dib, WORD quality, WORD option) {
     if (!path || !*path || !dib)
         return kJpegCoderBadArguments;
     // The caller's block is only read; its lock count is restored before returning.

@@ -6,8 +6,7 @@
 
 namespace fixtures {
 
-void PatternColor(int x, int y, int w, int h, uint8_t bgr[3])
-{
+void PatternColor(int x, int y, int w, int h, uint8_t bgr[3]) {
     bgr[0] = uint8_t(w > 1 ? 255 * x / (w - 1) : 0);
     bgr[1] = uint8_t(h > 1 ? 255 * y / (h - 1) : 0);
     bgr[2] = uint8_t(128 + (w + h > 2 ? 100 * (x + y) / (w + h - 2) : 0) - 50);
@@ -17,10 +16,9 @@ namespace {
 
 // Little TIFF writer: offsets are relative to the TIFF header.
 class TiffWriter {
-public:
+  public:
     explicit TiffWriter(bool big) : big_(big) {}
-    void U16(Bytes& b, uint32_t v) const
-    {
+    void U16(Bytes& b, uint32_t v) const {
         if (big_) {
             b.push_back(uint8_t(v >> 8));
             b.push_back(uint8_t(v));
@@ -29,8 +27,7 @@ public:
             b.push_back(uint8_t(v >> 8));
         }
     }
-    void U32(Bytes& b, uint32_t v) const
-    {
+    void U32(Bytes& b, uint32_t v) const {
         if (big_) {
             for (int s = 24; s >= 0; s -= 8)
                 b.push_back(uint8_t(v >> s));
@@ -39,8 +36,7 @@ public:
                 b.push_back(uint8_t(v >> s));
         }
     }
-    void Entry(Bytes& b, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) const
-    {
+    void Entry(Bytes& b, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) const {
         U16(b, tag);
         U16(b, type);
         U32(b, count);
@@ -51,8 +47,7 @@ public:
             U32(b, value);
         }
     }
-    void EntryBytes(Bytes& b, uint16_t tag, uint16_t type, const char v[4]) const
-    {
+    void EntryBytes(Bytes& b, uint16_t tag, uint16_t type, const char v[4]) const {
         U16(b, tag);
         U16(b, type);
         U32(b, 4);
@@ -62,8 +57,7 @@ public:
 };
 
 // TIFF structure with IFD0 -> Exif IFD (version), optional IFD1 with a JPEG thumbnail.
-Bytes ExifTiff(bool big, int exifVersion, const Bytes& thumbnail)
-{
+Bytes ExifTiff(bool big, int exifVersion, const Bytes& thumbnail) {
     TiffWriter t(big);
     Bytes b;
     b.push_back(big ? 'M' : 'I');
@@ -97,8 +91,7 @@ Bytes ExifTiff(bool big, int exifVersion, const Bytes& thumbnail)
     return b;
 }
 
-Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1)
-{
+Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -142,8 +135,7 @@ Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1)
 
 } // namespace
 
-Bytes MakeJpeg(int width, int height, const JpegOptions& o)
-{
+Bytes MakeJpeg(int width, int height, const JpegOptions& o) {
     if (o.exifVersion == 0)
         return Encode(width, height, o, nullptr);
     Bytes thumb;
@@ -159,15 +151,13 @@ Bytes MakeJpeg(int width, int height, const JpegOptions& o)
     return Encode(width, height, o, &app1);
 }
 
-Bytes MakeExifTiff(bool bigEndian)
-{
+Bytes MakeExifTiff(bool bigEndian) {
     Bytes b = ExifTiff(bigEndian, 2, {});
     b.insert(b.end(), 16, 0x80);
     return b;
 }
 
-uint32_t BmpPixelValue(int x, int y, int bpp)
-{
+uint32_t BmpPixelValue(int x, int y, int bpp) {
     const uint32_t v = uint32_t(x * 7 + y * 13 + (x ^ y));
     switch (bpp) {
     case 1:
@@ -186,20 +176,17 @@ uint32_t BmpPixelValue(int x, int y, int bpp)
 }
 
 namespace {
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
+void Put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = uint8_t(v >> (8 * i));
 }
-void Put16(Bytes& b, size_t at, uint32_t v)
-{
+void Put16(Bytes& b, size_t at, uint32_t v) {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
 } // namespace
 
-Bytes MakeBmp(int width, int height, int bpp, const BmpOptions& o)
-{
+Bytes MakeBmp(int width, int height, int bpp, const BmpOptions& o) {
     const uint32_t colours = o.clrUsed ? o.clrUsed : (bpp <= 8 ? (1u << bpp) : 0);
     const uint32_t stride = ((uint32_t(width) * bpp + 31) & ~31u) / 8;
     const uint32_t image = stride * uint32_t(height);
@@ -245,8 +232,7 @@ Bytes MakeBmp(int width, int height, int bpp, const BmpOptions& o)
     return b;
 }
 
-Bytes MakeDvStill(const char magic[4], uint32_t lengthField, size_t payloadBytes)
-{
+Bytes MakeDvStill(const char magic[4], uint32_t lengthField, size_t payloadBytes) {
     Bytes b(32 + payloadBytes, 0);
     std::memcpy(b.data(), magic, 4);
     std::memcpy(b.data() + 4, "1.00", 4);
@@ -260,8 +246,7 @@ Bytes MakeDvStill(const char magic[4], uint32_t lengthField, size_t payloadBytes
     return b;
 }
 
-bool WriteFile(const std::string& path, const Bytes& bytes)
-{
+bool WriteFile(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;

@@ -31,7 +31,7 @@ Bytes MakeJpeg(int width, int height, const JpegOptions& options = {});
 Bytes MakeExifTiff(bool bigEndian);
 
 struct BmpOptions {
-    bool zeroSizeImage = false; // biSizeImage 0, as some writers leave it
+    bool zeroSizeImage = false;   // biSizeImage 0, as some writers leave it
     uint32_t gapBeforePixels = 0; // bytes between the colour table and the pixels (bfOffBits says so)
     uint32_t compression = 0;
     bool topDown = false;

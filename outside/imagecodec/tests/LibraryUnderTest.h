@@ -1,48 +1,43 @@
-// Opens one of the stand-in libraries from the test program's folder, as the programs do.
+// Helpers for the stand-in tests: the libraries are opened by name from the test program's
+// folder through the platform loader, as the programs open them.
 #pragma once
 
-#include <dlfcn.h>
+#include "platform/base/Library.h"
+
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
+#include <sys/resource.h>
 
 namespace testlib {
 
-inline std::string BinFolder()
-{
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string p(buf, n > 0 ? size_t(n) : 0);
-    return p.substr(0, p.rfind('/'));
-}
-
 class Library {
-public:
-    explicit Library(const std::string& file) : handle_(dlopen((BinFolder() + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~Library()
-    {
+  public:
+    explicit Library(const char* name) : handle_(LoadLibrary(name)) {}
+    ~Library() {
         if (handle_)
-            dlclose(handle_);
+            FreeLibrary(handle_);
     }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
     bool Loaded() const { return handle_ != nullptr; }
-    template <class F> F Get(const char* name) const { return reinterpret_cast<F>(handle_ ? dlsym(handle_, name) : nullptr); }
+    template <class F> F Get(const char* name) const {
+        return reinterpret_cast<F>(handle_ ? GetProcAddress(handle_, name) : nullptr);
+    }
 
-private:
-    void* handle_;
+  private:
+    HMODULE handle_;
 };
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
-public:
-    TempFolder()
-    {
+  public:
+    TempFolder() {
         std::string t = (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + std::string("/mqcodec-XXXXXX");
         path_ = mkdtemp(t.data()) ? t : std::string();
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         if (!path_.empty())
             (void)system(("rm -rf '" + path_ + "'").c_str());
     }
@@ -51,8 +46,31 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
+};
+
+// While alive, no file of this process can grow beyond `bytes`: writes past it fail as on
+// a full disk (EFBIG; the signal that would otherwise end the process is ignored).
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = saved_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
 };
 
 } // namespace testlib

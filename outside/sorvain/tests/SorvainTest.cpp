@@ -1,5 +1,5 @@
-#include "outside/imagecodec/tests/LibraryUnderTest.h"
 #include "outside/include/Sorvain.h"
+#include "outside/imagecodec/tests/LibraryUnderTest.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 
 #include <functional>
@@ -8,8 +8,7 @@ namespace {
 
 using fixtures::Bytes;
 
-Bytes Jpeg(int jfif, int exif, bool big = false, bool thumb = false)
-{
+Bytes Jpeg(int jfif, int exif, bool big = false, bool thumb = false) {
     fixtures::JpegOptions o;
     o.jfifVersion = jfif;
     o.exifVersion = exif;
@@ -18,23 +17,20 @@ Bytes Jpeg(int jfif, int exif, bool big = false, bool thumb = false)
     return fixtures::MakeJpeg(48, 32, o);
 }
 
-Bytes Cut(Bytes b, size_t n)
-{
+Bytes Cut(Bytes b, size_t n) {
     b.resize(std::min(n, b.size()));
     return b;
 }
 
 // Corrupts the length of the first marker segment after SOI.
-Bytes HugeFirstSegment(Bytes b)
-{
+Bytes HugeFirstSegment(Bytes b) {
     b[4] = 0xFF;
     b[5] = 0xFF;
     return b;
 }
 
 // Points the Exif IFD far outside the segment.
-Bytes WildExifPointer(Bytes b)
-{
+Bytes WildExifPointer(Bytes b) {
     // APP1 at 2; "Exif\0\0" at 6; TIFF at 12; IFD0 at 12 + 8; second entry's value at +2+12+8.
     const size_t value = 12 + 8 + 2 + 12 + 8;
     b[value] = b[value + 1] = b[value + 2] = 0xF0;
@@ -42,9 +38,8 @@ Bytes WildExifPointer(Bytes b)
     return b;
 }
 
-TEST(Sorvain, ProbeGivesTheFormatCodeOfEachKind)
-{
-    testlib::Library lib("libSorvain.so");
+TEST(Sorvain, ProbeGivesTheFormatCodeOfEachKind) {
+    testlib::Library lib("Sorvain");
     ASSERT_TRUE(lib.Loaded());
     auto probe = lib.Get<GetImageFormatProc>(kGetImageFormatName);
     ASSERT_NE(probe, nullptr);
