@@ -14,28 +14,30 @@ constexpr size_t kHeaderBytes = 12;
 constexpr int kMaxSide = 1024;
 constexpr int kMaxColours = 256;
 
-int Stride(int width) { return ((width * 24 + 31) / 32) * 4; }
+int Stride(int width) {
+    return ((width * 24 + 31) / 32) * 4;
+}
 
-unsigned Get16(const BYTE* p) { return unsigned(p[0]) | (unsigned(p[1]) << 8); }
+unsigned Get16(const BYTE* p) {
+    return unsigned(p[0]) | (unsigned(p[1]) << 8);
+}
 
 // Keeps a block locked for as long as it is read.
 class Locked {
-public:
+  public:
     explicit Locked(HGLOBAL block) : block_(block), bytes_(static_cast<const BYTE*>(GlobalLock(block))) {}
-    ~Locked()
-    {
+    ~Locked() {
         if (bytes_)
             GlobalUnlock(block_);
     }
     const BYTE* bytes() const { return bytes_; }
 
-private:
+  private:
     HGLOBAL block_;
     const BYTE* bytes_;
 };
 
-SHORT Decode(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height)
-{
+SHORT Decode(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height) {
     if (!file || !bitmap || !width || !height)
         return TTL_ERR_ARGUMENT;
     *bitmap = nullptr;
@@ -116,12 +118,10 @@ SHORT Decode(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height)
 
 } // namespace
 
-TTL_EXPORT SHORT TitleDecrder(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height, UINT)
-{
+TTL_EXPORT SHORT TitleDecrder(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height, UINT) {
     return Decode(file, bitmap, width, height);
 }
 
-TTL_EXPORT SHORT TitleDecoder(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height, UINT)
-{
+TTL_EXPORT SHORT TitleDecoder(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height, UINT) {
     return Decode(file, bitmap, width, height);
 }

@@ -9,8 +9,7 @@ using namespace dvfixtures;
 
 namespace {
 
-HGLOBAL Block(const Bytes& bytes)
-{
+HGLOBAL Block(const Bytes& bytes) {
     HGLOBAL h = GlobalAlloc(GHND, bytes.size());
     if (!bytes.empty())
         std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
@@ -24,11 +23,11 @@ struct Decoded {
     int width = -1, height = -1;
 };
 
-Decoded DecodeTitle(const Bytes& file, bool misspelt = true)
-{
+Decoded DecodeTitle(const Bytes& file, bool misspelt = true) {
     Decoded d;
     HGLOBAL h = Block(file);
-    d.result = (misspelt ? TitleDecrder : TitleDecoder)(h, &d.bitmap, &d.width, &d.height, TTL_DECODE_DEFAULT);
+    d.result =
+        (misspelt ? TitleDecrder : TitleDecoder)(h, &d.bitmap, &d.width, &d.height, TTL_DECODE_DEFAULT);
     EXPECT_EQ(GlobalLockCount(h), 0u) << "the file block is left as it was given";
     GlobalFree(h);
     return d;
@@ -36,8 +35,7 @@ Decoded DecodeTitle(const Bytes& file, bool misspelt = true)
 
 } // namespace
 
-TEST(TitleDecoder, DecodesBarsBottomUpUnderBothNames)
-{
+TEST(TitleDecoder, DecodesBarsBottomUpUnderBothNames) {
     for (bool misspelt : {true, false}) {
         Decoded d = DecodeTitle(MakeBarsTitle(161, 7), misspelt);
         ASSERT_EQ(d.result, TTL_OK);
@@ -68,15 +66,14 @@ TEST(TitleDecoder, DecodesBarsBottomUpUnderBothNames)
     Decoded d = DecodeTitle(MakeTitle(2, 2, {{255, 0, 0}, {0, 0, 255}}, {0, 0, 1, 1}));
     ASSERT_EQ(d.result, TTL_OK);
     auto* p = static_cast<const BYTE*>(GlobalLock(d.bitmap));
-    EXPECT_EQ(p[40 + 2], 0);   // bottom row: blue
+    EXPECT_EQ(p[40 + 2], 0); // bottom row: blue
     EXPECT_EQ(p[40 + 0], 255);
     EXPECT_EQ(p[40 + 8 + 2], 255); // top row: red
     GlobalUnlock(d.bitmap);
     GlobalFree(d.bitmap);
 }
 
-TEST(TitleDecoder, RefusesBadFieldsAndRuns)
-{
+TEST(TitleDecoder, RefusesBadFieldsAndRuns) {
     const Bytes good = MakeTitle(3, 2, {{1, 2, 3}, {4, 5, 6}}, {0, 0, 1, 1, 1, 0});
     struct Case {
         const char* what;
@@ -117,8 +114,7 @@ TEST(TitleDecoder, RefusesBadFieldsAndRuns)
     EXPECT_EQ(DecodeTitle(longer).result, TTL_OK);
 }
 
-TEST(TitleDecoder, MissingArgumentsAreRefused)
-{
+TEST(TitleDecoder, MissingArgumentsAreRefused) {
     HGLOBAL h = Block(MakeBarsTitle(8, 8));
     HGLOBAL out = nullptr;
     int w = 0, hh = 0;
