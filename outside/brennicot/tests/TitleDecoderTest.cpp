@@ -111,7 +111,9 @@ TEST(TitleDecoder, RefusesBadFieldsAndRuns) {
     // Bytes after the last run are ignored.
     Bytes longer = good;
     longer.push_back(9);
-    EXPECT_EQ(DecodeTitle(longer).result, TTL_OK);
+    Decoded d = DecodeTitle(longer);
+    EXPECT_EQ(d.result, TTL_OK);
+    GlobalFree(d.bitmap);
 }
 
 TEST(TitleDecoder, MissingArgumentsAreRefused) {
