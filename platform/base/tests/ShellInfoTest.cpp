@@ -8,6 +8,9 @@
 
 namespace fs = std::filesystem;
 
+// GIO's MIME database keeps what it loads on first use for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgio-2.0.so\n"; }
+
 class ShellInfo : public testing::Test {
   protected:
     void SetUp() override {
