@@ -10,7 +10,9 @@ namespace {
 
 constexpr uint64_t kHeaderBytes = 40;
 
-uint64_t StrideOf(int64_t width, int bpp) { return ((uint64_t(width) * uint64_t(bpp) + 31) & ~uint64_t(31)) / 8; }
+uint64_t StrideOf(int64_t width, int bpp) {
+    return ((uint64_t(width) * uint64_t(bpp) + 31) & ~uint64_t(31)) / 8;
+}
 
 struct Turn {
     bool exact = false;
@@ -19,8 +21,7 @@ struct Turn {
     int quarter = -1; // 0..3 for exact quarter turns, -1 otherwise
 };
 
-Turn TurnOf(float angle)
-{
+Turn TurnOf(float angle) {
     Turn t;
     double a = angle;
     // Whole non-negative multiples of 90 get exact values; anything else (negative multiples
@@ -43,14 +44,15 @@ Turn TurnOf(float angle)
 }
 
 // Truncation toward zero, as the picture geometry is defined.
-int64_t Trunc(double v) { return int64_t(v); }
+int64_t Trunc(double v) {
+    return int64_t(v);
+}
 
 struct LockedBlock {
     HGLOBAL handle = nullptr;
     BYTE* bytes = nullptr;
     explicit LockedBlock(HGLOBAL h) : handle(h), bytes(static_cast<BYTE*>(GlobalLock(h))) {}
-    ~LockedBlock()
-    {
+    ~LockedBlock() {
         if (bytes)
             GlobalUnlock(handle);
     }
@@ -60,8 +62,7 @@ struct LockedBlock {
 
 } // namespace
 
-HGLOBAL DoRotation(HGLOBAL dib, float angle, COLORREF fill)
-{
+HGLOBAL DoRotation(HGLOBAL dib, float angle, COLORREF fill) {
     const uint64_t blockSize = GlobalSize(dib);
     LockedBlock in(dib);
     if (!in.bytes || blockSize < kHeaderBytes)
@@ -87,8 +88,12 @@ HGLOBAL DoRotation(HGLOBAL dib, float angle, COLORREF fill)
         return nullptr;
 
     const Turn t = TurnOf(angle);
-    auto mapX = [&](int64_t x, int64_t y) { return t.exact ? x * t.cosI - y * t.sinI : Trunc(x * t.cosD - y * t.sinD); };
-    auto mapY = [&](int64_t x, int64_t y) { return t.exact ? x * t.sinI + y * t.cosI : Trunc(x * t.sinD + y * t.cosD); };
+    auto mapX = [&](int64_t x, int64_t y) {
+        return t.exact ? x * t.cosI - y * t.sinI : Trunc(x * t.cosD - y * t.sinD);
+    };
+    auto mapY = [&](int64_t x, int64_t y) {
+        return t.exact ? x * t.sinI + y * t.cosI : Trunc(x * t.sinD + y * t.cosD);
+    };
     const int64_t xs[3] = {mapX(W, 0), mapX(0, H), mapX(W, H)};
     const int64_t ys[3] = {mapY(W, 0), mapY(0, H), mapY(W, H)};
     const int64_t minX = std::min<int64_t>({0, xs[0], xs[1], xs[2]});

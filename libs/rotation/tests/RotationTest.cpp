@@ -12,7 +12,9 @@
 
 namespace {
 
-uint32_t Stride(int w, int bpp) { return ((uint32_t(w) * bpp + 31) & ~31u) / 8; }
+uint32_t Stride(int w, int bpp) {
+    return ((uint32_t(w) * bpp + 31) & ~31u) / 8;
+}
 
 struct Picture {
     int w = 0, h = 0, bpp = 0;
@@ -20,10 +22,11 @@ struct Picture {
     HGLOBAL block = nullptr;
 };
 
-uint32_t TableSize(int bpp) { return bpp <= 8 ? (1u << bpp) : 0; }
+uint32_t TableSize(int bpp) {
+    return bpp <= 8 ? (1u << bpp) : 0;
+}
 
-Picture MakePicture(int w, int h, int bpp)
-{
+Picture MakePicture(int w, int h, int bpp) {
     Picture p{w, h, bpp, TableSize(bpp), nullptr};
     const uint32_t image = Stride(w, bpp) * h;
     p.block = GlobalAlloc(GHND, 40 + 4 * p.colours + image);
@@ -36,10 +39,11 @@ Picture MakePicture(int w, int h, int bpp)
     return p;
 }
 
-BYTE* Bits(BYTE* base, int bpp, uint32_t colours) { return base + 40 + 4 * colours; }
+BYTE* Bits(BYTE* base, int bpp, uint32_t colours) {
+    return base + 40 + 4 * colours;
+}
 
-uint32_t GetPixel(const BYTE* bits, int w, int bpp, int x, int row)
-{
+uint32_t GetPixel(const BYTE* bits, int w, int bpp, int x, int row) {
     const BYTE* r = bits + size_t(row) * Stride(w, bpp);
     switch (bpp) {
     case 1:
@@ -54,8 +58,7 @@ uint32_t GetPixel(const BYTE* bits, int w, int bpp, int x, int row)
     }
 }
 
-void SetPixel(BYTE* bits, int w, int bpp, int x, int row, uint32_t v)
-{
+void SetPixel(BYTE* bits, int w, int bpp, int x, int row, uint32_t v) {
     BYTE* r = bits + size_t(row) * Stride(w, bpp);
     switch (bpp) {
     case 1: {
@@ -71,8 +74,7 @@ void SetPixel(BYTE* bits, int w, int bpp, int x, int row, uint32_t v)
     }
 }
 
-uint32_t PatternValue(int bpp, int x, int y)
-{
+uint32_t PatternValue(int bpp, int x, int y) {
     const uint32_t v = uint32_t(x * 31 + y * 17 + x * y * 5 + 3);
     if (bpp == 1)
         return (x + 2 * y + x * y) % 3 == 0;
@@ -87,8 +89,7 @@ uint32_t PatternValue(int bpp, int x, int y)
     return v * 2654435761u;
 }
 
-void FillPattern(Picture& p)
-{
+void FillPattern(Picture& p) {
     auto* base = static_cast<BYTE*>(GlobalLock(p.block));
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x)
@@ -97,8 +98,7 @@ void FillPattern(Picture& p)
 }
 
 // Where destination pixel (i, r) of each quarter turn comes from (memory rows, bottom-up).
-void SourceOf(int angle, int W, int H, int i, int r, int& col, int& row)
-{
+void SourceOf(int angle, int W, int H, int i, int r, int& col, int& row) {
     if (angle == 90) {
         col = r;
         row = H - 1 - i;
@@ -111,8 +111,7 @@ void SourceOf(int angle, int W, int H, int i, int r, int& col, int& row)
     }
 }
 
-void ExpectTurned(const Picture& src, HGLOBAL out, int angle)
-{
+void ExpectTurned(const Picture& src, HGLOBAL out, int angle) {
     ASSERT_NE(out, nullptr);
     auto* s = static_cast<BYTE*>(GlobalLock(src.block));
     auto* d = static_cast<BYTE*>(GlobalLock(out));
@@ -139,17 +138,15 @@ void ExpectTurned(const Picture& src, HGLOBAL out, int angle)
     GlobalUnlock(src.block);
 }
 
-TEST(Rotation, EveryDepthAndQuarterTurnMovesEveryPixel)
-{
+TEST(Rotation, EveryDepthAndQuarterTurnMovesEveryPixel) {
     const int depths[] = {1, 4, 8, 16, 24, 32};
     const int angles[] = {90, 180, 270};
-    const struct {
-        int w, h;
-    } sizes[] = {{3, 2}, {1, 1}, {9, 5}, {17, 3}, {2, 33}};
+    const struct { int w, h; } sizes[] = {{3, 2}, {1, 1}, {9, 5}, {17, 3}, {2, 33}};
     for (int bpp : depths)
         for (int angle : angles)
             for (auto sz : sizes) {
-                SCOPED_TRACE(testing::Message() << bpp << " bpp, " << angle << " deg, " << sz.w << "x" << sz.h);
+                SCOPED_TRACE(testing::Message()
+                             << bpp << " bpp, " << angle << " deg, " << sz.w << "x" << sz.h);
                 Picture p = MakePicture(sz.w, sz.h, bpp);
                 FillPattern(p);
                 std::vector<BYTE> before(GlobalSize(p.block));
@@ -160,7 +157,8 @@ TEST(Rotation, EveryDepthAndQuarterTurnMovesEveryPixel)
                 EXPECT_EQ(GlobalFlags(out) & (GMEM_MOVEABLE << 8), 0u) << "result is a fixed block";
                 EXPECT_EQ(GlobalLockCount(out), 0u);
                 EXPECT_EQ(GlobalLockCount(p.block), 0u) << "input left unlocked";
-                EXPECT_EQ(std::memcmp(before.data(), GlobalLock(p.block), before.size()), 0) << "input unchanged";
+                EXPECT_EQ(std::memcmp(before.data(), GlobalLock(p.block), before.size()), 0)
+                    << "input unchanged";
                 GlobalUnlock(p.block);
                 GlobalFree(out);
                 GlobalFree(p.block);
@@ -169,13 +167,13 @@ TEST(Rotation, EveryDepthAndQuarterTurnMovesEveryPixel)
 
 // A fill colour found in the table paints the background with its index first; the copied
 // pixels must replace those bits rather than be merged into them.
-TEST(Rotation, PaletteBackgroundDoesNotBleedIntoCopiedPixels)
-{
+TEST(Rotation, PaletteBackgroundDoesNotBleedIntoCopiedPixels) {
     const struct {
         int bpp;
         COLORREF fill;
         int tableIndex; // entry set to the fill colour, -1 for none
-    } cases[] = {{1, 0x00FFFFFF, -1}, {4, RGB(10, 20, 30), 5}, {4, RGB(10, 20, 30), 15}, {8, RGB(1, 2, 3), 200}};
+    } cases[] = {
+        {1, 0x00FFFFFF, -1}, {4, RGB(10, 20, 30), 5}, {4, RGB(10, 20, 30), 15}, {8, RGB(1, 2, 3), 200}};
     for (const auto& c : cases)
         for (int angle : {90, 180, 270}) {
             SCOPED_TRACE(testing::Message() << c.bpp << " bpp, " << angle);
@@ -193,8 +191,7 @@ TEST(Rotation, PaletteBackgroundDoesNotBleedIntoCopiedPixels)
         }
 }
 
-TEST(Rotation, UncoveredAreaShowsTheFillIndex)
-{
+TEST(Rotation, UncoveredAreaShowsTheFillIndex) {
     const struct {
         COLORREF fill;
         int tableIndex;
@@ -220,8 +217,7 @@ TEST(Rotation, UncoveredAreaShowsTheFillIndex)
     }
 }
 
-TEST(Rotation, RefusesBadInputWithoutAllocating)
-{
+TEST(Rotation, RefusesBadInputWithoutAllocating) {
     struct Case {
         const char* name;
         void (*spoil)(BITMAPINFOHEADER&);
@@ -256,16 +252,14 @@ TEST(Rotation, RefusesBadInputWithoutAllocating)
     GlobalFree(tiny);
 }
 
-std::string BinFolder()
-{
+std::string BinFolder() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string p(buf, n > 0 ? size_t(n) : 0);
     return p.substr(0, p.rfind('/'));
 }
 
-TEST(Rotation, LibraryExportsTheThreeTurns)
-{
+TEST(Rotation, LibraryExportsTheThreeTurns) {
     void* lib = dlopen((BinFolder() + "/librotation.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     const struct {
