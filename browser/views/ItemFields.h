@@ -7,13 +7,6 @@
 #include <cstdint>
 #include <string>
 
-// Flag bits of an item record.
-constexpr uint32_t kItemSelected = 0x1;
-constexpr uint32_t kItemCopied = 0x10000;
-constexpr uint32_t kItemCut = 0x20000;
-constexpr uint32_t kItemDeleted = 0x40000;
-constexpr uint32_t kItemFound = 0x80000;
-
 inline const std::string& ItemName(const CItemInfo& item) {
     return item.name;
 }
