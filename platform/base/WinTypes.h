@@ -66,6 +66,10 @@ constexpr WORD LOWORD(uint64_t v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(uint64_t v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr DWORD MAKELONG(WORD lo, WORD hi) { return DWORD(lo) | (DWORD(hi) << 16); }
 
+// Small integers in the place of a name (resource ids, export ordinals).
+inline const char* MAKEINTRESOURCE(WORD id) { return reinterpret_cast<const char*>(uintptr_t(id)); }
+inline bool IS_INTRESOURCE(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
+
 struct POINT {
     LONG x = 0;
     LONG y = 0;

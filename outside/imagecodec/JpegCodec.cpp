@@ -1,0 +1,219 @@
+#include "outside/imagecodec/JpegCodec.h"
+
+#include "platform/base/Memory.h"
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace imagecodec {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<ErrorManager*>(cinfo->err);
+    longjmp(e->jump, 1);
+}
+
+// Warnings stay quiet, except a picture cut short: the library would fill the rest with
+// grey and report success, which for a damaged card file would look like a real picture.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        OnError(cinfo);
+}
+
+void Silent(j_common_ptr) {}
+
+void InitErrors(ErrorManager& e) {
+    jpeg_std_error(&e.pub);
+    e.pub.error_exit = OnError;
+    e.pub.emit_message = OnMessage;
+    e.pub.output_message = Silent;
+}
+
+// Everything that must survive a longjmp lives here, outside the jumping frame.
+struct DecodeState {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    HGLOBAL block = nullptr;
+    BYTE* cmykRow = nullptr;
+};
+
+bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* width, int* height) {
+    jpeg_decompress_struct& c = s.cinfo;
+    InitErrors(s.err);
+    c.err = &s.err.pub;
+    if (setjmp(s.err.jump))
+        return false;
+    jpeg_create_decompress(&c);
+    if (file)
+        jpeg_stdio_src(&c, file);
+    else
+        jpeg_mem_src(&c, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&c, TRUE);
+    const bool cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
+    c.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(&c);
+    const int w = int(c.output_width), h = int(c.output_height);
+    BYTE* locked = nullptr;
+    BYTE* bits = nullptr;
+    s.block = NewDib24(w, h, &locked, &bits);
+    if (!s.block)
+        return false;
+    const size_t stride = DibStride(w, 24);
+    if (cmyk) {
+        s.cmykRow = static_cast<BYTE*>(std::malloc(size_t(w) * 4));
+        if (!s.cmykRow)
+            return false;
+    }
+    // Rows go straight into the bitmap, bottom row last in the file, first in memory.
+    while (c.output_scanline < c.output_height) {
+        const JDIMENSION y = c.output_scanline;
+        BYTE* dest = bits + size_t(h - 1 - y) * stride;
+        if (!cmyk) {
+            JSAMPROW rows[4];
+            JDIMENSION n = 0;
+            for (; n < 4 && y + n < c.output_height; ++n)
+                rows[n] = bits + size_t(h - 1 - (y + n)) * stride;
+            jpeg_read_scanlines(&c, rows, n);
+        } else {
+            JSAMPROW row = s.cmykRow;
+            jpeg_read_scanlines(&c, &row, 1);
+            // Adobe files store the inks inverted; plain CMYK stores them as they are.
+            const bool inverted = c.saw_Adobe_marker;
+            for (int x = 0; x < w; ++x) {
+                unsigned cc = s.cmykRow[4 * x], m = s.cmykRow[4 * x + 1], yy = s.cmykRow[4 * x + 2],
+                         k = s.cmykRow[4 * x + 3];
+                if (!inverted) {
+                    cc = 255 - cc;
+                    m = 255 - m;
+                    yy = 255 - yy;
+                    k = 255 - k;
+                }
+                dest[3 * x] = BYTE(yy * k / 255);
+                dest[3 * x + 1] = BYTE(m * k / 255);
+                dest[3 * x + 2] = BYTE(cc * k / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&c);
+    *width = w;
+    *height = h;
+    return true;
+}
+
+HGLOBAL DecodeAny(FILE* file, const BYTE* data, size_t size, int* width, int* height) {
+    DecodeState s{};
+    int w = 0, h = 0;
+    const bool ok = Decode(s, file, data, size, &w, &h);
+    jpeg_destroy_decompress(&s.cinfo);
+    std::free(s.cmykRow);
+    if (!ok) {
+        if (s.block)
+            GlobalFree(s.block);
+        return nullptr;
+    }
+    GlobalUnlock(s.block);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return s.block;
+}
+
+struct EncodeState {
+    jpeg_compress_struct cinfo;
+    ErrorManager err;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    BYTE* row = nullptr;
+};
+
+template <class RowSource>
+bool Encode(EncodeState& s, int width, int height, const JpegEncodeOptions& o, RowSource rowSource) {
+    jpeg_compress_struct& c = s.cinfo;
+    InitErrors(s.err);
+    c.err = &s.err.pub;
+    if (setjmp(s.err.jump))
+        return false;
+    jpeg_create_compress(&c);
+    jpeg_mem_dest(&c, &s.buffer, &s.size);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&c);
+    int quality = o.quality < 1 ? 1 : (o.quality > 100 ? 100 : o.quality);
+    jpeg_set_quality(&c, quality, TRUE);
+    const int h = o.subsample ? 2 : 1;
+    c.comp_info[0].h_samp_factor = h;
+    c.comp_info[0].v_samp_factor = h;
+    if (o.app1)
+        c.write_JFIF_header = FALSE;
+    jpeg_start_compress(&c, TRUE);
+    if (o.app1)
+        jpeg_write_marker(&c, JPEG_APP0 + 1, o.app1->data(), unsigned(o.app1->size()));
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = rowSource(int(c.next_scanline));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    return true;
+}
+
+template <class RowSource>
+bool EncodeWith(int width, int height, const JpegEncodeOptions& o, std::vector<BYTE>& out, RowSource src) {
+    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+        return false;
+    if (o.app1 && o.app1->size() > 65533)
+        return false;
+    EncodeState s{};
+    const bool ok = Encode(s, width, height, o, src);
+    if (ok)
+        out.assign(s.buffer, s.buffer + s.size);
+    jpeg_destroy_compress(&s.cinfo);
+    std::free(s.buffer);
+    return ok;
+}
+
+} // namespace
+
+HGLOBAL DecodeJpegFile(const char* path, int* width, int* height) {
+    if (!path)
+        return nullptr;
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return nullptr;
+    HGLOBAL dib = DecodeAny(f, nullptr, 0, width, height);
+    std::fclose(f);
+    return dib;
+}
+
+HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height) {
+    if (!data || size < 2)
+        return nullptr;
+    return DecodeAny(nullptr, data, size, width, height);
+}
+
+bool EncodeJpeg(const DibView& view, const JpegEncodeOptions& options, std::vector<BYTE>& out) {
+    std::vector<BYTE> row(size_t(view.width) * 3);
+    return EncodeWith(view.width, view.height, options, out, [&](int y) {
+        DibRowToBgr(view, y, row.data());
+        return row.data();
+    });
+}
+
+bool EncodeJpegBgr(const BYTE* bgr, int width, int height, const JpegEncodeOptions& options,
+                   std::vector<BYTE>& out) {
+    return EncodeWith(width, height, options, out,
+                      [&](int y) { return const_cast<BYTE*>(bgr + size_t(y) * width * 3); });
+}
+
+} // namespace imagecodec

@@ -1,0 +1,220 @@
+// The DV still decoder. A DVF still keeps DIF blocks 1-149 of every sequence; the header block
+// of each sequence is rebuilt from the still header, the frame is decoded in full, and the
+// picture is written bottom-up as a 24-bit packed bitmap in the shape the flags ask for.
+#include "outside/include/Ulmeric32.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#define DV_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr size_t kHeaderBytes = 32;
+constexpr int kBlockBytes = 80;
+constexpr int kBlocksPerSequence = 150;
+constexpr int kStoredBlocksPerSequence = 149;
+constexpr int kFrameWidth = 720;
+constexpr int k43Width = 640;
+constexpr int k43Height = 480;
+constexpr int kSqueezeHeight = 360;
+constexpr int kLetterboxHeight = 352;
+constexpr int kDarkLimit = 21;
+
+struct CodecContextFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsFree {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+bool Is525(const BYTE* header) {
+    return header[8] == 'S' && header[9] == 'D' && header[10] == '5' && header[11] == 0;
+}
+
+int Stride(int width) {
+    return ((width * 24 + 31) / 32) * 4;
+}
+
+// The DIF frame: each sequence's header block made from the still header, the stored
+// blocks copied behind it.
+void RebuildFrame(const BYTE* payload, bool is525, int sequences, BYTE* frame) {
+    for (int i = 0; i < sequences; ++i) {
+        BYTE* seq = frame + size_t(i) * kBlocksPerSequence * kBlockBytes;
+        std::memset(seq, 0xFF, kBlockBytes);
+        seq[0] = 0x1F;                  // section type: header
+        seq[1] = BYTE((i << 4) | 0x07); // sequence number
+        seq[2] = 0;                     // block number
+        seq[3] = is525 ? 0x3F : 0xBF;   // 625/50 flag
+        seq[4] = 0xF8;                  // track application ID 0: the IEC layout
+        seq[5] = seq[6] = seq[7] = 0xF8;
+        std::memcpy(seq + kBlockBytes, payload + size_t(i) * kStoredBlocksPerSequence * kBlockBytes,
+                    size_t(kStoredBlocksPerSequence) * kBlockBytes);
+    }
+    // The still header names the system; the video source pack must not claim another one
+    // (its signal type would send the decoder to a different frame layout).
+    BYTE* sourceType = frame + 5 * kBlockBytes + 48 + 3;
+    *sourceType = BYTE((*sourceType & 0xC0) | (is525 ? 0x00 : 0x20));
+}
+
+// Decodes the frame and scales it to width x height, blue-green-red, top row first.
+bool DecodeFrame(std::vector<BYTE>& frameBytes, size_t frameSize, bool is525, int width, int height,
+                 std::vector<BYTE>& picture) {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
+    if (!codec)
+        return false;
+    std::unique_ptr<AVCodecContext, CodecContextFree> ctx(avcodec_alloc_context3(codec));
+    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    if (!ctx || !frame || !packet)
+        return false;
+    ctx->thread_count = 1;
+    if (avcodec_open2(ctx.get(), codec, nullptr) < 0)
+        return false;
+    packet->data = frameBytes.data();
+    packet->size = int(frameSize);
+    if (avcodec_send_packet(ctx.get(), packet.get()) < 0 || avcodec_receive_frame(ctx.get(), frame.get()) < 0)
+        return false;
+    const int frameHeight = is525 ? 480 : 576;
+    const AVPixelFormat expected = is525 ? AV_PIX_FMT_YUV411P : AV_PIX_FMT_YUV420P;
+    if (frame->width != kFrameWidth || frame->height != frameHeight || frame->format != expected)
+        return false;
+    std::unique_ptr<SwsContext, SwsFree> sws(sws_getContext(frame->width, frame->height, expected, width,
+                                                            height, AV_PIX_FMT_BGR24, SWS_AREA, nullptr,
+                                                            nullptr, nullptr));
+    if (!sws)
+        return false;
+    picture.assign(size_t(width) * height * 3, 0);
+    uint8_t* dst[4] = {picture.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {width * 3, 0, 0, 0};
+    return sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride) == height;
+}
+
+bool IsDarkRow(const BYTE* row) {
+    for (int column : {80, 240, 400, 560}) {
+        const BYTE* p = row + column * 3;
+        if (p[0] > kDarkLimit || p[1] > kDarkLimit || p[2] > kDarkLimit)
+            return false;
+    }
+    return true;
+}
+
+// The top row of the letterbox window: the window ends at the lowest row that is not dark and
+// never reaches above the picture.
+int LetterboxTop(const std::vector<BYTE>& picture) {
+    int row = k43Height - 1;
+    while (row >= 0 && IsDarkRow(picture.data() + size_t(row) * k43Width * 3))
+        --row;
+    return std::max(row, kLetterboxHeight - 1) - (kLetterboxHeight - 1);
+}
+
+SHORT Decode(DvDecodeRecord* r) {
+    if (!r || !r->source)
+        return DV_ERR_FORMAT;
+    if (r->sourceLength < kHeaderBytes)
+        return DV_ERR_SHORT_SOURCE;
+    const BYTE* header = r->source;
+    if (std::memcmp(header, "DVF ", 4) != 0 || std::memcmp(header + 4, "1.00", 4) != 0)
+        return DV_ERR_FORMAT;
+    const DWORD mode = r->flags & DV_MODE_MASK;
+    if (mode != DV_MODE_FULL && mode != DV_MODE_43 && mode != DV_MODE_SQUEEZE && mode != DV_MODE_LETTERBOX)
+        return DV_ERR_BAD_OPTIONS;
+
+    const bool is525 = Is525(header);
+    const int sequences = is525 ? 10 : 12;
+    const size_t payload = size_t(sequences) * kStoredBlocksPerSequence * kBlockBytes;
+    if (r->sourceLength - kHeaderBytes < payload)
+        return DV_ERR_SHORT_SOURCE;
+
+    // Picture size before the crop, and the crop checked against it.
+    int pictureWidth = k43Width;
+    int pictureHeight = k43Height;
+    int windowHeight = k43Height;
+    if (mode == DV_MODE_FULL) {
+        pictureWidth = kFrameWidth;
+        pictureHeight = windowHeight = is525 ? 480 : 576;
+    } else if (mode == DV_MODE_SQUEEZE) {
+        pictureHeight = windowHeight = kSqueezeHeight;
+    } else if (mode == DV_MODE_LETTERBOX) {
+        windowHeight = kLetterboxHeight;
+    }
+    int top = 0, bottom = 0, left = 0, right = 0;
+    if (mode != DV_MODE_FULL) {
+        top = r->cropTop;
+        bottom = r->cropBottom;
+        left = r->cropLeft;
+        right = r->cropRight;
+    }
+    const int width = pictureWidth - left - right;
+    const int height = windowHeight - top - bottom;
+    if (top < 0 || bottom < 0 || left < 0 || right < 0 || width <= 0 || height <= 0)
+        return DV_ERR_BAD_OPTIONS;
+    const size_t needed = sizeof(BITMAPINFOHEADER) + size_t(Stride(width)) * height;
+    if (!r->destination || r->destinationLength < needed || needed > DV_OUTPUT_BYTES)
+        return DV_ERR_SMALL_DESTINATION;
+
+    std::vector<BYTE> frameBytes;
+    std::vector<BYTE> picture;
+    const size_t frameSize = size_t(sequences) * kBlocksPerSequence * kBlockBytes;
+    try {
+        frameBytes.assign(frameSize + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    } catch (const std::bad_alloc&) {
+        return DV_ERR_NO_MEMORY;
+    }
+    RebuildFrame(header + kHeaderBytes, is525, sequences, frameBytes.data());
+    try {
+        if (!DecodeFrame(frameBytes, frameSize, is525, pictureWidth, pictureHeight, picture))
+            return DV_ERR_DECODE;
+    } catch (const std::bad_alloc&) {
+        return DV_ERR_NO_MEMORY;
+    }
+
+    const int windowTop = mode == DV_MODE_LETTERBOX ? LetterboxTop(picture) : 0;
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = DWORD(Stride(width) * height);
+    std::memcpy(r->destination, &h, sizeof h);
+    BYTE* out = r->destination + sizeof h;
+    const int stride = Stride(width);
+    for (int row = height - 1; row >= 0; --row) {
+        const BYTE* src = picture.data() + (size_t(windowTop + top + row) * pictureWidth + left) * 3;
+        std::memcpy(out, src, size_t(width) * 3);
+        std::memset(out + width * 3, 0, size_t(stride - width * 3));
+        out += stride;
+    }
+    return DV_OK;
+}
+
+} // namespace
+
+DV_EXPORT SHORT dvcdec(DvDecodeRecord* record) {
+    // Damaged stills are expected here; the decoder's complaints are not the caller's business.
+    static const bool quiet = [] {
+        if (av_log_get_level() > AV_LOG_FATAL)
+            av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)quiet;
+    return Decode(record);
+}

@@ -1,0 +1,1 @@
+mq_add_test(test_resources_libraries SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResourceLibrariesTest.cpp LIBS mq_resource_libraries LABELS unit)

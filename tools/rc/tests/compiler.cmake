@@ -1,0 +1,1 @@
+mq_add_test(test_rc_compiler SOURCES ${CMAKE_CURRENT_LIST_DIR}/CompilerTest.cpp LIBS mq_rc_compiler LABELS unit)
