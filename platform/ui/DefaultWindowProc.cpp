@@ -2,12 +2,9 @@
 // its own procedure leaves alone.
 #include "platform/ui/WindowSystem.h"
 
-#if __has_include("platform/gfx/SurfaceDC.h")
-#define MQ_HAVE_GFX 1
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
 #include "platform/gfx/SysColors.h"
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -87,7 +84,6 @@ HCURSOR CursorForHit(int hit) {
     }
 }
 
-#ifdef MQ_HAVE_GFX
 HBRUSH ClassBrush(const WindowRecord& w) {
     HBRUSH b = w.cls ? w.cls->background : nullptr;
     uintptr_t v = reinterpret_cast<uintptr_t>(b);
@@ -135,7 +131,6 @@ void PaintFrame(WindowRecord& w) {
     }
     ReleaseDC(w.handle, dc);
 }
-#endif
 
 } // namespace
 
@@ -212,12 +207,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCPAINT:
-#ifdef MQ_HAVE_GFX
         PaintFrame(w);
-#endif
         return 0;
     case WM_ERASEBKGND: {
-#ifdef MQ_HAVE_GFX
         HBRUSH brush = ClassBrush(w);
         HDC dc = reinterpret_cast<HDC>(uintptr_t(wParam));
         if (!brush || !dc)
@@ -225,9 +217,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         RECT r{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
         FillRect(dc, &r, brush);
         return 1;
-#else
-        return w.cls && w.cls->background ? 1 : 0;
-#endif
     }
     case WM_WINDOWPOSCHANGING: {
         auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
@@ -313,12 +302,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-#ifdef MQ_HAVE_GFX
         return LRESULT(reinterpret_cast<uintptr_t>(GetSysColorBrush(
             message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_BTNFACE)));
-#else
-        return 0;
-#endif
     case WM_CONTEXTMENU:
         if (w.parent && (w.style & WS_CHILD))
             return s.Send(w.parent, WM_CONTEXTMENU, wParam, lParam);

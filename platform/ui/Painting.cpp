@@ -3,12 +3,10 @@
 // origin is the window's client origin and whose clip is the part it may touch.
 #include "platform/ui/WindowSystem.h"
 
-#if __has_include("platform/gfx/SurfaceDC.h")
-#define MQ_HAVE_GFX 1
+#include "platform/gfx/DcState.h"
 #include "platform/gfx/Painting.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
-#endif
 
 #include <algorithm>
 
@@ -36,7 +34,6 @@ struct OpenDC {
 std::vector<std::pair<HDC, OpenDC>> g_openDCs;
 
 HDC MakeDC(WindowRecord& w, bool clientOrigin, const RectSet& clipInWindow) {
-#ifdef MQ_HAVE_GFX
     auto& s = Sys();
     WindowRecord* top = s.Find(s.TopLevelOf(w.handle));
     if (!top || !top->surface)
@@ -52,12 +49,6 @@ HDC MakeDC(WindowRecord& w, bool clientOrigin, const RectSet& clipInWindow) {
     if (dc)
         g_openDCs.push_back({dc, OpenDC{top->handle, clip.Bounds()}});
     return dc;
-#else
-    (void)w;
-    (void)clientOrigin;
-    (void)clipInWindow;
-    return nullptr;
-#endif
 }
 
 void CloseDC(HDC dc) {
@@ -66,9 +57,7 @@ void CloseDC(HDC dc) {
         return;
     OpenDC od = it->second;
     g_openDCs.erase(it);
-#ifdef MQ_HAVE_GFX
     DeleteDC(dc);
-#endif
     auto& s = Sys();
     if (s.backend && s.Find(od.topLevel) && !RectEmpty(od.damage))
         s.backend->SurfaceDamaged(od.topLevel, od.damage);
@@ -79,11 +68,9 @@ RectSet AreaFrom(const WindowRecord& w, const RECT* rect, HRGN region) {
     if (rect)
         area.Add(*rect);
     else if (region) {
-#ifdef MQ_HAVE_GFX
         RECT box{};
         GetRgnBox(region, &box); // the bounding box: repainting a little more is harmless
         area.Add(box);
-#endif
     } else
         area.Add(ClientBox(w));
     return area;

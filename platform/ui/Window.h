@@ -4,6 +4,7 @@
 // thread may call.
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowStyles.h"
@@ -176,12 +177,6 @@ UINT GetDoubleClickTime();
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE instance, const char* name);
-inline const char* MAKEINTRESOURCE(uintptr_t id) {
-    return reinterpret_cast<const char*>(id);
-}
-inline bool IS_INTRESOURCE(const char* p) {
-    return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
-}
 inline const char* const IDC_ARROW = MAKEINTRESOURCE(32512);
 inline const char* const IDC_IBEAM = MAKEINTRESOURCE(32513);
 inline const char* const IDC_WAIT = MAKEINTRESOURCE(32514);

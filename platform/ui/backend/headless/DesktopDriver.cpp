@@ -136,9 +136,9 @@ void DesktopDriver::Advance(uint64_t ms) {
         uint64_t next = NextTimerDueMs();
         if (next > target)
             break;
-        desktop_.SetClock(next);
+        desktop_.SetTime(next);
         RunUntilIdle();
     }
-    desktop_.SetClock(target);
+    desktop_.SetTime(target);
     RunUntilIdle();
 }

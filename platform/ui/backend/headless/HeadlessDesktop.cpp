@@ -12,18 +12,14 @@
 
 HeadlessDesktop::HeadlessDesktop(int width, int height, int taskbarHeight)
     : width_(width), height_(height), taskbar_(taskbarHeight) {
+    previousClock_ = ::SetClock(&clock_);
     InstallWindowBackend(this);
 }
 
 HeadlessDesktop::~HeadlessDesktop() {
     if (GetWindowBackend() == this)
         InstallWindowBackend(nullptr);
-}
-
-void HeadlessDesktop::SetClock(uint64_t ms) {
-    uint64_t cur = now_.load();
-    while (ms > cur && !now_.compare_exchange_weak(cur, ms)) {
-    }
+    ::SetClock(previousClock_);
 }
 
 void HeadlessDesktop::WhenIdle(std::function<void()> action) {
@@ -61,10 +57,10 @@ void HeadlessDesktop::WaitUntil(uint64_t deadlineMs) {
         action();
         return;
     }
-    if (deadlineMs <= now_.load())
+    if (deadlineMs <= clock_.NowMs())
         return;
     if (autoAdvance_ && deadlineMs != kNoDeadline) {
-        SetClock(deadlineMs);
+        clock_.Set(deadlineMs);
         return;
     }
     // Nothing to do on virtual time: wait for another thread to wake us, in real time.

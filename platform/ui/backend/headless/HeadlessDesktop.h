@@ -4,6 +4,7 @@
 // down. Input goes in through DesktopInput.h (or the DesktopDriver).
 #pragma once
 
+#include "platform/base/Clock.h"
 #include "platform/ui/Backend.h"
 
 #include <atomic>
@@ -22,17 +23,18 @@ class HeadlessDesktop final : public WindowBackend {
 
     RECT ScreenRect() override { return RECT{0, 0, width_, height_}; }
     RECT WorkArea() override { return RECT{0, 0, width_, height_ - taskbar_}; }
-    uint64_t NowMs() override { return now_.load(); }
+    uint64_t NowMs() override { return clock_.NowMs(); }
     void WaitUntil(uint64_t deadlineMs) override;
     void Wake() override;
     void TopLevelChanged(HWND) override { ++changes_; }
     void SurfaceDamaged(HWND, const RECT&) override { ++damages_; }
     void CursorChanged(HCURSOR cursor) override { cursor_ = cursor; }
 
-    // Virtual time: moves only when told (or, with auto-advance, to the next deadline when
-    // the loop would otherwise wait).
-    void AdvanceClock(uint64_t ms) { now_.fetch_add(ms); }
-    void SetClock(uint64_t ms);
+    // Virtual time, which is also the clock of GetTickCount and Sleep while the desktop
+    // lives: moves only when told (or, with auto-advance, to the next deadline when the loop
+    // would otherwise wait).
+    void AdvanceClock(uint64_t ms) { clock_.Advance(ms); }
+    void SetTime(uint64_t ms) { clock_.Set(ms); }
     void SetAutoAdvance(bool on) { autoAdvance_ = on; }
     // Runs `action` on the user-interface thread the next time a loop waits for work:
     // how a test acts while a modal loop runs.
@@ -57,7 +59,8 @@ class HeadlessDesktop final : public WindowBackend {
     int width_;
     int height_;
     int taskbar_;
-    std::atomic<uint64_t> now_{1000};
+    ManualClock clock_{1000};
+    Clock* previousClock_ = nullptr;
     bool autoAdvance_ = false;
     uint64_t hangLimitMs_ = 60000;
     mutable std::mutex mutex_;
