@@ -289,3 +289,35 @@ TEST_F(Menus, DialogsHoldTheControlsTheCodeBinds) {
 }
 
 } // namespace
+
+namespace {
+
+class Pictures : public Bundles {};
+
+TEST_F(Pictures, IconsAndCursorsOfTheTemplates) {
+    struct Case {
+        HINSTANCE module;
+        UINT id;
+        bool cursor;
+        std::vector<LONG> sizes;
+        POINT hotSpot;
+    } cases[] = {
+        {fenwright(), 130, false, {32, 16}, {16, 16}},
+        {ostrafen(), 128, false, {32, 16}, {16, 16}},
+        {ostrafen(), 209, true, {32}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const IconResource* r = c.cursor ? GetCursorResource(LoadCursor(c.module, c.id))
+                                         : GetIconResource(LoadIcon(c.module, c.id));
+        ASSERT_NE(r, nullptr) << c.id;
+        ASSERT_EQ(r->images.size(), c.sizes.size()) << c.id;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            EXPECT_EQ(r->images[i].width, c.sizes[i]) << c.id;
+            EXPECT_EQ(r->images[i].height, c.sizes[i]) << c.id;
+        }
+        EXPECT_EQ(r->images[0].hotSpot.x, c.hotSpot.x) << c.id;
+        EXPECT_EQ(r->images[0].hotSpot.y, c.hotSpot.y) << c.id;
+    }
+}
+
+} // namespace
