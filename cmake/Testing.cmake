@@ -3,11 +3,14 @@
 # programs do), registered with CTest under the given labels.
 function(mq_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-  if(MQ_TSAN AND NOT "tsan" IN_LIST T_LABELS)
-    return()
-  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  if(MQ_TSAN AND NOT "tsan" IN_LIST T_LABELS)
+    # The thread-sanitizer build runs only the tests labelled tsan; the others stay
+    # defined (so that targets may depend on them) but are not built or registered.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
