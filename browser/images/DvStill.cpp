@@ -18,8 +18,7 @@ namespace {
 constexpr size_t kMaxDvFileBytes = size_t(64) << 20;
 constexpr WORD kDvDecoderOrdinal = 2;
 
-HGLOBAL LockedBlock(size_t bytes, BYTE** locked)
-{
+HGLOBAL LockedBlock(size_t bytes, BYTE** locked) {
     HGLOBAL h = GlobalAlloc(GHND, bytes);
     *locked = static_cast<BYTE*>(GlobalLock(h));
     if (!*locked && h) {
@@ -29,8 +28,7 @@ HGLOBAL LockedBlock(size_t bytes, BYTE** locked)
     return h;
 }
 
-bool ReadStillBytes(const std::vector<uint8_t>& file, DvDecodeBuffers& b)
-{
+bool ReadStillBytes(const std::vector<uint8_t>& file, DvDecodeBuffers& b) {
     b = DvDecodeBuffers{};
     if (file.size() < kDvStillHeaderBytes)
         return false;
@@ -57,8 +55,7 @@ bool ReadStillBytes(const std::vector<uint8_t>& file, DvDecodeBuffers& b)
     return true;
 }
 
-void FreeBlock(HGLOBAL& h, BYTE*& p)
-{
+void FreeBlock(HGLOBAL& h, BYTE*& p) {
     if (h) {
         if (p)
             GlobalUnlock(h);
@@ -68,8 +65,7 @@ void FreeBlock(HGLOBAL& h, BYTE*& p)
     p = nullptr;
 }
 
-HGLOBAL DecodeStillBytes(const std::vector<uint8_t>& file, const DvFilterRecord* filter)
-{
+HGLOBAL DecodeStillBytes(const std::vector<uint8_t>& file, const DvFilterRecord* filter) {
     DvDecodeBuffers b;
     if (!ReadStillBytes(file, b))
         return nullptr;
@@ -92,8 +88,7 @@ HGLOBAL DecodeStillBytes(const std::vector<uint8_t>& file, const DvFilterRecord*
 
 } // namespace
 
-bool ReadDvStillFile(const std::string& path, DvDecodeBuffers& buffers)
-{
+bool ReadDvStillFile(const std::string& path, DvDecodeBuffers& buffers) {
     std::vector<uint8_t> file;
     if (ReadFileBytes(path, file, kMaxDvFileBytes) != FileError::None) {
         buffers = DvDecodeBuffers{};
@@ -102,8 +97,7 @@ bool ReadDvStillFile(const std::string& path, DvDecodeBuffers& buffers)
     return ReadStillBytes(file, buffers);
 }
 
-void FreeDvDecodeBuffers(DvDecodeBuffers& b, bool keepOutput)
-{
+void FreeDvDecodeBuffers(DvDecodeBuffers& b, bool keepOutput) {
     FreeBlock(b.work, b.workBytes);
     FreeBlock(b.input, b.inputBytes);
     if (keepOutput) {
@@ -117,8 +111,7 @@ void FreeDvDecodeBuffers(DvDecodeBuffers& b, bool keepOutput)
     b.inputLength = 0;
 }
 
-void SetDvDecodeOptions(DvDecodeRecord& record, const DvFilterRecord* filter)
-{
+void SetDvDecodeOptions(DvDecodeRecord& record, const DvFilterRecord* filter) {
     record.reserved = 0;
     if (!filter) {
         record.flags = 0x4000121;
@@ -142,8 +135,8 @@ void SetDvDecodeOptions(DvDecodeRecord& record, const DvFilterRecord* filter)
     // Aspect values outside 0-2 behave like 1.
     const int aspect = (filter->aspect >= 0 && filter->aspect <= 2) ? filter->aspect : 1;
     static constexpr DWORD kAdd[6][3] = {
-        {0x20000, 0, 0x10000},       {0x10000, 0x10000, 0x10000}, {0x20000, 0x20000, 0x20000},
-        {0x80000, 0, 0x40000},       {0x40000, 0x40000, 0x40000}, {0x80000, 0x80000, 0x80000},
+        {0x20000, 0, 0x10000}, {0x10000, 0x10000, 0x10000}, {0x20000, 0x20000, 0x20000},
+        {0x80000, 0, 0x40000}, {0x40000, 0x40000, 0x40000}, {0x80000, 0x80000, 0x80000},
     };
     record.flags = (filter->option >= 0 && filter->option <= 5) ? base + kAdd[filter->option][aspect] : base;
     record.cropTop = filter->crop[0];
@@ -152,8 +145,7 @@ void SetDvDecodeOptions(DvDecodeRecord& record, const DvFilterRecord* filter)
     record.cropRight = filter->crop[3];
 }
 
-SHORT CallDvDecoder(DvDecodeRecord& record)
-{
+SHORT CallDvDecoder(DvDecodeRecord& record) {
     CScopedLibrary lib("Ulmeric32");
     if (!lib.IsLoaded()) {
         MessageBox(nullptr, kUlmericMissingText, kErrorCaption, MB_OK | MB_ICONERROR);
@@ -165,16 +157,14 @@ SHORT CallDvDecoder(DvDecodeRecord& record)
     return decode(&record);
 }
 
-HGLOBAL DecodeDvStill(const std::string& path, const DvFilterRecord* filter)
-{
+HGLOBAL DecodeDvStill(const std::string& path, const DvFilterRecord* filter) {
     std::vector<uint8_t> file;
     if (ReadFileBytes(path, file, kMaxDvFileBytes) != FileError::None)
         return nullptr;
     return DecodeStillBytes(file, filter);
 }
 
-HGLOBAL LoadDvStillFile(const std::string& path, const DvFilterRecord* filter)
-{
+HGLOBAL LoadDvStillFile(const std::string& path, const DvFilterRecord* filter) {
     std::vector<uint8_t> file;
     if (ReadFileBytes(path, file, kMaxDvFileBytes) != FileError::None) {
         ShowStringMessage(IDS_FILE_ACCESS_ERROR);

@@ -19,8 +19,7 @@ constexpr size_t kInfoHeaderBytes = sizeof(BITMAPINFOHEADER);
 constexpr size_t kMaxBmpFileBytes = size_t(UINT32_MAX) + 2048;
 constexpr int kMaxNameTries = 100000;
 
-uint64_t StrideOf(const BITMAPINFOHEADER& h)
-{
+uint64_t StrideOf(const BITMAPINFOHEADER& h) {
     return ((uint64_t(uint32_t(h.biWidth)) * h.biBitCount + 31) & ~uint64_t(31)) / 8;
 }
 
@@ -30,15 +29,13 @@ struct Layout {
     uint64_t image = 0;
 };
 
-Layout LayoutOf(const BITMAPINFOHEADER& h)
-{
+Layout LayoutOf(const BITMAPINFOHEADER& h) {
     return {uint64_t(h.biSize) + DibGetPaletteSize(&h), StrideOf(h) * uint64_t(h.biHeight)};
 }
 
 } // namespace
 
-HGLOBAL DibLoadBmpFile(const std::string& path)
-{
+HGLOBAL DibLoadBmpFile(const std::string& path) {
     std::vector<uint8_t> file;
     const FileError e = ReadFileBytes(path, file, kMaxBmpFileBytes);
     if (e != FileError::None) {
@@ -89,8 +86,7 @@ HGLOBAL DibLoadBmpFile(const std::string& path)
     return dib;
 }
 
-bool BuildBmpFileBytes(HGLOBAL dib, std::vector<uint8_t>& out)
-{
+bool BuildBmpFileBytes(HGLOBAL dib, std::vector<uint8_t>& out) {
     const size_t size = GlobalSize(dib);
     const auto* p = static_cast<const uint8_t*>(GlobalLock(dib));
     if (!p)
@@ -116,8 +112,7 @@ bool BuildBmpFileBytes(HGLOBAL dib, std::vector<uint8_t>& out)
     return ok;
 }
 
-FileError ReserveFreeFileName(const std::string& path, const char* extension, std::string& finalPath)
-{
+FileError ReserveFreeFileName(const std::string& path, const char* extension, std::string& finalPath) {
     const std::string stem = path.size() >= 4 ? path.substr(0, path.size() - 4) : path;
     std::string candidate = path;
     for (int n = 1; n <= kMaxNameTries; ++n) {
@@ -136,14 +131,12 @@ FileError ReserveFreeFileName(const std::string& path, const char* extension, st
     return FileError::Exists;
 }
 
-void RemoveOwnFile(const std::string& path)
-{
+void RemoveOwnFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
 }
 
-BOOL DibSaveBmpFile(const std::string& path, HGLOBAL dib, BOOL overwrite, std::string* finalPath)
-{
+BOOL DibSaveBmpFile(const std::string& path, HGLOBAL dib, BOOL overwrite, std::string* finalPath) {
     std::vector<uint8_t> bytes;
     if (!BuildBmpFileBytes(dib, bytes)) {
         ShowStringMessage(IDS_FILE_ACCESS_ERROR);

@@ -6,16 +6,15 @@
 #include "libs/rotation/Rotation.h"
 #include "outside/include/Pemberlex.h"
 #include "outside/include/Sorvain.h"
-#include "outside/include/Trellic.h"
 #include "outside/include/TovaJpeg.h"
+#include "outside/include/Trellic.h"
 
 #include "platform/base/Memory.h"
 #include "platform/ui/MessageBox.h"
 
 #include <cstring>
 
-HGLOBAL LoadJpegImage(const std::string& path, DWORD flags)
-{
+HGLOBAL LoadJpegImage(const std::string& path, DWORD flags) {
     HGLOBAL dib = nullptr;
     if (flags & kLoadExifFirst)
         dib = LoadExifImage(path, flags);
@@ -24,8 +23,7 @@ HGLOBAL LoadJpegImage(const std::string& path, DWORD flags)
     return dib;
 }
 
-HGLOBAL DecodeJpegFile(const std::string& path)
-{
+HGLOBAL DecodeJpegFile(const std::string& path) {
     CScopedLibrary lib("TovaJpeg");
     if (!lib.IsLoaded()) {
         AfxMessageBox(kTovaJpegMissingText, MB_OK | MB_ICONEXCLAMATION);
@@ -40,8 +38,7 @@ HGLOBAL DecodeJpegFile(const std::string& path)
     return decode(path.c_str(), &width, &height);
 }
 
-HGLOBAL LoadExifImage(const std::string& path, DWORD flags)
-{
+HGLOBAL LoadExifImage(const std::string& path, DWORD flags) {
     CScopedLibrary lib("Pemberlex.dll");
     if (!lib.IsLoaded()) {
         AfxMessageBox(kPemberlexMissingText, MB_OK | MB_TASKMODAL);
@@ -59,8 +56,8 @@ namespace {
 
 // One of the two readers of the Exif library: the picture in the slot it fills.
 template <class Proc>
-HGLOBAL ReadFromExif(const std::string& path, HMODULE library, const char* entry, HGLOBAL ExifExchangeRecord::*slot)
-{
+HGLOBAL ReadFromExif(const std::string& path, HMODULE library, const char* entry,
+                     HGLOBAL ExifExchangeRecord::*slot) {
     auto read = library ? reinterpret_cast<Proc>(GetProcAddress(library, entry)) : nullptr;
     if (!read) {
         AfxMessageBox(kPemberlexEntryMissingText, MB_OK | MB_TASKMODAL);
@@ -86,18 +83,17 @@ HGLOBAL ReadFromExif(const std::string& path, HMODULE library, const char* entry
 
 } // namespace
 
-HGLOBAL ReadThumbnailFromExif(const std::string& path, HMODULE library)
-{
-    return ReadFromExif<ExifGetThumbnailProc>(path, library, kExifGetThumbnailName, &ExifExchangeRecord::thumbnail);
+HGLOBAL ReadThumbnailFromExif(const std::string& path, HMODULE library) {
+    return ReadFromExif<ExifGetThumbnailProc>(path, library, kExifGetThumbnailName,
+                                              &ExifExchangeRecord::thumbnail);
 }
 
-HGLOBAL ReadPrimaryFromExif(const std::string& path, HMODULE library)
-{
-    return ReadFromExif<ExifGetPrimaryImageProc>(path, library, kExifGetPrimaryImageName, &ExifExchangeRecord::primary);
+HGLOBAL ReadPrimaryFromExif(const std::string& path, HMODULE library) {
+    return ReadFromExif<ExifGetPrimaryImageProc>(path, library, kExifGetPrimaryImageName,
+                                                 &ExifExchangeRecord::primary);
 }
 
-BOOL SaveJpegFile(const std::string& path, HGLOBAL dib, JpegSaveParams params, BOOL overwrite)
-{
+BOOL SaveJpegFile(const std::string& path, HGLOBAL dib, JpegSaveParams params, BOOL overwrite) {
     // The encoder must be at hand before any file is created or touched.
     CScopedLibrary lib("TovaJpeg");
     if (!lib.IsLoaded()) {
@@ -149,8 +145,7 @@ BOOL SaveJpegFile(const std::string& path, HGLOBAL dib, JpegSaveParams params, B
     return 1;
 }
 
-WORD ConvertImage(const std::string& source, char* destination, int format, const DvFilterRecord* filter)
-{
+WORD ConvertImage(const std::string& source, char* destination, int format, const DvFilterRecord* filter) {
     CScopedLibrary lib("Trellic");
     if (!lib.IsLoaded())
         return kConvertLibraryMissing;
@@ -167,8 +162,7 @@ WORD ConvertImage(const std::string& source, char* destination, int format, cons
     return convert(source.c_str(), destination, format);
 }
 
-WORD ProbeImageFormat(const char* path, WORD* record)
-{
+WORD ProbeImageFormat(const char* path, WORD* record) {
     if (!path || !record)
         return kProbeUnavailable;
     CScopedLibrary lib("Sorvain");
@@ -184,8 +178,7 @@ WORD ProbeImageFormat(const char* path, WORD* record)
     return probe(path, record);
 }
 
-HGLOBAL RotateDib(HGLOBAL dib, int direction)
-{
+HGLOBAL RotateDib(HGLOBAL dib, int direction) {
     CScopedLibrary lib("Rotation");
     const char* entry = direction == kTurnClockwise          ? kDoRotation270Name
                         : direction == kTurnCounterClockwise ? kDoRotation90Name
@@ -194,8 +187,7 @@ HGLOBAL RotateDib(HGLOBAL dib, int direction)
     return turn ? turn(dib) : nullptr;
 }
 
-std::string RotateJpegFile(const std::string& path, int direction, HGLOBAL* rotated, HGLOBAL* decoded)
-{
+std::string RotateJpegFile(const std::string& path, int direction, HGLOBAL* rotated, HGLOBAL* decoded) {
     HGLOBAL picture = LoadJpegImage(path, kLoadFullJpeg);
     HGLOBAL turned = picture ? RotateDib(picture, direction) : nullptr;
     // Nothing turned, nothing written: the file stays as it is.

@@ -7,10 +7,10 @@
 #include <string>
 
 // LoadJpegImage / LoadExifImage flags.
-inline constexpr DWORD kLoadFullJpeg = 0x1000000;     // decode the whole JPEG
-inline constexpr DWORD kLoadExifFirst = 0x2000000;    // try the Exif library first
-inline constexpr DWORD kLoadExifThumbnail = 0x10000;  // the Exif thumbnail
-inline constexpr DWORD kLoadExifPrimary = 0x20000;    // the Exif primary picture
+inline constexpr DWORD kLoadFullJpeg = 0x1000000;    // decode the whole JPEG
+inline constexpr DWORD kLoadExifFirst = 0x2000000;   // try the Exif library first
+inline constexpr DWORD kLoadExifThumbnail = 0x10000; // the Exif thumbnail
+inline constexpr DWORD kLoadExifPrimary = 0x20000;   // the Exif primary picture
 
 // RotateDib direction codes.
 inline constexpr int kTurnClockwise = 0;

@@ -5,8 +5,7 @@
 
 #include <string>
 
-void ShowStringMessage(UINT id)
-{
+void ShowStringMessage(UINT id) {
     std::string text;
     LoadString(id, text);
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);

@@ -4,10 +4,9 @@
 #include "platform/base/Library.h"
 
 class CScopedLibrary {
-public:
+  public:
     explicit CScopedLibrary(const char* name) : module_(LoadLibrary(name)) {}
-    ~CScopedLibrary()
-    {
+    ~CScopedLibrary() {
         if (module_)
             FreeLibrary(module_);
     }
@@ -17,11 +16,10 @@ public:
     bool IsLoaded() const { return module_ != nullptr; }
     HMODULE Get() const { return module_; }
     // The export, or none; a missing export is never called.
-    template <class Proc> Proc Find(const char* name) const
-    {
+    template <class Proc> Proc Find(const char* name) const {
         return module_ ? reinterpret_cast<Proc>(GetProcAddress(module_, name)) : nullptr;
     }
 
-private:
+  private:
     HMODULE module_ = nullptr;
 };
