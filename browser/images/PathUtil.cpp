@@ -1,10 +1,14 @@
 #include "browser/images/PathUtil.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/InstanceLock.h"
 #include "platform/base/Paths.h"
 
 #include <climits>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -249,6 +253,27 @@ BOOL WindowsVersionCodeOf(const WindowsVersionRecord* record, WORD* out) {
 BOOL GetWindowsVersionCode(WORD* out) {
     const WindowsVersionRecord r = GetPlatformVersionRecord();
     return WindowsVersionCodeOf(&r, out);
+}
+
+int ActivatePreviousInstance(const std::string& name) {
+    // Locks held for the process's lifetime, one per name.
+    static std::mutex mutex;
+    static auto* held = new std::map<std::string, std::unique_ptr<CInstanceLock>>;
+    std::unique_lock<std::mutex> lk(mutex);
+    auto lock = std::make_unique<CInstanceLock>();
+    switch (lock->Acquire(name)) {
+    case InstanceLockResult::Acquired:
+        (*held)[name] = std::move(lock);
+        return 0;
+    case InstanceLockResult::Failed:
+        return 0;
+    case InstanceLockResult::HeldElsewhere:
+        break;
+    }
+    lk.unlock();
+    if (IPreviousInstanceActivator* a = GetPreviousInstanceActivator())
+        a->ActivatePreviousInstance(name);
+    return 1;
 }
 
 namespace {

@@ -83,6 +83,12 @@ BOOL WindowsVersionCodeOf(const WindowsVersionRecord* record, WORD* out);
 // WindowsVersionCodeOf the platform's record (always 5 here).
 BOOL GetWindowsVersionCode(WORD* out);
 
+// 0 for the first instance of `name`, 1 when another instance holds it. The first
+// instance keeps the per-user instance lock for the rest of the process's life; a later
+// one asks the installed activator (the window system) to bring the first one's window to
+// the front. When the lock cannot be made at all, the caller runs as the first instance.
+int ActivatePreviousInstance(const std::string& name);
+
 // Card folder names: "IM" (either case), two digits not both '0', four letters, digits
 // or '_'; and the DCF form: a number 100-999 and five letters, digits or '_'.
 bool IsOldStyleFolderName(std::string_view name);

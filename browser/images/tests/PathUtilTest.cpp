@@ -1,11 +1,14 @@
 #include "browser/images/PathUtil.h"
 
+#include "platform/base/InstanceLock.h"
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -246,6 +249,38 @@ TEST(PathUtil, MemoryWrappersAcceptMissingHandles) {
     GlobalUnlockSafe(h);
     EXPECT_EQ(GlobalLockCount(h), 0u);
     GlobalFreeSafe(h);
+}
+
+struct RecordingActivator : IPreviousInstanceActivator {
+    std::vector<std::string> names;
+    void ActivatePreviousInstance(const std::string& name) override { names.push_back(name); }
+};
+
+TEST(PathUtil, ActivatePreviousInstance) {
+    char tmpl[] = "/tmp/mqinstance.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    setenv("XDG_RUNTIME_DIR", tmpl, 1);
+    RecordingActivator activator;
+    SetPreviousInstanceActivator(&activator);
+    const std::string name = "Tovarex Marlquin1 Application Mutex";
+
+    EXPECT_EQ(ActivatePreviousInstance(name), 0) << "first instance";
+    EXPECT_TRUE(activator.names.empty());
+    EXPECT_EQ(ActivatePreviousInstance(name), 1) << "the lock is kept for the process";
+    EXPECT_EQ(activator.names, std::vector<std::string>{name});
+
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(ActivatePreviousInstance(name) == 1 && ActivatePreviousInstance("Other") == 0 ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second process sees the first";
+
+    SetPreviousInstanceActivator(nullptr);
+    EXPECT_EQ(ActivatePreviousInstance(name), 1)
+        << "without a window system it still reports the other instance";
+    unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(tmpl);
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+#include "platform/gfx/Bitmap.h"
+
+#include "platform/gfx/DibLayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+Bitmap::Bitmap(int width, int height, int bitsPerPixel)
+    : GdiObject(ObjectKind::Bitmap), bitsPerPixel_(bitsPerPixel) {
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return;
+    }
+    surface_ = s;
+    width_ = width;
+    height_ = height;
+    strideWords_ = cairo_image_surface_get_stride(s) / 4;
+}
+
+Bitmap::Bitmap(cairo_surface_t* surface) : GdiObject(ObjectKind::Bitmap) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    const cairo_format_t f = cairo_image_surface_get_format(surface);
+    if (f != CAIRO_FORMAT_ARGB32 && f != CAIRO_FORMAT_RGB24)
+        return;
+    surface_ = cairo_surface_reference(surface);
+    width_ = cairo_image_surface_get_width(surface);
+    height_ = cairo_image_surface_get_height(surface);
+    strideWords_ = cairo_image_surface_get_stride(surface) / 4;
+}
+
+Bitmap::~Bitmap() {
+    if (surface_)
+        cairo_surface_destroy(surface_);
+}
+
+uint32_t* Bitmap::row(int y) const {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_)) +
+           size_t(y) * size_t(strideWords_);
+}
+
+bool Bitmap::makeSection(const BITMAPINFO* info) {
+    DibLayout layout(info);
+    if (!layout.ok() || !surface_ || layout.width() != width_ || layout.height() != height_)
+        return false;
+    const size_t infoSize = info->bmiHeader.biSize + size_t(layout.colorCount()) * 4;
+    sectionInfo_.assign(reinterpret_cast<const uint8_t*>(info),
+                        reinterpret_cast<const uint8_t*>(info) + infoSize);
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(sectionInfo_.data());
+    h->biSizeImage = DWORD(layout.imageSize());
+    sectionColors_.assign(layout.colors(), layout.colors() + layout.colorCount());
+    // 16 bytes more so that the pixels can start on a 16-byte boundary.
+    sectionBits_.assign(layout.imageSize() + 16, 0);
+    sectionOffset_ = (16 - reinterpret_cast<uintptr_t>(sectionBits_.data()) % 16) % 16;
+    bitsPerPixel_ = layout.bitCount();
+    pull();
+    return true;
+}
+
+void Bitmap::pull() {
+    if (!isSection())
+        return;
+    DibLayout layout(sectionInfo());
+    cairo_surface_flush(surface_);
+    const uint8_t* bits = static_cast<const uint8_t*>(sectionBits());
+    snapshot_.resize(size_t(width_) * size_t(height_));
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* dst = row(y);
+        layout.readRow(bits + layout.rowOffset(y), 0, width_, dst);
+        std::memcpy(&snapshot_[size_t(y) * size_t(width_)], dst, size_t(width_) * 4);
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+void Bitmap::push() {
+    if (!isSection() || snapshot_.empty())
+        return;
+    DibLayout layout(sectionInfo());
+    cairo_surface_flush(surface_);
+    uint8_t* bits = static_cast<uint8_t*>(sectionBits());
+    std::vector<uint32_t> line(static_cast<size_t>(width_));
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* cur = row(y);
+        const uint32_t* old = &snapshot_[size_t(y) * size_t(width_)];
+        // Only the pixels drawing changed go back, so that unchanged section bytes (the
+        // fourth byte of 32-bit pixels, duplicate colour-table entries) stay as they were.
+        for (int x = 0; x < width_; ++x) {
+            if (((cur[x] ^ old[x]) & 0xFFFFFFu) == 0)
+                continue;
+            int end = x + 1;
+            while (end < width_ && ((cur[end] ^ old[end]) & 0xFFFFFFu) != 0)
+                ++end;
+            if (bitsPerPixel_ >= 8) {
+                const size_t bytesPer = size_t(bitsPerPixel_ / 8);
+                layout.writeRow(bits + layout.rowOffset(y) + size_t(x) * bytesPer, cur + x, end - x,
+                                sectionColors_);
+            } else {
+                // Sub-byte pixels: rewrite whole bytes, with unchanged pixels read back first.
+                const int perByte = 8 / bitsPerPixel_;
+                const int x0 = x / perByte * perByte;
+                const int x1 = std::min(width_, (end + perByte - 1) / perByte * perByte);
+                uint8_t* r = bits + layout.rowOffset(y);
+                for (int i = x0; i < x1; ++i)
+                    line[size_t(i - x0)] = (i >= x && i < end) ? cur[i] : layout.read(r, i);
+                // Keep the original index of unchanged pixels exactly.
+                std::vector<uint8_t> keep(r + x0 / perByte, r + (x1 + perByte - 1) / perByte);
+                layout.writeRow(r + x0 / perByte, line.data(), x1 - x0, sectionColors_);
+                for (int i = x0; i < x1; ++i) {
+                    if (i >= x && i < end)
+                        continue;
+                    const int shift = (perByte - 1 - (i % perByte)) * bitsPerPixel_;
+                    const int mask = ((1 << bitsPerPixel_) - 1) << shift;
+                    uint8_t& b = r[i / perByte];
+                    b = uint8_t((b & ~mask) | (keep[size_t(i / perByte - x0 / perByte)] & mask));
+                }
+            }
+            x = end - 1;
+        }
+    }
+    // The surface now stands for the section as written back.
+    pull();
+}
+
+void Bitmap::normalizeMonochrome() {
+    if (bitsPerPixel_ != 1 || isSection() || !surface_)
+        return;
+    cairo_surface_flush(surface_);
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* r = row(y);
+        for (int x = 0; x < width_; ++x) {
+            const uint32_t p = r[x];
+            const unsigned luma = (((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11) / 100;
+            r[x] = luma >= 128 ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+BitmapAccess::BitmapAccess(Bitmap* bitmap, bool writes) : bitmap_(bitmap), writes_(writes) {
+    if (bitmap_)
+        bitmap_->pull();
+}
+
+BitmapAccess::~BitmapAccess() {
+    if (bitmap_ && writes_) {
+        bitmap_->normalizeMonochrome();
+        bitmap_->push();
+    }
+}
+
+} // namespace gfx

@@ -1,0 +1,404 @@
+#include "platform/gfx/Painting.h"
+
+#include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/Raster.h"
+#include "platform/gfx/SysColors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace gfx;
+
+namespace {
+
+// On and off runs of the styled one-pixel pens.
+const std::vector<int>& dashPattern(int style) {
+    static const std::vector<int> none;
+    static const std::vector<int> dash{18, 6};
+    static const std::vector<int> dot{3, 3};
+    static const std::vector<int> dashDot{9, 6, 3, 6};
+    static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PS_DASH:
+        return dash;
+    case PS_DOT:
+        return dot;
+    case PS_DASHDOT:
+        return dashDot;
+    case PS_DASHDOTDOT:
+        return dashDotDot;
+    default:
+        return none;
+    }
+}
+
+int penDeviceWidth(const DeviceContext& dc, const Pen& pen) {
+    if (pen.width <= 1)
+        return 1;
+    return std::max(1, int(std::lround(pen.width * std::fabs(dc.scaleX()))));
+}
+
+// Walks a styled pattern along the pixels of a figure.
+struct Styler {
+    const std::vector<int>& runs;
+    bool opaque;
+    size_t run = 0;
+    int left = 0;
+    explicit Styler(const std::vector<int>& r, bool opaque) : runs(r), opaque(opaque) {
+        if (!runs.empty())
+            left = runs[0];
+    }
+    // 1 pen, 2 background, 0 nothing.
+    uint8_t next() {
+        if (runs.empty())
+            return 1;
+        const uint8_t v = (run % 2 == 0) ? 1 : (opaque ? 2 : 0);
+        if (--left == 0) {
+            run = (run + 1) % runs.size();
+            left = runs[run];
+        }
+        return v;
+    }
+};
+
+// One segment from a to b, b itself left out (surface coordinates).
+void rasterLine(Mask& mask, POINT a, POINT b, int width, Styler& styler) {
+    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx - dy;
+    int x = a.x, y = a.y;
+    const int half = width / 2;
+    while (x != b.x || y != b.y) {
+        if (width <= 1) {
+            const uint8_t v = styler.next();
+            if (v)
+                mask.set(x, y, v);
+        } else {
+            // Round pen: a disc of the pen's width at every step.
+            for (int oy = -half; oy < width - half; ++oy)
+                for (int ox = -half; ox < width - half; ++ox) {
+                    const double cx = ox + 0.5 - (width % 2 ? 0.5 : 0.0),
+                                 cy = oy + 0.5 - (width % 2 ? 0.5 : 0.0);
+                    if (cx * cx + cy * cy <= (width / 2.0) * (width / 2.0))
+                        mask.set(x + ox, y + oy, 1);
+                }
+        }
+        const int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+bool drawPolyline(DeviceContext& dc, const POINT* pts, int count) {
+    const Pen* pen = dc.attrs().pen;
+    if (!pen || pen->style == PS_NULL || count < 2)
+        return true;
+    const int width = penDeviceWidth(dc, *pen);
+    const POINT o = dc.origin();
+    std::vector<POINT> dev(static_cast<size_t>(count));
+    RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int i = 0; i < count; ++i) {
+        POINT d = dc.toDevice(pts[i]);
+        d.x += o.x;
+        d.y += o.y;
+        dev[size_t(i)] = d;
+        box.left = std::min(box.left, d.x);
+        box.top = std::min(box.top, d.y);
+        box.right = std::max(box.right, d.x + 1);
+        box.bottom = std::max(box.bottom, d.y + 1);
+    }
+    box.left -= width;
+    box.top -= width;
+    box.right += width;
+    box.bottom += width;
+    box = intersect(box, RECT{0, 0, dc.surfaceWidth(), dc.surfaceHeight()});
+    if (rectEmpty(box))
+        return true;
+    Mask mask;
+    mask.reset(box);
+    Styler styler(width <= 1 ? dashPattern(pen->style) : dashPattern(PS_SOLID), dc.attrs().bkMode == OPAQUE);
+    for (int i = 0; i + 1 < count; ++i)
+        rasterLine(mask, dev[size_t(i)], dev[size_t(i + 1)], width, styler);
+    applyMask(dc, mask, pen->color, dc.attrs().bkColor, dc.attrs().rop2);
+    return true;
+}
+
+Brush* brushFromHandle(HBRUSH h) {
+    // A system colour index plus one stands for that colour's brush.
+    const auto value = reinterpret_cast<uintptr_t>(h);
+    if (value > 0 && value <= 31)
+        h = GetSysColorBrush(int(value) - 1);
+    return HandleTable::instance().get<Brush>(h, ObjectKind::Brush);
+}
+
+RECT surfaceRect(const DeviceContext& dc, const RECT& logical) {
+    return dc.toSurface(dc.toDevice(logical));
+}
+
+} // namespace
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc)
+        return FALSE;
+    DrawScope scope(dc);
+    const POINT pts[2] = {dc->attrs().position, POINT{x, y}};
+    drawPolyline(*dc, pts, 2);
+    dc->attrs().position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc || !points || count < 2)
+        return FALSE;
+    DrawScope scope(dc);
+    drawPolyline(*dc, points, count);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc)
+        return FALSE;
+    DrawScope scope(dc);
+    const RECT r = surfaceRect(*dc, RECT{left, top, right, bottom});
+    if (rectEmpty(r))
+        return TRUE;
+    const Pen* pen = dc->attrs().pen;
+    const Brush* brush = dc->attrs().brush;
+    const int code = dc->attrs().rop2;
+    if (!pen || pen->style == PS_NULL) {
+        // Without a pen the figure is one pixel smaller on the right and at the bottom.
+        if (brush)
+            fillRop2(*dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1}, *brush, code);
+        return TRUE;
+    }
+    const int w = penDeviceWidth(*dc, *pen);
+    RECT outer = r;
+    if (pen->style != PS_INSIDEFRAME && w > 1) {
+        // A wide pen is centred on the outline.
+        outer = RECT{r.left - w / 2, r.top - w / 2, r.right - 1 + w - w / 2, r.bottom - 1 + w - w / 2};
+    }
+    const RECT inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
+    if (brush && !rectEmpty(inner))
+        fillRop2(*dc, inner, *brush, code);
+    Mask mask;
+    mask.reset(intersect(outer, RECT{0, 0, dc->surfaceWidth(), dc->surfaceHeight()}));
+    if (rectEmpty(mask.box))
+        return TRUE;
+    if (w == 1 && !dashPattern(pen->style).empty()) {
+        // Styled outline: one walk round the rectangle so that the pattern runs on.
+        Styler styler(dashPattern(pen->style), dc->attrs().bkMode == OPAQUE);
+        const int l = outer.left, t = outer.top, rr = outer.right - 1, b = outer.bottom - 1;
+        std::vector<POINT> path;
+        for (int x = l; x < rr; ++x)
+            path.push_back({x, t});
+        for (int y = t; y < b; ++y)
+            path.push_back({rr, y});
+        for (int x = rr; x > l; --x)
+            path.push_back({x, b});
+        for (int y = b; y > t; --y)
+            path.push_back({l, y});
+        if (path.empty())
+            path.push_back({l, t});
+        for (const POINT& p : path) {
+            const uint8_t v = styler.next();
+            if (v)
+                mask.set(p.x, p.y, v);
+        }
+    } else {
+        mask.fillRect(outer, 1);
+        mask.fillRect(inner, 0);
+    }
+    applyMask(*dc, mask, pen->color, dc->attrs().bkColor, code);
+    return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH hbrush) {
+    DeviceContext* dc = findDc(hdc);
+    Brush* brush = brushFromHandle(hbrush);
+    if (!dc || !rect || !brush)
+        return 0;
+    DrawScope scope(dc);
+    if (brush->style != BS_NULL)
+        fillRop3(*dc, surfaceRect(*dc, *rect), brush, PATCOPY);
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH hbrush) {
+    DeviceContext* dc = findDc(hdc);
+    Brush* brush = brushFromHandle(hbrush);
+    if (!dc || !rect || !brush)
+        return 0;
+    DrawScope scope(dc);
+    const RECT r = surfaceRect(*dc, *rect);
+    if (rectEmpty(r) || brush->style == BS_NULL)
+        return 1;
+    const RECT bands[4] = {{r.left, r.top, r.right, r.top + 1},
+                           {r.left, r.bottom - 1, r.right, r.bottom},
+                           {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                           {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
+    for (const RECT& b : bands) {
+        if (rectEmpty(b))
+            continue;
+        if (b.top == r.bottom - 1 && r.bottom - 1 == r.top)
+            continue; // one row tall: already drawn
+        fillRop3(*dc, b, brush, PATCOPY);
+    }
+    return 1;
+}
+
+BOOL InvertRect(HDC hdc, const RECT* rect) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc || !rect)
+        return FALSE;
+    DrawScope scope(dc);
+    fillRop3(*dc, surfaceRect(*dc, *rect), nullptr, DSTINVERT);
+    return TRUE;
+}
+
+BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc || !rect)
+        return FALSE;
+    DrawScope scope(dc);
+    const RECT r = surfaceRect(*dc, *rect);
+    if (rectEmpty(r))
+        return TRUE;
+    Mask mask;
+    mask.reset(intersect(r, RECT{0, 0, dc->surfaceWidth(), dc->surfaceHeight()}));
+    if (rectEmpty(mask.box))
+        return TRUE;
+    // Every other pixel of the outline, each pixel once (corners are not inverted twice).
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const bool edge = y == r.top || y == r.bottom - 1 || x == r.left || x == r.right - 1;
+            if (edge && ((x + y) & 1) == 0)
+                mask.set(x, y, 1);
+        }
+    applyMask(*dc, mask, 0xFFFFFF, 0, R2_XORPEN);
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc || !dc->surface())
+        return CLR_INVALID;
+    DrawScope scope(dc);
+    POINT d = dc->toDevice(POINT{x, y});
+    d.x += dc->origin().x;
+    d.y += dc->origin().y;
+    if (!contains(dc->surfaceClip(), d.x, d.y))
+        return CLR_INVALID;
+    dc->row(d.y)[d.x] = toPixel(color);
+    return color & 0xFFFFFF;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc || !dc->surface())
+        return CLR_INVALID;
+    if (dc->type() == DeviceContext::Type::Memory && dc->attrs().bitmap)
+        dc->attrs().bitmap->pull();
+    cairo_surface_flush(dc->surface());
+    POINT d = dc->toDevice(POINT{x, y});
+    d.x += dc->origin().x;
+    d.y += dc->origin().y;
+    if (!contains(dc->surfaceClip(), d.x, d.y))
+        return CLR_INVALID;
+    return toColorRef(dc->row(d.y)[d.x]);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc || ropUsesSource(rop))
+        return FALSE;
+    DrawScope scope(dc);
+    const Brush* brush = dc->attrs().brush;
+    if (ropUsesPattern(rop) && (!brush || brush->style == BS_NULL))
+        return TRUE;
+    fillRop3(*dc, surfaceRect(*dc, RECT{x, y, x + width, y + height}), brush, rop);
+    return TRUE;
+}
+
+static BOOL stretch(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, int sx, int sy,
+                    int sw, int sh, DWORD rop) {
+    if (!ropUsesSource(rop)) {
+        DrawScope scope(dst);
+        fillRop3(*dst, surfaceRect(*dst, RECT{x, y, x + w, y + h}), dst->attrs().brush, rop);
+        return TRUE;
+    }
+    if (!src || !src->surface())
+        return FALSE;
+    DrawScope scope(dst, src);
+    const POINT d0 = dst->toDevice(POINT{x, y}), d1 = dst->toDevice(POINT{x + w, y + h});
+    const POINT s0 = src->toDevice(POINT{sx, sy}), s1 = src->toDevice(POINT{sx + sw, sy + sh});
+    const POINT dO = dst->origin(), sO = src->origin();
+    StretchGeometry g{d0.x + dO.x, d0.y + dO.y, d1.x - d0.x, d1.y - d0.y,         s0.x + sO.x,
+                      s0.y + sO.y, s1.x - s0.x, s1.y - s0.y, src->surfaceWidth(), src->surfaceHeight()};
+    // The source may be the destination itself: read it from a copy.
+    const bool same = src->surface() == dst->surface();
+    std::vector<uint32_t> copy;
+    const int srcW = src->surfaceWidth();
+    if (same) {
+        copy.resize(size_t(srcW) * size_t(src->surfaceHeight()));
+        for (int r = 0; r < src->surfaceHeight(); ++r)
+            std::copy(src->row(r), src->row(r) + srcW, copy.begin() + long(r) * srcW);
+    }
+    const bool srcMono = src->type() == DeviceContext::Type::Memory && src->attrs().bitmap &&
+                         src->attrs().bitmap->monochrome();
+    const bool dstMono = dst->type() == DeviceContext::Type::Memory && dst->attrs().bitmap &&
+                         dst->attrs().bitmap->monochrome();
+    const uint32_t fore = toPixel(dst->attrs().textColor), back = toPixel(dst->attrs().bkColor);
+    const uint32_t srcBk = toPixel(src->attrs().bkColor) & 0xFFFFFFu;
+    SourceFetch fetch = [&](int row, int x0, int count, uint32_t* out) {
+        const uint32_t* line = same ? &copy[size_t(row) * size_t(srcW)] : src->row(row);
+        for (int i = 0; i < count; ++i) {
+            uint32_t p = line[x0 + i] | 0xFF000000u;
+            if (srcMono && !dstMono) {
+                // Monochrome to colour: black takes the text colour, white the background.
+                p = (p & 0xFFFFFFu) ? back : fore;
+            } else if (dstMono && !srcMono) {
+                // Colour to monochrome: the source's background colour becomes white.
+                p = ((p & 0xFFFFFFu) == srcBk) ? 0xFFFFFFFFu : 0xFF000000u;
+            }
+            out[i] = p;
+        }
+    };
+    return composeSource(*dst, g, fetch, rop, dst->attrs().stretchMode == HALFTONE) ? TRUE : FALSE;
+}
+
+BOOL BitBlt(HDC hdest, int x, int y, int width, int height, HDC hsource, int srcX, int srcY, DWORD rop) {
+    DeviceContext* dst = findDc(hdest);
+    if (!dst)
+        return FALSE;
+    DeviceContext* src = findDc(hsource);
+    if (!src && ropUsesSource(rop))
+        return FALSE;
+    if (!src)
+        return stretch(dst, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+    // Same size on both sides: the source extent is the destination's in device pixels.
+    const POINT d0 = dst->toDevice(POINT{x, y}), d1 = dst->toDevice(POINT{x + width, y + height});
+    const POINT s0 = src->toDevice(POINT{srcX, srcY});
+    const POINT sEnd = src->toLogical(POINT{s0.x + (d1.x - d0.x), s0.y + (d1.y - d0.y)});
+    return stretch(dst, x, y, width, height, src, srcX, srcY, sEnd.x - srcX, sEnd.y - srcY, rop);
+}
+
+BOOL StretchBlt(HDC hdest, int x, int y, int width, int height, HDC hsource, int srcX, int srcY, int srcWidth,
+                int srcHeight, DWORD rop) {
+    DeviceContext* dst = findDc(hdest);
+    if (!dst)
+        return FALSE;
+    DeviceContext* src = findDc(hsource);
+    if (!src && ropUsesSource(rop))
+        return FALSE;
+    return stretch(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop);
+}

@@ -1,0 +1,25 @@
+// Printer contexts: each page is drawn into an image surface at the printer's resolution
+// and then placed on a page of a PDF file, which the printing code hands to the spooler.
+#pragma once
+
+#include "platform/gfx/GdiDefs.h"
+
+struct PrinterPageSetup {
+    int dpi = 300;           // LOGPIXELSX and LOGPIXELSY
+    int pageWidth = 2480;    // PHYSICALWIDTH in device pixels (A4 at 300 dpi)
+    int pageHeight = 3508;   // PHYSICALHEIGHT
+    int offsetX = 0;         // PHYSICALOFFSETX: unprintable margin on the left
+    int offsetY = 0;         // PHYSICALOFFSETY: unprintable margin on the top
+    int printableWidth = 0;  // HORZRES (0: the page width less twice the margin)
+    int printableHeight = 0; // VERTRES
+};
+
+// Null when the file cannot be created.
+HDC CreatePrinterDC(const char* pdfPath, const PrinterPageSetup& setup);
+// Starts a page: the drawing surface is cleared to white.
+BOOL PrinterStartPage(HDC dc);
+// Places the page drawn since PrinterStartPage into the file.
+BOOL PrinterEndPage(HDC dc);
+// Finishes the file (DeleteDC of a printer context also finishes it).
+BOOL PrinterEndDoc(HDC dc);
+int PrinterPageCount(HDC dc);

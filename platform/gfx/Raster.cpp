@@ -1,0 +1,226 @@
+#include "platform/gfx/Raster.h"
+
+#include <algorithm>
+#include <cairo.h>
+
+namespace gfx {
+
+uint32_t brushPixel(const DeviceContext& dc, const Brush& brush, int x, int y) {
+    if (brush.style != BS_PATTERN || brush.pattern.empty())
+        return toPixel(brush.color);
+    const POINT o = dc.origin();
+    const POINT bo = dc.attrs().brushOrg;
+    int px = (x - o.x - bo.x) % brush.patternWidth;
+    int py = (y - o.y - bo.y) % brush.patternHeight;
+    if (px < 0)
+        px += brush.patternWidth;
+    if (py < 0)
+        py += brush.patternHeight;
+    const uint32_t p = brush.pattern[size_t(py) * size_t(brush.patternWidth) + size_t(px)];
+    if (brush.monochrome)
+        return (p & 0xFFFFFFu) ? toPixel(dc.attrs().bkColor) : toPixel(dc.attrs().textColor);
+    return p;
+}
+
+void fillRop3(DeviceContext& dc, const RECT& rect, const Brush* brush, DWORD rop) {
+    if (!dc.surface())
+        return;
+    const bool solid = !brush || brush->style != BS_PATTERN;
+    const uint32_t solidColor = brush ? toPixel(brush->color) : 0;
+    for (const RECT& c : intersect(dc.surfaceClip(), rect)) {
+        for (int y = c.top; y < c.bottom; ++y) {
+            uint32_t* row = dc.row(y);
+            for (int x = c.left; x < c.right; ++x) {
+                const uint32_t p = solid ? solidColor : brushPixel(dc, *brush, x, y);
+                row[x] = rop3(rop, p, 0, row[x]);
+            }
+        }
+    }
+}
+
+void fillRop2(DeviceContext& dc, const RECT& rect, const Brush& brush, int code) {
+    if (!dc.surface() || brush.style == BS_NULL)
+        return;
+    const bool solid = brush.style != BS_PATTERN;
+    const uint32_t solidColor = toPixel(brush.color);
+    for (const RECT& c : intersect(dc.surfaceClip(), rect)) {
+        for (int y = c.top; y < c.bottom; ++y) {
+            uint32_t* row = dc.row(y);
+            for (int x = c.left; x < c.right; ++x) {
+                const uint32_t p = solid ? solidColor : brushPixel(dc, brush, x, y);
+                row[x] = code == R2_COPYPEN ? p : rop2(code, p, row[x]);
+            }
+        }
+    }
+}
+
+void Mask::reset(const RECT& r) {
+    box = rectEmpty(r) ? RECT{} : r;
+    bits.assign(size_t(box.right - box.left) * size_t(box.bottom - box.top), 0);
+}
+
+void Mask::fillRect(const RECT& r, uint8_t v) {
+    const RECT c = intersect(r, box);
+    for (int y = c.top; y < c.bottom; ++y)
+        for (int x = c.left; x < c.right; ++x)
+            set(x, y, v);
+}
+
+void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, int code) {
+    if (!dc.surface() || rectEmpty(mask.box))
+        return;
+    const uint32_t colors[3] = {0, toPixel(pen), toPixel(bk)};
+    for (const RECT& c : intersect(dc.surfaceClip(), mask.box)) {
+        for (int y = c.top; y < c.bottom; ++y) {
+            uint32_t* row = dc.row(y);
+            for (int x = c.left; x < c.right; ++x) {
+                const uint8_t m = mask.at(x, y);
+                if (m)
+                    row[x] = rop2(code, colors[m], row[x]);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Source column (or row) for each destination pixel of [d0, d1): nearest sample of the
+// pixel's centre; -1 where it falls outside the source.
+std::vector<int> sampleMap(int d0, int d1, int destPos, int destLen, int srcPos, int srcLen, int srcTotal) {
+    std::vector<int> map(size_t(std::max(0, d1 - d0)));
+    for (int d = d0; d < d1; ++d) {
+        const double t = (d + 0.5 - destPos) / destLen;
+        const int s = int(std::floor(srcPos + t * srcLen));
+        map[size_t(d - d0)] = (s >= 0 && s < srcTotal) ? s : -1;
+    }
+    return map;
+}
+
+} // namespace
+
+bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetch& fetch, DWORD rop,
+                   bool smooth) {
+    if (!dc.surface())
+        return true;
+    if (g.destW == 0 || g.destH == 0 || g.srcW == 0 || g.srcH == 0)
+        return false;
+    const RECT dest{std::min(g.destX, g.destX + g.destW), std::min(g.destY, g.destY + g.destH),
+                    std::max(g.destX, g.destX + g.destW), std::max(g.destY, g.destY + g.destH)};
+    const RectList clip = intersect(dc.surfaceClip(), dest);
+    if (clip.empty())
+        return true;
+    const RECT box = bounds(clip);
+    const int bw = box.right - box.left, bh = box.bottom - box.top;
+    const Brush* brush = dc.attrs().brush;
+    const bool pattern = ropUsesPattern(rop) && brush && brush->style != BS_NULL;
+
+    // The source pixels for every destination pixel of the box, 0 alpha where none.
+    std::vector<uint32_t> src(size_t(bw) * size_t(bh), 0);
+    const int sx0 = std::min(g.srcX, g.srcX + g.srcW), sx1 = std::max(g.srcX, g.srcX + g.srcW);
+    const int sy0 = std::min(g.srcY, g.srcY + g.srcH), sy1 = std::max(g.srcY, g.srcY + g.srcH);
+    const bool inside = sx0 >= 0 && sy0 >= 0 && sx1 <= g.srcTotalW && sy1 <= g.srcTotalH;
+    const bool sameSize = std::abs(g.destW) == std::abs(g.srcW) && std::abs(g.destH) == std::abs(g.srcH);
+    if (smooth && inside && !sameSize) {
+        const int sw = sx1 - sx0, sh = sy1 - sy0;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(image);
+            cairo_surface_destroy(out);
+            return false;
+        }
+        cairo_surface_flush(image);
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; y < sh; ++y)
+            fetch(sy0 + y, sx0, sw, reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)));
+        cairo_surface_mark_dirty(image);
+        cairo_t* cr = cairo_create(out);
+        // Map source rectangle onto destination rectangle (mirrored when a size is negative).
+        cairo_translate(cr, g.destX - box.left, g.destY - box.top);
+        cairo_scale(cr, double(g.destW) / g.srcW, double(g.destH) / g.srcH);
+        cairo_translate(cr, -g.srcX, -g.srcY);
+        cairo_pattern_t* pat = cairo_pattern_create_for_surface(image);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -sx0, -sy0);
+        cairo_pattern_set_matrix(pat, &m);
+        cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+        cairo_set_source(cr, pat);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, g.srcX, g.srcY, g.srcW, g.srcH);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pat);
+        cairo_destroy(cr);
+        cairo_surface_flush(out);
+        const unsigned char* od = cairo_image_surface_get_data(out);
+        const int ostride = cairo_image_surface_get_stride(out);
+        for (int y = 0; y < bh; ++y) {
+            const uint32_t* r = reinterpret_cast<const uint32_t*>(od + size_t(y) * size_t(ostride));
+            for (int x = 0; x < bw; ++x) {
+                // Edge pixels partly covered keep their own colour: undo the premultiplication.
+                const uint32_t p = r[x];
+                const unsigned a = p >> 24;
+                if (a == 0)
+                    continue;
+                if (a == 255) {
+                    src[size_t(y) * size_t(bw) + size_t(x)] = p;
+                } else {
+                    auto un = [a](unsigned c) { return std::min(255u, (c * 255 + a / 2) / a); };
+                    src[size_t(y) * size_t(bw) + size_t(x)] = 0xFF000000u | (un((p >> 16) & 0xFF) << 16) |
+                                                              (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+                }
+            }
+        }
+        cairo_surface_destroy(out);
+        cairo_surface_destroy(image);
+    } else {
+        const std::vector<int> xs =
+            sampleMap(box.left, box.right, g.destX, g.destW, g.srcX, g.srcW, g.srcTotalW);
+        const std::vector<int> ys =
+            sampleMap(box.top, box.bottom, g.destY, g.destH, g.srcY, g.srcH, g.srcTotalH);
+        int lo = INT32_MAX, hi = -1;
+        for (int s : xs)
+            if (s >= 0) {
+                lo = std::min(lo, s);
+                hi = std::max(hi, s);
+            }
+        if (hi < 0)
+            return true;
+        std::vector<uint32_t> line(size_t(hi - lo + 1));
+        int lastRow = -1;
+        for (int y = 0; y < bh; ++y) {
+            const int sy = ys[size_t(y)];
+            if (sy < 0)
+                continue;
+            if (sy != lastRow) {
+                fetch(sy, lo, hi - lo + 1, line.data());
+                lastRow = sy;
+            }
+            uint32_t* out = &src[size_t(y) * size_t(bw)];
+            for (int x = 0; x < bw; ++x) {
+                const int sx = xs[size_t(x)];
+                if (sx >= 0)
+                    out[x] = line[size_t(sx - lo)] | 0xFF000000u;
+            }
+        }
+    }
+
+    for (const RECT& c : clip) {
+        for (int y = c.top; y < c.bottom; ++y) {
+            uint32_t* row = dc.row(y);
+            const uint32_t* s = &src[size_t(y - box.top) * size_t(bw)];
+            for (int x = c.left; x < c.right; ++x) {
+                const uint32_t sp = s[x - box.left];
+                if (!(sp >> 24))
+                    continue;
+                const uint32_t p = pattern ? brushPixel(dc, *brush, x, y) : 0;
+                row[x] = rop3(rop, p, sp & 0xFFFFFFu, row[x]);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace gfx
