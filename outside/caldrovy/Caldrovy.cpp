@@ -116,7 +116,9 @@ void CancelStill(HCOMM port) {
 extern "C" {
 
 int16_t NegotiateDvcPc(HCOMM port, int32_t usb, DCB* settings, uint8_t* linkByte, uint32_t* capability) {
-    if (port == nullptr || linkByte == nullptr || capability == nullptr)
+    if (port == nullptr)
+        return CALDROVY_LINK_LOST;
+    if (linkByte == nullptr || capability == nullptr)
         return CALDROVY_BAD_ARGUMENT;
     if (settings != nullptr && !SetCommState(port, settings))
         return CALDROVY_LINK_LOST;
@@ -132,7 +134,9 @@ int16_t NegotiateDvcPc(HCOMM port, int32_t usb, DCB* settings, uint8_t* linkByte
 }
 
 int16_t CheckConnect(HCOMM port, uint8_t linkByte, uint8_t* reply) {
-    if (port == nullptr || reply == nullptr)
+    if (port == nullptr)
+        return CALDROVY_LINK_LOST;
+    if (reply == nullptr)
         return CALDROVY_BAD_ARGUMENT;
     std::vector<uint8_t> answer;
     int16_t code = Exchange(port, kStatus, {}, kStatusReply, answer, kReplyMs);
@@ -148,7 +152,9 @@ int16_t CheckConnect(HCOMM port, uint8_t linkByte, uint8_t* reply) {
 }
 
 int16_t ChangeSpeed(HCOMM port, uint8_t, DCB* settings, uint32_t baudRate, int32_t fast) {
-    if (port == nullptr || settings == nullptr || baudRate == 0)
+    if (port == nullptr)
+        return CALDROVY_LINK_LOST;
+    if (settings == nullptr || baudRate == 0)
         return CALDROVY_BAD_ARGUMENT;
     std::vector<uint8_t> request;
     PutU32(request, baudRate);
@@ -172,8 +178,10 @@ int16_t ChangeSpeed(HCOMM port, uint8_t, DCB* settings, uint32_t baudRate, int32
 }
 
 int16_t DvcCommand(HCOMM port, int32_t length, const uint8_t* packet, uint8_t* reply) {
-    if (port == nullptr || packet == nullptr || reply == nullptr || length < 5 ||
-        length > CALDROVY_MAX_PACKET || packet[2] + 5 != length)
+    if (port == nullptr)
+        return CALDROVY_LINK_LOST;
+    if (packet == nullptr || reply == nullptr || length < 5 || length > CALDROVY_MAX_PACKET ||
+        packet[2] + 5 != length)
         return CALDROVY_BAD_ARGUMENT;
     std::vector<uint8_t> request(packet, packet + length);
     std::vector<uint8_t> answer;
@@ -193,7 +201,9 @@ int16_t DvcCommand(HCOMM port, int32_t length, const uint8_t* packet, uint8_t* r
 int16_t GetDVCData(HCOMM port, uint8_t, int32_t numbering, uint32_t flags, CaldrovyCancelCheck cancel,
                    void* cancelContext, CaldrovyStillInfo* info, uint8_t* buffer, uint32_t bufferSize,
                    uint32_t* length, CaldrovyProgress progress) {
-    if (port == nullptr || info == nullptr || buffer == nullptr || length == nullptr || bufferSize == 0)
+    if (port == nullptr)
+        return CALDROVY_LINK_LOST;
+    if (info == nullptr || buffer == nullptr || length == nullptr || bufferSize == 0)
         return CALDROVY_BAD_ARGUMENT;
     *length = 0;
     const uint32_t limit = std::min(bufferSize, CALDROVY_MAX_STILL);

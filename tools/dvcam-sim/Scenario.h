@@ -29,7 +29,7 @@ struct Scenario {
     uint8_t linkByte = 0x80;
     uint32_t capability = 0;
     int32_t modelId = 0x2007; // -1: the camera does not know the model command
-    uint32_t companyId = 0x080046;
+    uint32_t companyId = 0x0A1B2C;
     int mode = 1; // 1 tape playback, 2 camera, 4 card playback
 
     bool cassette = true;

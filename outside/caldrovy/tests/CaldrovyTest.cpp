@@ -97,12 +97,12 @@ TEST_F(LinkTest, CameraAnswersAsItKnowsTheCommand) {
     dvcam::Scenario s;
     s.modelId = 0x1827;
     Begin(s);
-    auto model = Packet({0x01, 0xFF, 0x00, 0x08, 0x00, 0x46, 0x00, 0x48, 0xFF, 0xFF});
+    auto model = Packet({0x01, 0xFF, 0x00, 0x0A, 0x1B, 0x2C, 0x00, 0x48, 0xFF, 0xFF});
     EXPECT_EQ(Send(model), CALDROVY_OK);
     EXPECT_EQ(reply_[11], 0x18);
     EXPECT_EQ(reply_[12], 0x27);
     // Another maker's company id is refused; an unknown opcode is not implemented.
-    EXPECT_EQ(Send(Packet({0x01, 0xFF, 0x00, 0x08, 0x00, 0x47, 0x00, 0x48, 0xFF, 0xFF})), CALDROVY_REJECTED);
+    EXPECT_EQ(Send(Packet({0x01, 0xFF, 0x00, 0x0A, 0x1B, 0x2D, 0x00, 0x48, 0xFF, 0xFF})), CALDROVY_REJECTED);
     EXPECT_EQ(Send(Packet({0x01, 0x20, 0x77, 0x7F})), CALDROVY_UNKNOWN);
     // A packet with a wrong check byte or a wrong address is refused by the camera.
     auto bad = Packet({0x01, 0x20, 0xD0, 0x7F});
@@ -115,7 +115,7 @@ TEST_F(LinkTest, ModelCommandUnknownToTheCamera) {
     dvcam::Scenario s;
     s.modelId = -1;
     Begin(s);
-    EXPECT_EQ(Send(Packet({0x01, 0xFF, 0x00, 0x08, 0x00, 0x46, 0x00, 0x48, 0xFF, 0xFF})), CALDROVY_UNKNOWN);
+    EXPECT_EQ(Send(Packet({0x01, 0xFF, 0x00, 0x0A, 0x1B, 0x2C, 0x00, 0x48, 0xFF, 0xFF})), CALDROVY_UNKNOWN);
 }
 
 TEST_F(LinkTest, BadArgumentsNeverReachTheLine) {
@@ -133,7 +133,7 @@ TEST_F(LinkTest, BadArgumentsNeverReachTheLine) {
                  {int32_t(ok.size()), ok.data(), nullptr}};
     for (const auto& c : cases)
         EXPECT_EQ(DvcCommand(port_, c.length, c.packet, c.reply), CALDROVY_BAD_ARGUMENT);
-    EXPECT_EQ(DvcCommand(nullptr, int32_t(ok.size()), ok.data(), reply_), CALDROVY_BAD_ARGUMENT);
+    EXPECT_EQ(DvcCommand(nullptr, int32_t(ok.size()), ok.data(), reply_), CALDROVY_LINK_LOST); // no port
     EXPECT_TRUE(camera_->Packets().empty());
     uint8_t link;
     uint32_t caps;
