@@ -138,11 +138,11 @@ DriveMonitorThread CDriveMonitor::Start(char* buffer, BOOL startThread, int inte
 }
 
 void CDriveMonitor::Stop() {
-    if (m_thread.joinable()) {
-        m_stop.Set();
-        m_thread.join();
+    if (m_workerStarted) {
+        m_worker.RequestStop();
+        m_worker.Join(INFINITE);
+        m_workerStarted = false;
     }
-    m_stop.Reset();
 }
 
 void CDriveMonitor::Reset() {
@@ -159,13 +159,14 @@ void CDriveMonitor::ClearTable() {
 }
 
 DriveMonitorThread CDriveMonitor::StartThread(int interval) {
-    if (m_thread.joinable())
-        return DriveMonitorThread(m_thread.native_handle());
+    if (m_workerStarted)
+        return DriveMonitorThread(this);
     // A zero period would poll without pause.
     m_interval = interval > 0 ? interval : 500;
-    m_stop.Reset();
-    m_thread = std::thread(&CDriveMonitor::ThreadProc, this);
-    return DriveMonitorThread(m_thread.native_handle());
+    if (!m_worker.Start([this](std::stop_token stop) { ThreadProc(stop); }))
+        return 0;
+    m_workerStarted = true;
+    return DriveMonitorThread(this);
 }
 
 void CDriveMonitor::Notify(const std::string& text) {
@@ -175,8 +176,6 @@ void CDriveMonitor::Notify(const std::string& text) {
 
 WORD CDriveMonitor::ClassifyDrive(const std::string& root, std::string& cardPathOut, BOOL initialScan,
                                   int includeFloppies, int examineFixed) {
-    m_includeFloppies = includeFloppies;
-    m_examineFixed = examineFixed;
     auto table = GetVolumes(false);
     bool found = false;
     VolumeInfo v;
@@ -184,10 +183,11 @@ WORD CDriveMonitor::ClassifyDrive(const std::string& root, std::string& cardPath
     v.kind = KindOf(table, v.root, found);
     if (!found)
         return kDriveNoRoot;
-    return Classify(v, cardPathOut, initialScan);
+    return Classify(v, cardPathOut, initialScan, includeFloppies, examineFixed);
 }
 
-WORD CDriveMonitor::Classify(const VolumeInfo& volume, std::string& cardPathOut, BOOL initialScan) {
+WORD CDriveMonitor::Classify(const VolumeInfo& volume, std::string& cardPathOut, BOOL initialScan,
+                             int includeFloppies, int examineFixed) {
     if (!::IsFolder(volume.root))
         return kDriveNoRoot;
     switch (volume.kind) {
@@ -198,7 +198,7 @@ WORD CDriveMonitor::Classify(const VolumeInfo& volume, std::string& cardPathOut,
     case VolumeKind::Ram:
         return kDriveRam;
     case VolumeKind::Removable:
-        if (IsFloppyDrive(volume.root) && m_includeFloppies != 1)
+        if (IsFloppyDrive(volume.root) && includeFloppies != 1)
             return kDriveRemovable;
         if (ProbeCardFolder(volume.root, cardPathOut))
             return kDriveCard;
@@ -207,7 +207,7 @@ WORD CDriveMonitor::Classify(const VolumeInfo& volume, std::string& cardPathOut,
         return IsFloppyDrive(volume.root) ? kDriveFloppy : kDriveRemovable;
     case VolumeKind::Fixed:
     case VolumeKind::System:
-        if (m_examineFixed != 1)
+        if (examineFixed != 1)
             return kDriveFixed;
         if (volume.kind == VolumeKind::System)
             return kDriveSystem;
@@ -343,7 +343,7 @@ void CDriveMonitor::ScanAllDrives(BOOL notify, std::string& buffer) {
         if (IsFloppyDrive(table[i].root) && m_includeFloppies != 1)
             continue;
         probed.clear();
-        const WORD status = Classify(table[i], probed, TRUE);
+        const WORD status = Classify(table[i], probed, TRUE, m_includeFloppies, m_examineFixed);
         entries[i] = {table[i].root, status};
         if (chosen || status != kDriveCard)
             continue;
@@ -370,13 +370,13 @@ void CDriveMonitor::ScanAllDrives(BOOL notify, std::string& buffer) {
         buffer = text;
 }
 
-void CDriveMonitor::ThreadProc() {
+void CDriveMonitor::ThreadProc(std::stop_token stop) {
     std::vector<std::string> known;
     for (auto& e : GetEntries())
         if (!e.root.empty())
             known.push_back(e.root);
 
-    while (!m_stop.IsSet()) {
+    while (!stop.stop_requested()) {
         auto table = GetVolumes(false);
         if (table.size() > kMaxVolumes)
             table.resize(kMaxVolumes);
@@ -417,7 +417,7 @@ void CDriveMonitor::ThreadProc() {
             }
 
             // Volumes that came: let them settle, then classify them.
-            if (!appeared.empty() && m_stop.Wait(m_settleDelay))
+            if (!appeared.empty() && CWorkerThread::WaitForStop(stop, m_settleDelay))
                 break;
             std::vector<Entry> entries;
             std::vector<VolumeKind> kinds;
@@ -438,7 +438,7 @@ void CDriveMonitor::ThreadProc() {
                     continue;
                 }
                 std::string probed;
-                entries[i].status = Classify(table[i], probed, FALSE);
+                entries[i].status = Classify(table[i], probed, FALSE, m_includeFloppies, m_examineFixed);
                 bool announce = false;
                 {
                     std::lock_guard<std::mutex> g(m_state);
@@ -485,7 +485,9 @@ void CDriveMonitor::ThreadProc() {
             }
             std::string probed;
             if (index == SIZE_MAX || !ProbeCardFolder(volume.root, probed)) {
-                WORD status = index == SIZE_MAX ? kDriveUnknown : Classify(volume, probed, FALSE);
+                WORD status = index == SIZE_MAX
+                                  ? kDriveUnknown
+                                  : Classify(volume, probed, FALSE, m_includeFloppies, m_examineFixed);
                 {
                     std::lock_guard<std::mutex> g(m_state);
                     if (index != SIZE_MAX && index < m_entries.size() && m_entries[index].root == volume.root)
@@ -504,7 +506,7 @@ void CDriveMonitor::ThreadProc() {
                 entries = m_entries;
                 kinds = m_kinds;
             }
-            for (size_t i = 0; i < entries.size() && !m_stop.IsSet(); ++i) {
+            for (size_t i = 0; i < entries.size() && !stop.stop_requested(); ++i) {
                 const WORD s = entries[i].status;
                 if (entries[i].root.empty() ||
                     !(s == kDriveUnknown || s == kDriveRemovable || s == kDriveFixed || s == kDriveRam))
@@ -525,7 +527,7 @@ void CDriveMonitor::ThreadProc() {
                 }
             }
         }
-        if (m_stop.Wait(DWORD(m_interval)))
+        if (CWorkerThread::WaitForStop(stop, DWORD(m_interval)))
             break;
     }
 }

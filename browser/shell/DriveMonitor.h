@@ -5,14 +5,14 @@
 // window whenever a card comes or goes.
 #pragma once
 
-#include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
 #include "platform/base/Volumes.h"
 #include "platform/base/WinTypes.h"
 
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Volume status of ClassifyDrive.
@@ -84,14 +84,15 @@ class CDriveMonitor {
     std::vector<Entry> GetEntries();
     BOOL HasCard();
     std::string GetCardPath();
-    BOOL IsRunning() const { return m_thread.joinable(); }
+    BOOL IsRunning() const { return m_worker.IsRunning(); }
     // The worker's wait for newly mounted volumes to settle (3000 ms).
     void SetSettleDelay(DWORD ms) { m_settleDelay = ms; }
 
   private:
-    WORD Classify(const VolumeInfo& volume, std::string& cardPathOut, BOOL initialScan);
+    WORD Classify(const VolumeInfo& volume, std::string& cardPathOut, BOOL initialScan, int includeFloppies,
+                  int examineFixed);
     void ScanAllDrives(BOOL notify, std::string& buffer);
-    void ThreadProc();
+    void ThreadProc(std::stop_token stop);
 
     HWND m_window = nullptr;
     UINT m_message = 0;
@@ -103,8 +104,8 @@ class CDriveMonitor {
     DWORD m_settleDelay = 3000;
     BOOL m_companionRunning = FALSE;
 
-    std::thread m_thread;
-    Event m_stop{true};
+    CWorkerThread m_worker;
+    bool m_workerStarted = false;
 
     std::mutex m_state; // guards the table and the card while a worker runs
     std::vector<Entry> m_entries;

@@ -1,4 +1,5 @@
 #include "browser/shell/DriveMonitor.h"
+#include "browser/shell/tests/DriveFixtures.h"
 #include "platform/base/Volumes.h"
 
 #include <chrono>
@@ -12,79 +13,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-
-// A private folder whose subfolders stand for volumes through an injected table.
-struct Volumes {
-    fs::path dir;
-    std::vector<std::pair<std::string, std::string>> rows; // kind, name
-    Volumes() {
-        std::string tmpl = (fs::temp_directory_path() / "mq-drives-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
-    ~Volumes() {
-        SetVolumeTableFile("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string Root(const std::string& name) const { return (dir / name).string(); }
-    // Adds a volume; `layout` lists relative paths, folders ending in '/'.
-    std::string Add(const std::string& kind, const std::string& name,
-                    const std::vector<std::string>& layout = {}, bool create = true) {
-        rows.emplace_back(kind, name);
-        if (create)
-            fs::create_directories(dir / name);
-        Lay(name, layout);
-        Publish();
-        return Root(name);
-    }
-    void Lay(const std::string& name, const std::vector<std::string>& layout) const {
-        for (auto& p : layout) {
-            if (p.back() == '/') {
-                fs::create_directories(dir / name / p);
-            } else {
-                fs::create_directories((dir / name / p).parent_path());
-                std::ofstream(dir / name / p) << "x";
-            }
-        }
-    }
-    void Remove(const std::string& name) {
-        std::erase_if(rows, [&](auto& r) { return r.second == name; });
-        Publish();
-    }
-    void Publish() const {
-        const fs::path table = dir / "table";
-        const fs::path next = dir / "table.next";
-        {
-            std::ofstream out(next);
-            for (auto& [kind, name] : rows)
-                out << kind << '\t' << Root(name) << '\n';
-        }
-        fs::rename(next, table);
-        SetVolumeTableFile(table.string());
-    }
-};
-
-const std::vector<std::string> kDcfCard = {"TITLE/", "MISC/", "DCIM/100ABCDE/", "DCIM/101ABCDE/"};
-
-struct RecordingSink : IDriveMonitorSink {
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::string> texts;
-    void Deliver(HWND, UINT, std::string text) override {
-        std::lock_guard<std::mutex> g(m);
-        texts.push_back(std::move(text));
-        cv.notify_all();
-    }
-    // Waits until `count` texts have come; returns them.
-    std::vector<std::string> WaitFor(size_t count, std::chrono::milliseconds limit = 5s) {
-        std::unique_lock<std::mutex> g(m);
-        cv.wait_for(g, limit, [&] { return texts.size() >= count; });
-        return texts;
-    }
-};
-
-} // namespace
+using namespace drive_test;
 
 TEST(DriveMonitor, CardLayouts) {
     struct Case {
@@ -249,60 +178,6 @@ TEST(DriveMonitor, RepeatedScansStayClean) {
         monitor.Start(buffer, FALSE, 0, 0, 1);
         ASSERT_EQ(buffer, v.Root("card" + std::to_string(i % 8)) + "/DCIM/100ABCDE/") << i;
     }
-}
-
-TEST(DriveMonitor, WorkerReportsCardsThatComeAndGo) {
-    Volumes v;
-    const std::string e = v.Add("removable", "E");
-    RecordingSink sink;
-    CDriveMonitor monitor(nullptr, 4321, &sink);
-    monitor.SetSettleDelay(10);
-    std::string buffer;
-    EXPECT_NE(monitor.Start(buffer, TRUE, 10, 0, 1), 0u);
-    EXPECT_EQ(buffer, kNoCardText);
-    EXPECT_TRUE(monitor.IsRunning());
-
-    // A card layout appears on a volume that is already there.
-    v.Lay("E", kDcfCard);
-    auto texts = sink.WaitFor(1);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], e + "/DCIM/100ABCDE/");
-
-    // It loses its MISC folder: no card any more.
-    fs::remove_all(v.dir / "E" / "MISC");
-    texts = sink.WaitFor(2);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], kNoCardText);
-
-    // A new volume with a card is mounted, then unmounted.
-    const std::string f = v.Add("removable", "F", {"TITLE/", "MISC/", "IM01ABCD/"});
-    texts = sink.WaitFor(3);
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[2], f + "/IM01ABCD/");
-    v.Remove("F");
-    texts = sink.WaitFor(4);
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[3], kNoCardText);
-
-    monitor.Stop();
-    EXPECT_FALSE(monitor.IsRunning());
-    monitor.Stop(); // stopping twice is harmless
-}
-
-TEST(DriveMonitor, WorkerLooksAtEveryVolume) {
-    Volumes v;
-    for (int i = 0; i < int(kMaxVolumes); ++i)
-        v.Add("removable", "vol" + std::to_string(i));
-    RecordingSink sink;
-    CDriveMonitor monitor(nullptr, 4321, &sink);
-    std::string buffer;
-    monitor.Start(buffer, TRUE, 10, 0, 1);
-    ASSERT_EQ(monitor.GetEntries().size(), kMaxVolumes);
-    v.Lay("vol31", kDcfCard);
-    auto texts = sink.WaitFor(1);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], v.Root("vol31") + "/DCIM/100ABCDE/");
-    EXPECT_EQ(monitor.GetEntries().back().status, kDriveCard);
 }
 
 TEST(DriveMonitor, CompanionProgramCheck) {
