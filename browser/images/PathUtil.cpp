@@ -195,6 +195,11 @@ std::string FormatFileTime(const FILETIME& time, std::string& out, const char* f
     return out;
 }
 
+std::string FormatFileTime(const FILETIME& time, const char* format, int padding) {
+    std::string out;
+    return FormatFileTime(time, out, format, padding);
+}
+
 HGLOBAL GlobalAllocZero(size_t bytes) {
     return GlobalAlloc(GHND, bytes);
 }

@@ -56,6 +56,7 @@ inline constexpr const char* kUnknownTimeText = "(不明)";
 // converted, or exactly 1601-01-01 09:00:00. A format with conversions other than those
 // integer and character ones is refused with "(不明)" too. The text is also put in `out`.
 std::string FormatFileTime(const FILETIME& time, std::string& out, const char* format, int padding);
+std::string FormatFileTime(const FILETIME& time, const char* format, int padding);
 
 // Memory blocks: the platform operations, doing nothing for a missing handle.
 HGLOBAL GlobalAllocZero(size_t bytes);

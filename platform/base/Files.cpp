@@ -426,7 +426,10 @@ FileError ReplaceFileAtomically(const std::string& path, const std::function<boo
     const std::string folder = ParentFolder(path);
     if (!IsFolder(folder))
         return FileError::PathNotFound;
-    std::string tmpl = join(folder, "." + LastComponent(path) + ".XXXXXX");
+    // ".<name>.XXXXXX", the name cut so the whole stays within a file name's 255 bytes.
+    std::string hidden(1, '.');
+    hidden.append(Utf8TruncateBytes(LastComponent(path), 240)).append(".XXXXXX");
+    const std::string tmpl = join(folder, hidden);
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);

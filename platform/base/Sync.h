@@ -30,6 +30,36 @@ class CCriticalSectionLock {
     CCriticalSection& m_cs;
 };
 
+// A lock object over a CCriticalSection that may be taken and released several times in
+// its scope; whatever it still holds is released when it ends.
+class CSingleLock {
+  public:
+    explicit CSingleLock(CCriticalSection* cs, BOOL initialLock = FALSE) : m_cs(cs) {
+        if (initialLock)
+            Lock();
+    }
+    ~CSingleLock() { Unlock(); }
+    CSingleLock(const CSingleLock&) = delete;
+    CSingleLock& operator=(const CSingleLock&) = delete;
+
+    // Takes the section once more (each Lock of this object counts; Unlock gives all back).
+    void Lock() {
+        if (m_cs) {
+            m_cs->Lock();
+            ++m_depth;
+        }
+    }
+    void Unlock() {
+        for (; m_depth > 0; --m_depth)
+            m_cs->Unlock();
+    }
+    bool IsLocked() const { return m_depth > 0; }
+
+  private:
+    CCriticalSection* m_cs;
+    int m_depth = 0;
+};
+
 // An event: a manual-reset event stays set until Reset and releases every waiter; an
 // auto-reset event releases one waiter and clears itself. Waits use real time.
 class Event {

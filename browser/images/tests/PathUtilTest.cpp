@@ -174,7 +174,7 @@ TEST(PathUtil, FormatFileTime) {
     std::string out;
     EXPECT_EQ(FormatFileTime(local, out, kFileTimeFormat, 2), "2024年03月05日  15:07:08");
     EXPECT_EQ(out, "2024年03月05日  15:07:08");
-    EXPECT_EQ(FormatFileTime(local, out, kFileTimeFormat, 0), "2024年03月05日 15:07:08");
+    EXPECT_EQ(FormatFileTime(local, kFileTimeFormat, 0), "2024年03月05日 15:07:08");
 
     struct Case {
         const char* what;

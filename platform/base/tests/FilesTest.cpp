@@ -296,6 +296,12 @@ TEST(Files, ReplaceFileAtomically) {
               FileError::DiskFull);
     EXPECT_EQ(ReadAll(path), "second");
 
+    // The longest file name still gets a temporary file beside it.
+    const std::string longName = t / std::string(255, 'n');
+    EXPECT_EQ(ReplaceFileAtomically(longName, "long", 4), FileError::None);
+    EXPECT_EQ(ReadAll(longName), "long");
+    std::filesystem::remove(longName);
+
     EXPECT_EQ(ReplaceFileAtomically(t / "nofolder/x", "a", 1), FileError::PathNotFound);
     EXPECT_EQ(ReplaceFileAtomically(t.path() + "/", "a", 1), FileError::PathNotFound);
     EXPECT_EQ(entries_in(t.path()), 1u);

@@ -43,6 +43,33 @@ TEST(Sync, CriticalSectionIsRecursiveAndExcludesOtherThreads) {
     EXPECT_EQ(counter, 40000);
 }
 
+TEST(Sync, SingleLockReleasesWhatItHolds) {
+    CCriticalSection cs;
+    auto freeFromOtherThread = [&] {
+        std::atomic<bool> got{false};
+        std::thread t([&] {
+            got = cs.TryLock();
+            if (got)
+                cs.Unlock();
+        });
+        t.join();
+        return got.load();
+    };
+    {
+        CSingleLock lock(&cs, TRUE);
+        EXPECT_TRUE(lock.IsLocked());
+        lock.Lock(); // nested
+        EXPECT_FALSE(freeFromOtherThread());
+        lock.Unlock();
+        EXPECT_FALSE(lock.IsLocked());
+        EXPECT_TRUE(freeFromOtherThread());
+        lock.Lock();
+    } // released at the end of the scope
+    EXPECT_TRUE(freeFromOtherThread());
+    CSingleLock none(nullptr, TRUE);
+    EXPECT_FALSE(none.IsLocked());
+}
+
 TEST(Sync, EventsManualAndAutoReset) {
     struct Case {
         bool manual;
