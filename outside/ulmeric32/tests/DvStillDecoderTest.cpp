@@ -1,5 +1,6 @@
 #include "outside/include/Quorbel.h"
 #include "outside/include/Ulmeric32.h"
+#include "platform/base/Library.h"
 #include "tools/dvfixtures/DvFixtures.h"
 
 #include <cmath>
@@ -234,5 +235,17 @@ TEST(DvStillDecoder, DamagedStillsFailOrDecodeWithoutHarm) {
             const Image o = Decode(still, 0x20);
             EXPECT_TRUE(o.result == DV_OK || o.result == DV_ERR_DECODE) << o.result;
         }
+    }
+}
+
+TEST(DvStillDecoder, ReachedByNameAndAsOrdinalTwo) {
+    for (const char* name : {"Ulmeric32", "Ulmeric32.dll", "ULMERIC32.DLL"}) {
+        SCOPED_TRACE(name);
+        HMODULE lib = LoadLibrary(name);
+        ASSERT_NE(lib, nullptr) << GetLibraryError();
+        void* byName = GetProcAddress(lib, "dvcdec");
+        EXPECT_NE(byName, nullptr);
+        EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(2)), byName);
+        FreeLibrary(lib);
     }
 }

@@ -100,6 +100,21 @@ TEST_F(AsfThumbnail, GivesUpOnAClipWhosePictureLiesFarBehind) {
     EXPECT_LT(t->seconds, 3.5);
 }
 
+TEST_F(AsfThumbnail, RefusesPicturesTooLargeToHold) {
+    struct Case {
+        int width, height;
+        bool made;
+    } cases[] = {{2048, 16, true}, {2064, 16, false}, {16, 2064, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const std::string path = Path("wide.asf");
+        ASSERT_TRUE(WriteAsfClip(path, c.width, c.height, 1, 0));
+        auto t = Grab(path);
+        EXPECT_EQ(t->result == 0, c.made);
+        EXPECT_EQ(t->bitmap != nullptr, c.made);
+    }
+}
+
 TEST_F(AsfThumbnail, DamagedAndForeignFilesFailCleanly) {
     const std::string good = Path("good.asf");
     ASSERT_TRUE(WriteAsfClip(good, 160, 120, 3, 0));
