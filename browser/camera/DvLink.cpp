@@ -52,6 +52,7 @@ CDvLink::CDvLink() {
 CDvLink::~CDvLink() {
     if (m_connectDlg)
         m_connectDlg->Close();
+    FreeLinkLibrary();
 }
 
 void CDvLink::SetCompanyId(DWORD companyId) {

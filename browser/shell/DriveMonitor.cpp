@@ -27,6 +27,16 @@ bool Entries(const std::string& folder, std::vector<FindData>& out) {
     return ListFolder(folder, out) == FileError::None;
 }
 
+// A folder of the card, looked up under its root; none when it is missing or would lead
+// out of the root (a symbolic link elsewhere is no part of the card).
+bool CardFolder(const std::string& root, const std::string& relative, std::string& out) {
+    auto resolved = ResolveNoCase(root, relative);
+    if (!resolved)
+        return false;
+    out = *resolved;
+    return true;
+}
+
 // TRUE when `folder` has an entry of that name (compared without case).
 bool HasEntry(const std::string& folder, const char* name) {
     std::vector<FindData> list;
@@ -39,12 +49,12 @@ bool HasEntry(const std::string& folder, const char* name) {
 // PRIVATE/VTF/TITLE stands for TITLE: the first VTF entry decides.
 bool HasPrivateTitle(const std::string& root, const std::string& name) {
     std::vector<FindData> list;
-    const std::string folder = Child(root, name);
-    if (!Entries(folder, list))
+    std::string folder, vtf;
+    if (!CardFolder(root, name, folder) || !Entries(folder, list))
         return false;
     for (auto& e : list) {
         if (EqualsNoCase(e.name, "VTF"))
-            return HasEntry(Child(folder, e.name), "TITLE");
+            return CardFolder(root, name + "/" + e.name, vtf) && HasEntry(vtf, "TITLE");
     }
     return false;
 }
@@ -52,9 +62,10 @@ bool HasPrivateTitle(const std::string& root, const std::string& name) {
 // The DCF folder with the lowest number (100-999) under root/name.
 bool FindDcfFolder(const std::string& root, const std::string& name, std::string& out) {
     std::vector<FindData> list;
-    const std::string folder = Child(root, name);
-    if (!Entries(folder, list))
+    std::string resolved;
+    if (!CardFolder(root, name, resolved) || !Entries(resolved, list))
         return false;
+    const std::string folder = Child(root, name);
     int best = 1000;
     for (auto& e : list) {
         const std::string& n = e.name;

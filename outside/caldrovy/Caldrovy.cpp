@@ -5,6 +5,7 @@
 #include "outside/include/CaldrovyWire.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -28,10 +29,17 @@ int16_t Send(HCOMM port, uint8_t kind, const std::vector<uint8_t>& payload) {
 // One answer of the given kind. Silence gives a time-out; anything that arrived but is not
 // a whole, checked frame of that kind gives a bad reply.
 int16_t Receive(HCOMM port, uint8_t wanted, std::vector<uint8_t>& payload, DWORD timeoutMs) {
+    // One deadline for the whole answer, so a line that babbles cannot hold the caller.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto left = [&] {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                        std::chrono::steady_clock::now());
+        return DWORD(ms.count() > 0 ? ms.count() : 0);
+    };
     size_t noise = 0;
     for (;;) {
         uint8_t byte = 0;
-        long r = ReadCommPort(port, &byte, 1, timeoutMs);
+        long r = ReadCommPort(port, &byte, 1, left());
         if (r < 0)
             return CALDROVY_LINK_LOST;
         if (r == 0)
@@ -42,7 +50,7 @@ int16_t Receive(HCOMM port, uint8_t wanted, std::vector<uint8_t>& payload, DWORD
         }
         uint8_t header[kHeaderSize];
         header[0] = byte;
-        r = ReadCommPort(port, header + 1, kHeaderSize - 1, timeoutMs);
+        r = ReadCommPort(port, header + 1, kHeaderSize - 1, left());
         if (r < 0)
             return CALDROVY_LINK_LOST;
         if (r < long(kHeaderSize - 1))
@@ -53,7 +61,7 @@ int16_t Receive(HCOMM port, uint8_t wanted, std::vector<uint8_t>& payload, DWORD
             continue;
         }
         std::vector<uint8_t> rest(length + kTrailerSize);
-        r = ReadCommPort(port, rest.data(), rest.size(), timeoutMs);
+        r = ReadCommPort(port, rest.data(), rest.size(), left());
         if (r < 0)
             return CALDROVY_LINK_LOST;
         if (r < long(rest.size()))
@@ -106,7 +114,7 @@ void CancelStill(HCOMM port) {
     Send(port, kStillCancel, {});
     // Let a block already on its way arrive, then drop it.
     uint8_t sink[256];
-    while (ReadCommPort(port, sink, sizeof sink, 50) > 0) {
+    for (int i = 0; i < 20 && ReadCommPort(port, sink, sizeof sink, 50) > 0; ++i) {
     }
     PurgeComm(port, PURGE_RXABORT | PURGE_RXCLEAR);
 }

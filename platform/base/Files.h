@@ -92,6 +92,7 @@ std::optional<std::string> ResolveNoCase(const std::string& root, const std::str
 // fsync, by rename; a new file gets mode 0666 less the umask, a replaced one keeps its
 // mode. On any failure (the writer returning false included) the temporary file is removed
 // and `path` is untouched. A full disk is DiskFull (also when the writer fails on it).
+// A symbolic link at `path` is replaced by the new file, not written through.
 FileError ReplaceFileAtomically(const std::string& path, const std::function<bool(int fd)>& writer);
 FileError ReplaceFileAtomically(const std::string& path, const void* bytes, size_t count);
 FileError ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -69,8 +70,9 @@ std::string FindLibraryFile(const char* name) {
         return std::string();
     const std::string wanted = "lib" + base + ".so";
     const std::string exact = folder + (folder.back() == '/' ? "" : "/") + wanted;
-    FindData fd;
-    if (FindFirst(exact, fd) && !fd.isFolder)
+    // A plain existence test: the name is never read as a pattern.
+    struct stat st {};
+    if (stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         return exact;
     std::vector<FindData> all;
     if (ListFolder(folder, all) != FileError::None)

@@ -110,3 +110,10 @@ const RealizedFont& FontSystem::realize(const LOGFONT& lf, double scaleY) {
 }
 
 } // namespace gfx
+
+#if defined(__SANITIZE_ADDRESS__)
+// The font library keeps its caches until the process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\n";
+}
+#endif

@@ -212,10 +212,15 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
         cairo_rectangle(cr, px, py, w, h);
         cairo_fill(cr);
     }
+    // Only the icon's own rectangle is touched; its edge pixels are repeated outwards so that
+    // filtering does not fade the border when the icon is scaled.
+    cairo_rectangle(cr, px, py, w, h);
+    cairo_clip(cr);
     cairo_translate(cr, px, py);
     cairo_scale(cr, double(w) / own.cx, double(h) / own.cy);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(i->surface);
     cairo_pattern_set_filter(pat, (w == own.cx && h == own.cy) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     if (what == DI_MASK) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_mask(cr, pat);

@@ -205,3 +205,119 @@ TEST_F(Bundles, BitmapsHaveTheSizeOfTheirRecords) {
 }
 
 } // namespace
+
+namespace {
+
+const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id) {
+    for (const MenuItem& item : items) {
+        if (!item.IsPopup() && item.id == id)
+            return &item;
+        if (item.IsPopup())
+            if (const MenuItem* found = FindItem(item.items, id))
+                return found;
+    }
+    return nullptr;
+}
+
+class Menus : public Bundles {};
+
+// The menu bars index popups by button, and the update rules address some items by
+// position: those positions must hold what the rules expect.
+TEST_F(Menus, PopupsAndPositionsTheMenuBarsRelyOn) {
+    const MenuTemplate* browser = LoadMenuTemplate(fenwright(), 130);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->items.size(), 5u);
+    for (const MenuItem& popup : browser->items)
+        EXPECT_TRUE(popup.IsPopup()) << popup.text;
+    EXPECT_TRUE(browser->items[3].items.at(3).IsPopup());
+    EXPECT_TRUE(browser->items[3].items.at(4).IsPopup());
+    for (UINT id : {57600u, 32775u, 32776u, 57607u, 57643u, 57635u, 57634u, 32778u, 57637u, 32823u, 32782u,
+                    32826u, 32783u, 32827u, 32785u, 32784u, 59393u, 32771u, 32788u, 32789u, 32790u, 32791u,
+                    32795u, 32796u, 32799u, 32819u, 32800u, 32807u, 32772u, 57664u, 57665u})
+        EXPECT_NE(FindItem(browser->items, id), nullptr) << id;
+    // The undo item's text takes a prefix (strings 21013-21015) in front of it.
+    EXPECT_EQ(FindItem(browser->items, 57643)->text, "元に戻す(&U)");
+    EXPECT_NE(LoadAccelerators(fenwright(), 130), nullptr);
+    std::string docString;
+    EXPECT_TRUE(LoadString(fenwright(), 130, docString));
+
+    const MenuTemplate* show = LoadMenuTemplate(ostrafen(), 128);
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(show->items.size(), 4u);
+    const auto& file = show->items[0].items;
+    EXPECT_TRUE(file.at(1).IsSeparator());
+    EXPECT_NE(FindItem(file, 32774), nullptr);
+    EXPECT_NE(FindItem(file, 32773), nullptr);
+    EXPECT_TRUE(show->items[1].items.at(6).IsPopup());
+    EXPECT_EQ(FindItem(show->items, 57601)->text, "追加(&A)...");
+    EXPECT_EQ(FindItem(show->items, 32771)->text, "ｽﾗｲﾄﾞｼｮｰ設定...");
+    std::string text;
+    EXPECT_TRUE(LoadString(ostrafen(), 500, text));
+    EXPECT_EQ(text, "DPOFの読み込み(&O)");
+    EXPECT_TRUE(LoadString(ostrafen(), 501, text));
+    EXPECT_EQ(text, "DPOFへの保存(&S)");
+}
+
+// Every control the dialog code binds is in its template.
+TEST_F(Menus, DialogsHoldTheControlsTheCodeBinds) {
+    struct Case {
+        UINT dialog;
+        std::vector<int32_t> controls;
+    } cases[] = {
+        {101, {1}},
+        {107, {1011, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023}},
+        {108, {1013, 1014, 1015, 3002, 3005}},
+        {109, {1003, 1, 2}},
+        {3600, {3601, 3603, 3604, 3605, 3606, 3607, 3608, 1, 2}},
+        {3602, {3621, 3622, 3623, 3624, 3625, 3626, 3603, 3604, 3606, 3607, 3608, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        const DialogTemplate* d = FindDialogTemplate(fenwright(), c.dialog);
+        ASSERT_NE(d, nullptr) << c.dialog;
+        EXPECT_FALSE(d->caption.empty()) << c.dialog;
+        for (int32_t id : c.controls) {
+            int found = 0;
+            for (const DialogControl& control : d->controls) {
+                found += control.id == id;
+                // Controls stay inside their dialog.
+                EXPECT_LE(control.x + control.cx, d->cx) << c.dialog << " control " << control.id;
+                EXPECT_LE(control.y + control.cy, d->cy) << c.dialog << " control " << control.id;
+            }
+            EXPECT_EQ(found, 1) << c.dialog << " control " << id;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+class Pictures : public Bundles {};
+
+TEST_F(Pictures, IconsAndCursorsOfTheTemplates) {
+    struct Case {
+        HINSTANCE module;
+        UINT id;
+        bool cursor;
+        std::vector<LONG> sizes;
+        POINT hotSpot;
+    } cases[] = {
+        {fenwright(), 130, false, {32, 16}, {16, 16}},
+        {ostrafen(), 128, false, {32, 16}, {16, 16}},
+        {ostrafen(), 209, true, {32}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const IconResource* r = c.cursor ? GetCursorResource(LoadCursor(c.module, c.id))
+                                         : GetIconResource(LoadIcon(c.module, c.id));
+        ASSERT_NE(r, nullptr) << c.id;
+        ASSERT_EQ(r->images.size(), c.sizes.size()) << c.id;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            EXPECT_EQ(r->images[i].width, c.sizes[i]) << c.id;
+            EXPECT_EQ(r->images[i].height, c.sizes[i]) << c.id;
+        }
+        EXPECT_EQ(r->images[0].hotSpot.x, c.hotSpot.x) << c.id;
+        EXPECT_EQ(r->images[0].hotSpot.y, c.hotSpot.y) << c.id;
+    }
+}
+
+} // namespace

@@ -88,6 +88,11 @@ void Camcorder::SetMode(int mode) {
     s_.mode = mode;
 }
 
+void Camcorder::SetRecording(bool recording) {
+    std::lock_guard lock(mutex_);
+    s_.recording = recording;
+}
+
 std::vector<std::vector<uint8_t>> Camcorder::Packets() {
     std::lock_guard lock(mutex_);
     return packets_;
@@ -508,7 +513,10 @@ std::vector<uint8_t> Camcorder::Command(const std::vector<uint8_t>& p) {
 
     if (subunit == 0x20) {
         if (opcode == 0xD0 && n == 8 && !control) { // transport state
-            if (!s_.cassette) {
+            if (s_.mode == 2 && s_.recording) {
+                r[5] = 0xC2;
+                r[6] = 0x75;
+            } else if (!s_.cassette) {
                 r[5] = 0xC1;
                 r[6] = 0x60;
             } else {

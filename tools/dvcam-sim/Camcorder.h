@@ -33,6 +33,7 @@ class Camcorder {
     Scenario Snapshot();
     void SetFault(Fault fault, FaultTarget target, int afterBlocks = 8);
     void SetMode(int mode);
+    void SetRecording(bool recording);
     // Every command packet received, in order; every wire message kind received.
     std::vector<std::vector<uint8_t>> Packets();
     std::vector<uint8_t> Kinds();

@@ -297,6 +297,13 @@ TEST_F(DvLinkTest, CameraModeStateAndDeckCondition) {
     EXPECT_EQ(link_.ReadCameraState(state), 0);
     EXPECT_EQ(state, 0x65);
     EXPECT_EQ(link_.ReadDeckCondition(), -106);
+    // A camera that records shows it as its transport state.
+    DvTransportState t;
+    EXPECT_EQ(link_.GetTransportState(t), 0);
+    EXPECT_NE(t.messageId, 10005);
+    cameras_.back()->camcorder->SetRecording(true);
+    EXPECT_EQ(link_.GetTransportState(t), 0);
+    EXPECT_EQ(t.messageId, 10005);
 }
 
 TEST_F(DvLinkTest, CardPicturesByModel) {

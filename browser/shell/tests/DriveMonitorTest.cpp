@@ -58,6 +58,21 @@ TEST(DriveMonitor, CardLayouts) {
     }
     std::string out;
     EXPECT_FALSE(CDriveMonitor::ProbeCardFolder(v.Root("missing"), out));
+
+    // Folders that lead out of the card by a symbolic link are no part of it.
+    fs::create_directories(v.dir / "elsewhere/100ABCDE");
+    fs::create_directories(v.dir / "elsewhere/VTF/TITLE");
+    v.Lay("linked", {"TITLE/", "MISC/"});
+    fs::create_directory_symlink(v.dir / "elsewhere", v.dir / "linked/DCIM");
+    EXPECT_FALSE(CDriveMonitor::ProbeCardFolder(v.Root("linked"), out));
+    v.Lay("linked2", {"MISC/", "DCIM/100ABCDE/"});
+    fs::create_directory_symlink(v.dir / "elsewhere", v.dir / "linked2/PRIVATE");
+    EXPECT_FALSE(CDriveMonitor::ProbeCardFolder(v.Root("linked2"), out));
+    // A link that stays on the card is followed.
+    v.Lay("linked3", {"TITLE/", "MISC/", "store/100ABCDE/"});
+    fs::create_directory_symlink("store", v.dir / "linked3/DCIM");
+    EXPECT_TRUE(CDriveMonitor::ProbeCardFolder(v.Root("linked3"), out));
+    EXPECT_EQ(out, v.Root("linked3") + "/DCIM/100ABCDE/");
 }
 
 TEST(DriveMonitor, OneShotScanPrefersTheNextCardAndWrapsAround) {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -325,6 +328,34 @@ TEST_F(LinkTest, EachFaultGivesItsCodeInTime) {
         port_ = nullptr;
         TearDown();
     }
+}
+
+TEST(LinkLine, ABabblingLineCannotHoldTheCaller) {
+    dvcam::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    SetSerialPortDevice(kPort, pty.slavePath());
+    HCOMM port = OpenCommPort(SerialPortName(kPort));
+    ASSERT_NE(port, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread babble([&] {
+        const uint8_t noise[16] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
+                                   0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00};
+        while (!stop) {
+            (void)!write(pty.master(), noise, sizeof noise);
+            usleep(1000);
+        }
+    });
+    auto p = Packet({0x01, 0x20, 0xD0, 0x7F});
+    uint8_t reply[CALDROVY_REPLY_SIZE];
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(DvcCommand(port, int32_t(p.size()), p.data(), reply), CALDROVY_BAD_REPLY);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LE(ms, 1500);
+    stop = true;
+    babble.join();
+    CloseCommPort(port);
+    SetSerialPortDevice(kPort, "");
 }
 
 } // namespace

@@ -32,6 +32,9 @@ TEST_F(Library, NamesMapToLibFilesIgnoringCaseAndDllSuffix) {
         {".dll", false},
         {"../tests/MqPlugin", false},
         {"/usr/lib/MqPlugin", false},
+        {"*", false},
+        {"MqPlu?in", false},
+        {"Mq*", false},
     };
     for (const auto& c : cases) {
         HMODULE h = LoadLibrary(c.name);
@@ -46,6 +49,8 @@ TEST_F(Library, NamesMapToLibFilesIgnoringCaseAndDllSuffix) {
         }
     }
     EXPECT_EQ(LoadLibrary(nullptr), nullptr);
+    EXPECT_EQ(FindLibraryFile("MqPlu?in"), "") << "names are not patterns";
+    EXPECT_EQ(FindLibraryFile("mqplugin.dll"), std::string(MQ_TEST_PLUGIN_DIR) + "/libMqPlugin.so");
 }
 
 TEST_F(Library, OrdinalsMapToNamedExports) {

@@ -7,9 +7,9 @@ std::string ResourceLibraryMissingText(const char* libraryName) {
     return std::string("Not Found ") + (libraryName ? libraryName : "");
 }
 
-HINSTANCE BindResourceLibrary(const char* libraryName) {
+HINSTANCE BindResourceLibrary(const char* libraryName, UINT type) {
     HINSTANCE module = LoadResourceLibrary(libraryName);
     if (!module)
-        AfxMessageBox(ResourceLibraryMissingText(libraryName).c_str(), MB_OK);
+        AfxMessageBox(ResourceLibraryMissingText(libraryName).c_str(), type);
     return module;
 }

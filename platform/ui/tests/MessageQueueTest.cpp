@@ -1,0 +1,234 @@
+#include "RecordingWindow.h"
+
+#include "platform/ui/Wnd.h"
+#include "platform/ui/backend/headless/DesktopDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using test::MakeWindow;
+using test::Take;
+using Strings = std::vector<std::string>;
+
+class MessageQueue : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::RegisterRecordingClass();
+        test::Log().clear();
+    }
+    HeadlessDesktop desktop;
+    DesktopDriver driver{desktop};
+};
+
+TEST_F(MessageQueue, AWorkerPostWakesTheWaitingLoop) {
+    constexpr UINT kFolderDone = 0x8101;
+    HWND view = MakeWindow("view", WS_POPUP, 0, 0, 10, 10);
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        PostMessage(view, kFolderDone, 3, 0x7FFFFFFFFFFFLL);
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0)); // blocks until the worker posts
+    worker.join();
+    EXPECT_EQ(msg.hwnd, view);
+    EXPECT_EQ(msg.message, kFolderDone);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(msg.lParam, 0x7FFFFFFFFFFFLL); // 64-bit parameters survive the queue
+}
+
+TEST_F(MessageQueue, SendFromAnotherThreadWaitsForTheUiThread) {
+    struct Local {
+        static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+            if (m == WM_USER + 5) {
+                // Runs on the user-interface thread.
+                return InSendMessage() ? LRESULT(w * 2) : -1;
+            }
+            return DefWindowProc(h, m, w, l);
+        }
+    };
+    WNDCLASS wc;
+    wc.lpfnWndProc = Local::Proc;
+    wc.lpszClassName = "Doubler";
+    RegisterClass(&wc);
+    HWND w = CreateWindowEx(0, "Doubler", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    std::atomic<LRESULT> answer{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        answer = SendMessage(w, WM_USER + 5, 21, 0);
+        done = true;
+    });
+    // Not answered until the UI thread looks at its queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(done.load());
+    MSG msg;
+    while (!done.load()) {
+        PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    EXPECT_EQ(answer.load(), 42);
+    EXPECT_EQ(SendMessage(w, WM_USER + 5, 1, 0), -1); // same thread: called directly
+}
+
+TEST_F(MessageQueue, PostedThenPaintThenTimer) {
+    HWND w = MakeWindow("w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    driver.RunUntilIdle();
+    SetTimer(w, 9, 100, nullptr);
+    desktop.AdvanceClock(150);
+    InvalidateRect(w, nullptr, TRUE);
+    PostMessage(w, WM_APP + 1, 0, 0);
+    PostMessage(w, WM_USER + 1, 0, 0);
+    std::vector<UINT> order;
+    MSG msg;
+    for (int i = 0; i < 4 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        order.push_back(msg.message);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_APP + 1, WM_USER + 1, WM_PAINT, WM_TIMER}));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(MessageQueue, PeekRemovesARangeAndFindsOneControlsButtonUp) {
+    HWND top = MakeWindow("top", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND button = MakeWindow("button", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, 1);
+    HWND other = MakeWindow("other", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, top, 2);
+    driver.RunUntilIdle();
+    struct Posted {
+        HWND w;
+        UINT m;
+    } posted[] = {{top, WM_MOUSEMOVE},      {other, WM_LBUTTONUP},   {top, WM_APP},
+                  {button, WM_LBUTTONDOWN}, {top, WM_MBUTTONDBLCLK}, {top, WM_MOUSEWHEEL},
+                  {button, WM_LBUTTONUP},   {top, WM_KEYDOWN}};
+    for (const Posted& p : posted)
+        PostMessage(p.w, p.m, 0, 0);
+    MSG msg;
+    // A button-up for one control only, left in the queue.
+    ASSERT_TRUE(PeekMessage(&msg, button, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, button);
+    EXPECT_FALSE(PeekMessage(&msg, top, WM_KEYDOWN + 1, WM_KEYDOWN + 1, PM_NOREMOVE));
+    int removed = 0;
+    while (PeekMessage(&msg, nullptr, 0x200, 0x209, PM_REMOVE))
+        ++removed;
+    EXPECT_EQ(removed, 5);
+    std::vector<UINT> left;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        left.push_back(msg.message);
+    EXPECT_EQ(left, (std::vector<UINT>{WM_APP, WM_MOUSEWHEEL, WM_KEYDOWN}));
+}
+
+TEST_F(MessageQueue, TimersFireOnVirtualTime) {
+    HWND w = MakeWindow("w", WS_POPUP, 0, 0, 10, 10);
+    static std::vector<std::pair<UINT_PTR, uint64_t>> fired;
+    fired.clear();
+    struct Local {
+        static void Proc(HWND, UINT, UINT_PTR id, DWORD) { fired.push_back({id, WindowClockMs()}); }
+    };
+    uint64_t start = driver.Now();
+    SetTimer(w, 1, 100, Local::Proc);
+    SetTimer(w, 2, 250, Local::Proc);
+    driver.Advance(520);
+    std::vector<std::pair<UINT_PTR, uint64_t>> expected = {
+        {1, start + 100}, {1, start + 200}, {2, start + 250}, {1, start + 300},
+        {1, start + 400}, {1, start + 500}, {2, start + 500}};
+    EXPECT_EQ(fired, expected);
+    fired.clear();
+    EXPECT_TRUE(KillTimer(w, 1));
+    EXPECT_FALSE(KillTimer(w, 1));
+    SetTimer(w, 2, 40, Local::Proc); // setting an existing timer restarts it
+    driver.Advance(100);
+    EXPECT_EQ(fired, (std::vector<std::pair<UINT_PTR, uint64_t>>{{2, start + 560}, {2, start + 600}}));
+    DestroyWindow(w);
+    fired.clear();
+    driver.Advance(1000);
+    EXPECT_TRUE(fired.empty()); // a window's timers go with it
+}
+
+TEST_F(MessageQueue, ThreadMessagesAndQuit) {
+    EXPECT_TRUE(PostThreadMessage(GetUiThreadId(), WM_APP + 3, 1, 2));
+    EXPECT_FALSE(PostThreadMessage(GetUiThreadId() + 1, WM_APP + 3, 1, 2));
+    PostQuitMessage(7);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.hwnd, nullptr);
+    EXPECT_EQ(msg.message, WM_APP + 3u);
+    // The quit message comes whatever the filter says.
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessageQueue, HooksObserveMessagesSentToAWindow) {
+    static std::vector<std::pair<HWND, UINT>> seen;
+    seen.clear();
+    struct Local {
+        static LRESULT Hook(int code, WPARAM w, LPARAM l) {
+            auto* c = reinterpret_cast<CWPSTRUCT*>(l);
+            if (code == HC_ACTION && c->message == WM_SIZE)
+                seen.push_back({c->hwnd, c->message});
+            return CallNextHookEx(nullptr, code, w, l);
+        }
+    };
+    HWND owner = MakeWindow("owner", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100);
+    HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, Local::Hook, nullptr, GetUiThreadId());
+    ASSERT_TRUE(hook);
+    MoveWindow(owner, 0, 0, 200, 150, TRUE);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, owner);
+    EXPECT_TRUE(UnhookWindowsHookEx(hook));
+    MoveWindow(owner, 0, 0, 100, 100, TRUE);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+namespace {
+
+constexpr UINT kStartModal = WM_APP + 10;
+constexpr UINT kEndModal = WM_APP + 11;
+
+class CModalHost : public CWnd {
+  public:
+    bool postEnd = true;
+    std::vector<std::string> events;
+
+  protected:
+    LRESULT OnStartModal(WPARAM, LPARAM) {
+        events.push_back("enter");
+        if (postEnd)
+            ::PostMessage(m_hWnd, kEndModal, 42, 0);
+        int r = RunModalLoop();
+        events.push_back("leave " + std::to_string(r));
+        return r;
+    }
+    LRESULT OnEndModal(WPARAM w, LPARAM) {
+        events.push_back("end");
+        EndModalLoop(int(w));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CModalHost, CWnd)
+ON_MESSAGE(kStartModal, OnStartModal)
+ON_MESSAGE(kEndModal, OnEndModal)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(MessageQueue, AModalLoopRunsInsideASendMessageHandler) {
+    CModalHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    EXPECT_EQ(host.SendMessage(kStartModal), 42);
+    EXPECT_EQ(host.events, (Strings{"enter", "end", "leave 42"}));
+
+    // A quit message ends the nested loop and stays for the outer one.
+    host.events.clear();
+    host.postEnd = false;
+    desktop.WhenIdle([] { PostQuitMessage(3); });
+    EXPECT_EQ(host.SendMessage(kStartModal), -1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
