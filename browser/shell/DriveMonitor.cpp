@@ -1,5 +1,6 @@
 #include "browser/shell/DriveMonitor.h"
 
+#include "browser/shell/DriveMonitorPost.h"
 #include "platform/base/Files.h"
 #include "platform/base/Strings.h"
 
@@ -116,6 +117,10 @@ std::string StripSlashes(std::string root) {
 
 CDriveMonitor::CDriveMonitor(HWND window, UINT message, IDriveMonitorSink* sink)
     : m_window(window), m_message(message), m_sink(sink) {
+    if (!m_sink) {
+        m_ownSink = MakePostingDriveMonitorSink();
+        m_sink = m_ownSink.get();
+    }
     m_companionRunning = IsCompanionRunning();
 }
 
