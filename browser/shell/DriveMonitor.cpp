@@ -334,9 +334,10 @@ void CDriveMonitor::ScanAllDrives(BOOL notify, std::string& buffer) {
     if (table.size() > kMaxVolumes)
         table.resize(kMaxVolumes);
 
-    // The preferred volume: the one that holds the text in the buffer.
+    // The preferred volume: the one that holds the path in the buffer. Anything but an
+    // absolute path (an earlier "Directory Not Found", say) prefers nothing.
     int preferred = -1;
-    if (!buffer.empty()) {
+    if (!buffer.empty() && buffer[0] == '/') {
         VolumeInfo holder;
         if (GetVolumeOfPath(buffer, holder, false)) {
             for (size_t i = 0; i < table.size(); ++i) {
