@@ -187,7 +187,7 @@ bool WindowSystem::ProcessSends() {
         }
         any = true;
         ++inSend;
-        LRESULT r = Send(p->hwnd, p->message, p->wParam, p->lParam);
+        LRESULT r = p->task ? p->task() : Send(p->hwnd, p->message, p->wParam, p->lParam);
         --inSend;
         {
             std::lock_guard<std::mutex> lock(queueMutex);
@@ -343,6 +343,16 @@ void SetUiThreadIdToCurrent() {
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& s = Sys();
+    if (auto elsewhere = GetProcessWindowHooks().sendElsewhere; elsewhere && hwnd && hwnd != HWND_BROADCAST) {
+        bool local = false;
+        {
+            std::lock_guard<std::mutex> lock(s.queueMutex);
+            local = s.liveHandles.count(HandleValue(hwnd)) != 0;
+        }
+        LRESULT r = 0;
+        if (!local && elsewhere(hwnd, message, wParam, lParam, false, &r))
+            return r;
+    }
     if (s.OnUiThread())
         return s.Send(hwnd, message, wParam, lParam);
     // From another thread: queue it for the user-interface thread and wait for its answer.
@@ -381,7 +391,11 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (!hwnd)
         return s.Post(nullptr, message, wParam, lParam) ? TRUE : FALSE;
-    return s.Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+    if (s.Post(hwnd, message, wParam, lParam))
+        return TRUE;
+    LRESULT ignored = 0;
+    auto elsewhere = GetProcessWindowHooks().sendElsewhere;
+    return elsewhere && elsewhere(hwnd, message, wParam, lParam, true, &ignored) ? TRUE : FALSE;
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

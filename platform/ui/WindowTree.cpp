@@ -609,6 +609,8 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (wasActive)
         ActivateNextAfter(hwnd);
+    if (!w.parent && !w.props.empty() && GetProcessWindowHooks().destroyed)
+        GetProcessWindowHooks().destroyed(hwnd);
     SendDestroy(hwnd);
     SendNcDestroy(hwnd);
     return TRUE;
@@ -925,6 +927,8 @@ BOOL SetProp(HWND hwnd, const char* name, HANDLE data) {
             return TRUE;
         }
     w->props.emplace_back(name, data);
+    if (!w->parent && GetProcessWindowHooks().propertyChanged)
+        GetProcessWindowHooks().propertyChanged(hwnd, name, true);
     return TRUE;
 }
 
@@ -945,7 +949,10 @@ HANDLE RemoveProp(HWND hwnd, const char* name) {
     for (auto it = w->props.begin(); it != w->props.end(); ++it)
         if (EqualNoCase(it->first, name)) {
             HANDLE v = it->second;
+            const std::string removed = it->first;
             w->props.erase(it);
+            if (!w->parent && GetProcessWindowHooks().propertyChanged)
+                GetProcessWindowHooks().propertyChanged(hwnd, removed, false);
             return v;
         }
     return nullptr;
