@@ -13,8 +13,7 @@ namespace {
 
 // Key-file names cannot hold every character a profile name may: '=', '[', ']', line
 // breaks and edge spaces are written as %XX (and '%' itself), so any name round-trips.
-std::string EncodeName(const std::string& name)
-{
+std::string EncodeName(const std::string& name) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -31,11 +30,12 @@ std::string EncodeName(const std::string& name)
     return out.empty() ? std::string("%") : out;
 }
 
-std::string DecodeName(const std::string& s)
-{
+std::string DecodeName(const std::string& s) {
     if (s == "%")
         return std::string();
-    auto val = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+    auto val = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '%' && i + 2 < s.size()) {
@@ -51,8 +51,7 @@ std::string DecodeName(const std::string& s)
     return out;
 }
 
-bool MakeFolders(const std::string& folder)
-{
+bool MakeFolders(const std::string& folder) {
     if (folder.empty())
         return true;
     std::string cur;
@@ -70,8 +69,7 @@ bool MakeFolders(const std::string& folder)
 
 } // namespace
 
-std::string SettingsStore::PathFor(const std::string& registryKey, const std::string& appName)
-{
+std::string SettingsStore::PathFor(const std::string& registryKey, const std::string& appName) {
     std::string path = GetConfigFolder();
     auto addComponent = [&](std::string c) {
         if (c.empty() || c == "." || c == "..")
@@ -98,8 +96,7 @@ std::string SettingsStore::PathFor(const std::string& registryKey, const std::st
     return path + "/" + name + ".ini";
 }
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), file_(g_key_file_new())
-{
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), file_(g_key_file_new()) {
     gchar* data = nullptr;
     gsize length = 0;
     if (!g_file_get_contents(path_.c_str(), &data, &length, nullptr))
@@ -117,10 +114,11 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), file_(g
     g_free(data);
 }
 
-SettingsStore::~SettingsStore() { g_key_file_free(file_); }
+SettingsStore::~SettingsStore() {
+    g_key_file_free(file_);
+}
 
-int SettingsStore::GetInt(const std::string& section, const std::string& key, int defaultValue) const
-{
+int SettingsStore::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
     std::lock_guard<std::mutex> lock(mutex_);
     gchar* v = g_key_file_get_value(file_, EncodeName(section).c_str(), EncodeName(key).c_str(), nullptr);
     if (!v)
@@ -137,8 +135,7 @@ int SettingsStore::GetInt(const std::string& section, const std::string& key, in
 }
 
 std::string SettingsStore::GetString(const std::string& section, const std::string& key,
-                                     const std::string& defaultValue) const
-{
+                                     const std::string& defaultValue) const {
     std::lock_guard<std::mutex> lock(mutex_);
     gchar* v = g_key_file_get_string(file_, EncodeName(section).c_str(), EncodeName(key).c_str(), nullptr);
     if (!v)
@@ -148,8 +145,8 @@ std::string SettingsStore::GetString(const std::string& section, const std::stri
     return out;
 }
 
-bool SettingsStore::GetBinary(const std::string& section, const std::string& key, std::vector<uint8_t>& out) const
-{
+bool SettingsStore::GetBinary(const std::string& section, const std::string& key,
+                              std::vector<uint8_t>& out) const {
     out.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     gchar* v = g_key_file_get_value(file_, EncodeName(section).c_str(), EncodeName(key).c_str(), nullptr);
@@ -160,7 +157,10 @@ bool SettingsStore::GetBinary(const std::string& section, const std::string& key
     if (hex.size() % 2)
         return false;
     auto val = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
     };
     std::vector<uint8_t> bytes;
     bytes.reserve(hex.size() / 2);
@@ -174,14 +174,12 @@ bool SettingsStore::GetBinary(const std::string& section, const std::string& key
     return true;
 }
 
-bool SettingsStore::Has(const std::string& section, const std::string& key) const
-{
+bool SettingsStore::Has(const std::string& section, const std::string& key) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return g_key_file_has_key(file_, EncodeName(section).c_str(), EncodeName(key).c_str(), nullptr);
 }
 
-std::vector<std::string> SettingsStore::Keys(const std::string& section) const
-{
+std::vector<std::string> SettingsStore::Keys(const std::string& section) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out;
     gsize n = 0;
@@ -192,22 +190,22 @@ std::vector<std::string> SettingsStore::Keys(const std::string& section) const
     return out;
 }
 
-bool SettingsStore::WriteInt(const std::string& section, const std::string& key, int value)
-{
+bool SettingsStore::WriteInt(const std::string& section, const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    g_key_file_set_value(file_, EncodeName(section).c_str(), EncodeName(key).c_str(), std::to_string(value).c_str());
+    g_key_file_set_value(file_, EncodeName(section).c_str(), EncodeName(key).c_str(),
+                         std::to_string(value).c_str());
     return Save();
 }
 
-bool SettingsStore::WriteString(const std::string& section, const std::string& key, const std::string& value)
-{
+bool SettingsStore::WriteString(const std::string& section, const std::string& key,
+                                const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     g_key_file_set_string(file_, EncodeName(section).c_str(), EncodeName(key).c_str(), value.c_str());
     return Save();
 }
 
-bool SettingsStore::WriteBinary(const std::string& section, const std::string& key, const void* bytes, size_t count)
-{
+bool SettingsStore::WriteBinary(const std::string& section, const std::string& key, const void* bytes,
+                                size_t count) {
     static const char* hex = "0123456789ABCDEF";
     std::string text;
     text.reserve(count * 2);
@@ -221,24 +219,21 @@ bool SettingsStore::WriteBinary(const std::string& section, const std::string& k
     return Save();
 }
 
-bool SettingsStore::DeleteKey(const std::string& section, const std::string& key)
-{
+bool SettingsStore::DeleteKey(const std::string& section, const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!g_key_file_remove_key(file_, EncodeName(section).c_str(), EncodeName(key).c_str(), nullptr))
         return true; // nothing to delete
     return Save();
 }
 
-bool SettingsStore::DeleteSection(const std::string& section)
-{
+bool SettingsStore::DeleteSection(const std::string& section) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!g_key_file_remove_group(file_, EncodeName(section).c_str(), nullptr))
         return true;
     return Save();
 }
 
-bool SettingsStore::Save()
-{
+bool SettingsStore::Save() {
     gsize length = 0;
     gchar* data = g_key_file_to_data(file_, &length, nullptr);
     if (!data)

@@ -11,7 +11,7 @@
 typedef struct _GKeyFile GKeyFile;
 
 class SettingsStore {
-public:
+  public:
     // The file of an application's profile under a registry-style key ("Maker\\Product"):
     // <configuration folder>/Maker/Product/<appName>.ini. Key components that could leave
     // the configuration folder ("", ".", "..") are dropped and '/' becomes '_'.
@@ -28,7 +28,8 @@ public:
 
     // Missing entries and entries that do not start with a number give the default.
     int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
-    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const;
     // False (and `out` empty) when the entry is missing or not a byte string.
     bool GetBinary(const std::string& section, const std::string& key, std::vector<uint8_t>& out) const;
     bool Has(const std::string& section, const std::string& key) const;
@@ -42,7 +43,7 @@ public:
     bool DeleteKey(const std::string& section, const std::string& key);
     bool DeleteSection(const std::string& section);
 
-private:
+  private:
     bool Save();
 
     std::string path_;

@@ -1,7 +1,7 @@
 // Installing a backend, tearing the window system down, and what backends ask of it.
 #include "platform/ui/Backend.h"
-#include "platform/ui/WindowSystem.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
 #include <algorithm>

@@ -2,8 +2,7 @@
 
 #include <strings.h>
 
-void CCommandLineInfo::ParseParam(const char* param, bool flag, bool)
-{
+void CCommandLineInfo::ParseParam(const char* param, bool flag, bool) {
     if (!param)
         return;
     if (flag) {

@@ -5,7 +5,7 @@
 #include <string>
 
 class CCommandLineInfo {
-public:
+  public:
     enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
 
     virtual ~CCommandLineInfo() = default;
@@ -21,6 +21,6 @@ public:
     std::string m_strDriverName;
     std::string m_strPortName;
 
-private:
+  private:
     int m_printToArgs = 0;
 };

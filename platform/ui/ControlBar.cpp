@@ -8,8 +8,7 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMessage)
 END_MESSAGE_MAP()
 
-BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect)
-{
+BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect) {
     static const char* const kClass = "AfxControlBar";
     WNDCLASS wc;
     if (!::GetClassInfo(nullptr, kClass, &wc)) {
@@ -41,8 +40,7 @@ BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect
     return TRUE;
 }
 
-CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
-{
+CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal) {
     CRect r;
     GetWindowRect(&r);
     if (stretch)
@@ -50,13 +48,11 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horizontal)
     return r.Size();
 }
 
-CSize CControlBar::CalcDynamicLayout(int, DWORD mode)
-{
+CSize CControlBar::CalcDynamicLayout(int, DWORD mode) {
     return CalcFixedLayout((mode & LM_STRETCH) ? TRUE : FALSE, (mode & LM_HORZ) ? TRUE : FALSE);
 }
 
-LRESULT CControlBar::OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM)
-{
+LRESULT CControlBar::OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM) {
     if (!IsWindowVisible())
         return 0;
     CWnd* owner = GetOwner();
@@ -66,8 +62,7 @@ LRESULT CControlBar::OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM)
     return 0;
 }
 
-void CControlBar::PostNcDestroy()
-{
+void CControlBar::PostNcDestroy() {
     if (m_pDockSite)
         m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;

@@ -54,7 +54,7 @@ constexpr UINT AFX_IDW_CONTROLBAR_LAST = 0xE8FF;
 
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
-public:
+  public:
     // Creates the bar's window as a child of `parent`; `style` mixes window styles (high
     // word) and bar styles (low word).
     BOOL CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect = RECT{0, 0, 100, 24});
@@ -83,7 +83,7 @@ public:
     int m_nRow = 0;
     int m_nOffset = -1; // requested position along the row; -1 packs after the previous bar
 
-protected:
+  protected:
     DECLARE_MESSAGE_MAP()
     LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
     void PostNcDestroy() override;

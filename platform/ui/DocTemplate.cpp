@@ -9,12 +9,9 @@ IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 
 CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                            const CRuntimeClass* viewClass)
-    : m_nIDResource(resourceId), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass)
-{
-}
+    : m_nIDResource(resourceId), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass) {}
 
-CDocTemplate::~CDocTemplate()
-{
+CDocTemplate::~CDocTemplate() {
     std::vector<CDocument*> docs;
     docs.swap(m_docs);
     for (CDocument* d : docs) {
@@ -23,22 +20,19 @@ CDocTemplate::~CDocTemplate()
     }
 }
 
-void CDocTemplate::AddDocument(CDocument* doc)
-{
+void CDocTemplate::AddDocument(CDocument* doc) {
     if (std::find(m_docs.begin(), m_docs.end(), doc) == m_docs.end())
         m_docs.push_back(doc);
     doc->m_pDocTemplate = this;
 }
 
-void CDocTemplate::RemoveDocument(CDocument* doc)
-{
+void CDocTemplate::RemoveDocument(CDocument* doc) {
     m_docs.erase(std::remove(m_docs.begin(), m_docs.end(), doc), m_docs.end());
     if (doc->m_pDocTemplate == this)
         doc->m_pDocTemplate = nullptr;
 }
 
-CDocument* CDocTemplate::CreateNewDocument()
-{
+CDocument* CDocTemplate::CreateNewDocument() {
     if (!m_pDocClass)
         return nullptr;
     CObject* object = m_pDocClass->CreateObject();
@@ -51,8 +45,7 @@ CDocument* CDocTemplate::CreateNewDocument()
     return doc;
 }
 
-CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*)
-{
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*) {
     if (!m_pFrameClass)
         return nullptr;
     CObject* object = m_pFrameClass->CreateObject();
@@ -72,13 +65,11 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*)
     return frame;
 }
 
-void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL makeVisible)
-{
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL makeVisible) {
     frame->InitialUpdateFrame(doc, makeVisible);
 }
 
-void CDocTemplate::CloseAllDocuments(BOOL)
-{
+void CDocTemplate::CloseAllDocuments(BOOL) {
     std::vector<CDocument*> docs = m_docs;
     for (CDocument* d : docs)
         d->OnCloseDocument();

@@ -11,7 +11,7 @@ class CFrameWnd;
 
 class CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
-public:
+  public:
     CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                  const CRuntimeClass* viewClass);
     ~CDocTemplate() override;
@@ -30,6 +30,6 @@ public:
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
 
-protected:
+  protected:
     std::vector<CDocument*> m_docs;
 };

@@ -12,7 +12,7 @@ class CDocTemplate;
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
-public:
+  public:
     CDocument() = default;
     ~CDocument() override;
 
@@ -41,7 +41,7 @@ public:
     CDocTemplate* m_pDocTemplate = nullptr;
     BOOL m_bAutoDelete = TRUE;
 
-protected:
+  protected:
     std::string m_strTitle;
     std::string m_strPathName;
     BOOL m_bModified = FALSE;

@@ -18,10 +18,11 @@ ON_WM_DESTROY()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMessage)
 END_MESSAGE_MAP()
 
-BOOL CWnd::IsFrameWnd() const { return IsKindOf(RUNTIME_CLASS(CFrameWnd)); }
+BOOL CWnd::IsFrameWnd() const {
+    return IsKindOf(RUNTIME_CLASS(CFrameWnd));
+}
 
-CFrameWnd* CWnd::GetParentFrame() const
-{
+CFrameWnd* CWnd::GetParentFrame() const {
     if (!m_hWnd)
         return nullptr;
     for (HWND h = ::GetParent(m_hWnd); h; h = ::GetParent(h)) {
@@ -34,9 +35,9 @@ CFrameWnd* CWnd::GetParentFrame() const
     return nullptr;
 }
 
-CFrameWnd* CWnd::GetTopLevelFrame() const
-{
-    CFrameWnd* frame = IsFrameWnd() ? const_cast<CFrameWnd*>(static_cast<const CFrameWnd*>(this)) : GetParentFrame();
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+    CFrameWnd* frame =
+        IsFrameWnd() ? const_cast<CFrameWnd*>(static_cast<const CFrameWnd*>(this)) : GetParentFrame();
     while (frame) {
         CFrameWnd* up = frame->GetParentFrame();
         if (!up)
@@ -46,8 +47,7 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
     return frame;
 }
 
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
-{
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (!cs.lpszClass) {
         static const char* const kClass = "AfxFrameOrView";
         WNDCLASS wc;
@@ -68,28 +68,28 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 }
 
 BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, const RECT& rect, CWnd* parent,
-                       const char*, DWORD exStyle, CCreateContext* context)
-{
+                       const char*, DWORD exStyle, CCreateContext* context) {
     if (title)
         m_strTitle = title;
-    int x = rect.left, y = rect.top, w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (rect.left == int(0x80000000)) {
-        x = y = w = h = CW_USEDEFAULT;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, w = CW_USEDEFAULT, h = CW_USEDEFAULT;
+    if (rect.left != int(0x80000000)) {
+        x = rect.left;
+        y = rect.top;
+        w = rect.right - rect.left;
+        h = rect.bottom - rect.top;
     }
     m_pCreateContext = context;
-    BOOL ok = CreateEx(exStyle, className, m_strTitle.c_str(), style, x, y, w, h, parent ? parent->m_hWnd : nullptr,
-                       nullptr, context);
+    BOOL ok = CreateEx(exStyle, className, m_strTitle.c_str(), style, x, y, w, h,
+                       parent ? parent->m_hWnd : nullptr, nullptr, context);
     return ok;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context)
-{
-    return Create(nullptr, m_strTitle.c_str(), style, RECT{int(0x80000000), int(0x80000000), 0, 0}, parent, nullptr, 0,
-                  context);
+BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+    return Create(nullptr, m_strTitle.c_str(), style, RECT{int(0x80000000), int(0x80000000), 0, 0}, parent,
+                  nullptr, 0, context);
 }
 
-int CFrameWnd::OnCreate(LPCREATESTRUCT cs)
-{
+int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1)
         return -1;
     auto* context = cs ? static_cast<CCreateContext*>(cs->lpCreateParams) : nullptr;
@@ -99,15 +99,13 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
-BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
-{
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     if (context && context->m_pNewViewClass)
         return CreateView(context, AFX_IDW_PANE_FIRST) != nullptr;
     return TRUE;
 }
 
-CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
-{
+CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
     if (!context || !context->m_pNewViewClass)
         return nullptr;
     CObject* object = context->m_pNewViewClass->CreateObject();
@@ -125,10 +123,11 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
 
 namespace {
 
-bool Horizontal(UINT side) { return side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM; }
+bool Horizontal(UINT side) {
+    return side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
+}
 
-CSize BarSize(CControlBar* bar, bool horizontal)
-{
+CSize BarSize(CControlBar* bar, bool horizontal) {
     if (bar->GetBarStyle() & CBRS_SIZE_DYNAMIC)
         return bar->CalcDynamicLayout(-1, horizontal ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
     return bar->CalcFixedLayout(FALSE, horizontal ? TRUE : FALSE);
@@ -136,18 +135,18 @@ CSize BarSize(CControlBar* bar, bool horizontal)
 
 } // namespace
 
-void CFrameWnd::RecalcLayout(BOOL)
-{
+void CFrameWnd::RecalcLayout(BOOL) {
     if (m_bInRecalcLayout || !m_hWnd)
         return;
     m_bInRecalcLayout = true;
     CRect rest;
     GetClientRect(&rest);
-    for (UINT side : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
+    for (UINT side :
+         {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
         bool horizontal = Horizontal(side);
         std::map<int, std::vector<CControlBar*>> rows;
         for (CControlBar* bar : m_bars)
-            if (bar->m_nDockBarID == side && bar->m_hWnd && bar->IsWindowVisible())
+            if (bar->m_nDockBarID == side && bar->m_hWnd && (bar->GetStyle() & WS_VISIBLE))
                 rows[bar->m_nRow].push_back(bar);
         for (auto& [row, bars] : rows) {
             // Bars follow in docking order; one with a requested position starts there.
@@ -211,15 +210,17 @@ void CFrameWnd::RecalcLayout(BOOL)
             rest.right = rest.left;
         if (rest.bottom < rest.top)
             rest.bottom = rest.top;
-        ::SetWindowPos(pane, nullptr, rest.left, rest.top, rest.Width(), rest.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(pane, nullptr, rest.left, rest.top, rest.Width(), rest.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_bInRecalcLayout = false;
 }
 
-void CFrameWnd::EnableDocking(DWORD dockStyle) { m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY; }
+void CFrameWnd::EnableDocking(DWORD dockStyle) {
+    m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY;
+}
 
-void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rect)
-{
+void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rect) {
     if (!bar)
         return;
     if (!dockBarId) {
@@ -255,12 +256,13 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
         ScreenToClient(&r);
         // Into the row (or column) that holds the rectangle's leading edge, if there is one.
         for (CControlBar* b : m_bars) {
-            if (b == bar || b->m_nDockBarID != dockBarId || !b->m_hWnd || !b->IsWindowVisible())
+            if (b == bar || b->m_nDockBarID != dockBarId || !b->m_hWnd || !(b->GetStyle() & WS_VISIBLE))
                 continue;
             CRect br;
             b->GetWindowRect(&br);
             ScreenToClient(&br);
-            bool inRow = horizontal ? (r.top >= br.top && r.top < br.bottom) : (r.left >= br.left && r.left < br.right);
+            bool inRow = horizontal ? (r.top >= br.top && r.top < br.bottom)
+                                    : (r.left >= br.left && r.left < br.right);
             if (inRow) {
                 bar->m_nRow = b->m_nRow;
                 break;
@@ -271,8 +273,7 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, const RECT* rec
     RecalcLayout();
 }
 
-void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay)
-{
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
     if (!bar || !bar->m_hWnd)
         return;
     bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
@@ -280,32 +281,28 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay)
         RecalcLayout();
 }
 
-CControlBar* CFrameWnd::GetControlBar(UINT id) const
-{
+CControlBar* CFrameWnd::GetControlBar(UINT id) const {
     for (CControlBar* b : m_bars)
         if (b->m_hWnd && UINT(b->GetDlgCtrlID()) == id)
             return b;
     return nullptr;
 }
 
-void CFrameWnd::RemoveControlBar(CControlBar* bar)
-{
+void CFrameWnd::RemoveControlBar(CControlBar* bar) {
     m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), bar), m_bars.end());
 }
 
-void CFrameWnd::SaveBarState(const char* section) const
-{
+void CFrameWnd::SaveBarState(const char* section) const {
     CWinApp* app = AfxGetApp();
     if (!app || !section)
         return;
     for (CControlBar* b : m_bars)
         if (b->m_hWnd)
             app->WriteProfileInt(section, ("Bar" + std::to_string(b->GetDlgCtrlID()) + ".Visible").c_str(),
-                                 b->IsWindowVisible() ? 1 : 0);
+                                 (b->GetStyle() & WS_VISIBLE) ? 1 : 0);
 }
 
-void CFrameWnd::LoadBarState(const char* section)
-{
+void CFrameWnd::LoadBarState(const char* section) {
     CWinApp* app = AfxGetApp();
     if (!app || !section)
         return;
@@ -320,8 +317,7 @@ void CFrameWnd::LoadBarState(const char* section)
     RecalcLayout();
 }
 
-void CFrameWnd::ActivateFrame(int cmdShow)
-{
+void CFrameWnd::ActivateFrame(int cmdShow) {
     if (cmdShow == -1)
         cmdShow = IsIconic() ? SW_RESTORE : SW_SHOWNORMAL;
     ShowWindow(cmdShow);
@@ -329,8 +325,7 @@ void CFrameWnd::ActivateFrame(int cmdShow)
         BringWindowToTop();
 }
 
-void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
-{
+void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
     if (!m_pViewActive) {
         if (CWnd* pane = GetDlgItem(int(AFX_IDW_PANE_FIRST)); pane && pane->IsKindOf(RUNTIME_CLASS(CView)))
             SetActiveView(static_cast<CView*>(pane), FALSE);
@@ -345,8 +340,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
     (void)doc;
 }
 
-void CFrameWnd::SetActiveView(CView* view, BOOL notify)
-{
+void CFrameWnd::SetActiveView(CView* view, BOOL notify) {
     CView* old = m_pViewActive;
     if (view == old)
         return;
@@ -357,10 +351,11 @@ void CFrameWnd::SetActiveView(CView* view, BOOL notify)
         view->OnActivateView(TRUE, view, old);
 }
 
-CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+CDocument* CFrameWnd::GetActiveDocument() {
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
 
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
@@ -369,10 +364,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CFrameWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
-void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
-{
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
     CDocument* doc = GetActiveDocument();
     std::string title = m_strTitle;
     if (addToTitle && doc && !doc->GetTitle().empty())
@@ -381,30 +377,26 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
         SetWindowText(title);
 }
 
-void CFrameWnd::OnSize(UINT type, int cx, int cy)
-{
+void CFrameWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
     if (type != SIZE_MINIMIZED)
         RecalcLayout();
 }
 
-void CFrameWnd::OnSetFocus(CWnd* oldWnd)
-{
+void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
     if (m_pViewActive && ::IsWindow(m_pViewActive->m_hWnd))
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(oldWnd);
 }
 
-void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized)
-{
+void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     CWnd::OnActivate(state, other, minimized);
     if (m_pViewActive)
         m_pViewActive->OnActivateFrame(state, this);
 }
 
-void CFrameWnd::OnClose()
-{
+void CFrameWnd::OnClose() {
     CDocument* doc = GetActiveDocument();
     if (doc && !doc->CanCloseFrame(this))
         return;
@@ -420,20 +412,17 @@ void CFrameWnd::OnClose()
     DestroyWindow();
 }
 
-void CFrameWnd::OnDestroy()
-{
+void CFrameWnd::OnDestroy() {
     m_pViewActive = nullptr;
     CWnd::OnDestroy();
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUIMessage(WPARAM, LPARAM)
-{
+LRESULT CFrameWnd::OnIdleUpdateCmdUIMessage(WPARAM, LPARAM) {
     OnUpdateFrameTitle(TRUE);
     return 0;
 }
 
-void CFrameWnd::PostNcDestroy()
-{
+void CFrameWnd::PostNcDestroy() {
     // The main window's end ends the application's loop.
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;

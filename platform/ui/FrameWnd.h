@@ -14,10 +14,11 @@ constexpr DWORD FWS_SNAPTOBARS = 0x00002000;
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
-public:
+  public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     virtual BOOL Create(const char* className, const char* title, DWORD style = WS_OVERLAPPEDWINDOW,
-                        const RECT& rect = RECT{int(0x80000000), int(0x80000000), int(0x80000000), int(0x80000000)},
+                        const RECT& rect = RECT{int(0x80000000), int(0x80000000), int(0x80000000),
+                                                int(0x80000000)},
                         CWnd* parent = nullptr, const char* menuName = nullptr, DWORD exStyle = 0,
                         CCreateContext* context = nullptr);
     // Creates the frame from its resource id (title, menu and icon come with the resource
@@ -57,7 +58,7 @@ public:
     std::string m_strTitle;
     DWORD m_dwDockStyle = 0;
 
-protected:
+  protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);
     void OnSize(UINT type, int cx, int cy);

@@ -5,7 +5,7 @@
 #include "platform/ui/Wnd.h"
 
 class CPaintDC {
-public:
+  public:
     explicit CPaintDC(CWnd* wnd) : m_hWnd(wnd->GetSafeHwnd()) { m_hDC = ::BeginPaint(m_hWnd, &m_ps); }
     ~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }
     CPaintDC(const CPaintDC&) = delete;
@@ -16,12 +16,12 @@ public:
     PAINTSTRUCT m_ps;
     HDC m_hDC = nullptr;
 
-private:
+  private:
     HWND m_hWnd;
 };
 
 class CClientDC {
-public:
+  public:
     explicit CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) { m_hDC = ::GetDC(m_hWnd); }
     ~CClientDC() { ::ReleaseDC(m_hWnd, m_hDC); }
     CClientDC(const CClientDC&) = delete;
@@ -30,13 +30,15 @@ public:
     HDC GetSafeHdc() const { return m_hDC; }
     HDC m_hDC = nullptr;
 
-private:
+  private:
     HWND m_hWnd;
 };
 
 class CWindowDC {
-public:
-    explicit CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) { m_hDC = ::GetWindowDC(m_hWnd); }
+  public:
+    explicit CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) {
+        m_hDC = ::GetWindowDC(m_hWnd);
+    }
     ~CWindowDC() { ::ReleaseDC(m_hWnd, m_hDC); }
     CWindowDC(const CWindowDC&) = delete;
     CWindowDC& operator=(const CWindowDC&) = delete;
@@ -44,6 +46,6 @@ public:
     HDC GetSafeHdc() const { return m_hDC; }
     HDC m_hDC = nullptr;
 
-private:
+  private:
     HWND m_hWnd;
 };

@@ -6,8 +6,7 @@
 
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
-CDocument* CSingleDocTemplate::OpenDocumentFile(const char* pathName, BOOL makeVisible)
-{
+CDocument* CSingleDocTemplate::OpenDocumentFile(const char* pathName, BOOL makeVisible) {
     CDocument* doc = m_docs.empty() ? nullptr : m_docs.front();
     CFrameWnd* frame = nullptr;
     bool newDoc = false, newFrame = false;

@@ -6,7 +6,7 @@
 
 class CSingleDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CSingleDocTemplate)
-public:
+  public:
     using CDocTemplate::CDocTemplate;
     CDocument* OpenDocumentFile(const char* pathName, BOOL makeVisible = TRUE) override;
 };

@@ -14,8 +14,7 @@ ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
-BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
-{
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
     if (!cs.lpszClass) {
         static const char* const kClass = "AfxFrameOrView";
         WNDCLASS wc;
@@ -32,8 +31,7 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
-int CView::OnCreate(LPCREATESTRUCT cs)
-{
+int CView::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1)
         return -1;
     auto* context = cs ? static_cast<CCreateContext*>(cs->lpCreateParams) : nullptr;
@@ -42,28 +40,24 @@ int CView::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
-void CView::OnDestroy()
-{
+void CView::OnDestroy() {
     if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() == this)
         frame->SetActiveView(nullptr, FALSE);
     CWnd::OnDestroy();
 }
 
-void CView::PostNcDestroy()
-{
+void CView::PostNcDestroy() {
     if (m_pDocument)
         m_pDocument->RemoveView(this);
     delete this;
 }
 
-void CView::OnPaint()
-{
+void CView::OnPaint() {
     CPaintDC dc(this);
     OnDraw(dc);
 }
 
-int CView::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message)
-{
+int CView::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) {
     int r = CWnd::OnMouseActivate(desktop, hitTest, message);
     if (r == MA_NOACTIVATE || r == MA_NOACTIVATEANDEAT)
         return r;
@@ -73,24 +67,25 @@ int CView::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message)
     return r;
 }
 
-LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)
-{
+LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
     OnInitialUpdate();
     return 0;
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
 
-void CView::OnUpdate(CView* sender, LPARAM, CObject*) { Invalidate(TRUE); }
+void CView::OnUpdate(CView* sender, LPARAM, CObject*) {
+    Invalidate(TRUE);
+}
 
-void CView::OnActivateView(BOOL activate, CView* activateView, CView*)
-{
+void CView::OnActivateView(BOOL activate, CView* activateView, CView*) {
     if (activate && activateView == this && ::GetFocus() != m_hWnd)
         SetFocus();
 }
 
-BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

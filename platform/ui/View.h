@@ -21,7 +21,7 @@ constexpr UINT AFX_IDW_PANE_LAST = 0xE9FF;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
-public:
+  public:
     CDocument* GetDocument() const { return m_pDocument; }
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -32,7 +32,7 @@ public:
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
     virtual void OnActivateFrame(UINT state, CFrameWnd* frame) {}
 
-protected:
+  protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();

@@ -7,6 +7,7 @@
 #include "platform/ui/Wnd.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -19,12 +20,17 @@ ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
-CWinApp* AfxGetApp() { return g_app; }
-CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
-HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+HINSTANCE AfxGetInstanceHandle() {
+    return g_app ? g_app->m_hInstance : nullptr;
+}
 
-CWinApp::CWinApp(const char* appName)
-{
+CWinApp::CWinApp(const char* appName) {
     if (appName) {
         m_appName = appName;
         m_pszAppName = m_appName.c_str();
@@ -32,8 +38,7 @@ CWinApp::CWinApp(const char* appName)
     g_app = this;
 }
 
-CWinApp::~CWinApp()
-{
+CWinApp::~CWinApp() {
     for (CDocTemplate* t : m_templates)
         delete t;
     m_templates.clear();
@@ -41,8 +46,7 @@ CWinApp::~CWinApp()
         g_app = nullptr;
 }
 
-void CWinApp::SetCommandLine(int argc, char** argv)
-{
+void CWinApp::SetCommandLine(int argc, char** argv) {
     m_args.clear();
     for (int i = 0; i < argc; ++i)
         m_args.push_back(argv[i] ? argv[i] : "");
@@ -57,18 +61,22 @@ void CWinApp::SetCommandLine(int argc, char** argv)
     }
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& info)
-{
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
     for (size_t i = 1; i < m_args.size(); ++i) {
         const std::string& a = m_args[i];
-        bool flag = !a.empty() && (a[0] == '-' || a[0] == '/');
+        // Switches start with '-' or '/'; an argument that starts with '/' and is a path (it
+        // has a second '/' or names something that exists) is a file, not a switch.
+        bool flag = !a.empty() && a[0] == '-';
+        if (!a.empty() && a[0] == '/' && a.find('/', 1) == std::string::npos) {
+            struct stat st;
+            flag = a.size() > 1 && ::stat(a.c_str(), &st) != 0;
+        }
         bool last = i + 1 == m_args.size();
         info.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag, last);
     }
 }
 
-BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
-{
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
     switch (info.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
@@ -84,31 +92,26 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     }
 }
 
-void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
-{
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
     if (docTemplate)
         m_templates.push_back(docTemplate);
 }
 
-CDocument* CWinApp::OpenDocumentFile(const char* pathName)
-{
+CDocument* CWinApp::OpenDocumentFile(const char* pathName) {
     return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(pathName);
 }
 
-void CWinApp::OnFileNew()
-{
+void CWinApp::OnFileNew() {
     if (!m_templates.empty())
         m_templates.front()->OpenDocumentFile(nullptr);
 }
 
-void CWinApp::OnAppExit()
-{
+void CWinApp::OnAppExit() {
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
-BOOL CWinApp::PumpMessage()
-{
+BOOL CWinApp::PumpMessage() {
     if (!::GetMessage(&m_msgCur, nullptr, 0, 0))
         return FALSE;
     if (!PreTranslateMessage(&m_msgCur)) {
@@ -118,20 +121,19 @@ BOOL CWinApp::PumpMessage()
     return TRUE;
 }
 
-BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
-{
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
     HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
     if (CWnd::WalkPreTranslateTree(main, pMsg))
         return TRUE;
     // A message for a window outside the main window (a popup, say) still passes the
     // main window's filter, as the main window's accelerators apply everywhere.
-    if (main && pMsg->hwnd && pMsg->hwnd != main && !::IsChild(main, pMsg->hwnd) && m_pMainWnd->PreTranslateMessage(pMsg))
+    if (main && pMsg->hwnd && pMsg->hwnd != main && !::IsChild(main, pMsg->hwnd) &&
+        m_pMainWnd->PreTranslateMessage(pMsg))
         return TRUE;
     return FALSE;
 }
 
-BOOL CWinApp::IsIdleMessage(MSG* pMsg)
-{
+BOOL CWinApp::IsIdleMessage(MSG* pMsg) {
     // Moves that do not move and paints do not restart idle processing.
     if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
         if (pMsg->pt.x == m_lastMousePos.x && pMsg->pt.y == m_lastMousePos.y)
@@ -142,8 +144,7 @@ BOOL CWinApp::IsIdleMessage(MSG* pMsg)
     return pMsg->message != WM_PAINT && pMsg->message != WM_TIMER;
 }
 
-BOOL CWinApp::OnIdle(LONG lCount)
-{
+BOOL CWinApp::OnIdle(LONG lCount) {
     if (lCount <= 0 && m_pMainWnd && ::IsWindow(m_pMainWnd->GetSafeHwnd())) {
         // Bring every command's state up to date: bars, then the frame itself.
         if (m_pMainWnd->IsWindowVisible() && !m_pMainWnd->IsIconic()) {
@@ -155,8 +156,7 @@ BOOL CWinApp::OnIdle(LONG lCount)
     return lCount < 1;
 }
 
-int CWinApp::Run()
-{
+int CWinApp::Run() {
     bool idle = true;
     LONG idleCount = 0;
     for (;;) {
@@ -175,18 +175,18 @@ int CWinApp::Run()
     }
 }
 
-int CWinApp::ExitInstance() { return m_msgCur.message == WM_QUIT ? int(m_msgCur.wParam) : 0; }
+int CWinApp::ExitInstance() {
+    return m_msgCur.message == WM_QUIT ? int(m_msgCur.wParam) : 0;
+}
 
-void CWinApp::SetRegistryKey(const char* key)
-{
+void CWinApp::SetRegistryKey(const char* key) {
     m_registryKey = key ? key : "";
     m_pszRegistryKey = m_registryKey.c_str();
     m_pszProfileName = m_pszAppName;
     m_settings.reset();
 }
 
-SettingsStore& CWinApp::Settings()
-{
+SettingsStore& CWinApp::Settings() {
     if (!m_settings) {
         std::string app = m_pszProfileName ? m_pszProfileName : (m_pszAppName ? m_pszAppName : "application");
         m_settings = std::make_unique<SettingsStore>(SettingsStore::PathFor(m_registryKey, app));
@@ -194,8 +194,7 @@ SettingsStore& CWinApp::Settings()
     return *m_settings;
 }
 
-void CWinApp::LoadStdProfileSettings(UINT maxMRU)
-{
+void CWinApp::LoadStdProfileSettings(UINT maxMRU) {
     m_nMaxMRU = maxMRU;
     m_recentFiles.clear();
     for (UINT i = 1; i <= maxMRU; ++i) {
@@ -205,30 +204,26 @@ void CWinApp::LoadStdProfileSettings(UINT maxMRU)
     }
 }
 
-UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue)
-{
+UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) {
     if (!section || !entry)
         return UINT(defaultValue);
     return UINT(Settings().GetInt(section, entry, defaultValue));
 }
 
-BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
-{
+BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
     if (!section || !entry)
         return FALSE;
     return Settings().WriteInt(section, entry, value) ? TRUE : FALSE;
 }
 
-std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue)
-{
+std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue) {
     std::string d = defaultValue ? defaultValue : "";
     if (!section || !entry)
         return d;
     return Settings().GetString(section, entry, d);
 }
 
-BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
-{
+BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
     if (!section)
         return FALSE;
     if (!entry)
@@ -238,23 +233,20 @@ BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const c
     return Settings().WriteString(section, entry, value) ? TRUE : FALSE;
 }
 
-BOOL CWinApp::GetProfileBinary(const char* section, const char* entry, std::vector<uint8_t>& data)
-{
+BOOL CWinApp::GetProfileBinary(const char* section, const char* entry, std::vector<uint8_t>& data) {
     data.clear();
     if (!section || !entry)
         return FALSE;
     return Settings().GetBinary(section, entry, data) ? TRUE : FALSE;
 }
 
-BOOL CWinApp::WriteProfileBinary(const char* section, const char* entry, const void* data, UINT bytes)
-{
+BOOL CWinApp::WriteProfileBinary(const char* section, const char* entry, const void* data, UINT bytes) {
     if (!section || !entry || (!data && bytes))
         return FALSE;
     return Settings().WriteBinary(section, entry, data, bytes) ? TRUE : FALSE;
 }
 
-int AfxWinMain(int argc, char** argv)
-{
+int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;

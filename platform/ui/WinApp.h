@@ -25,7 +25,7 @@ constexpr UINT ID_APP_EXIT = 57665;
 
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
-public:
+  public:
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
@@ -74,10 +74,10 @@ public:
     UINT m_nMaxMRU = 0;
     std::vector<std::string> m_recentFiles;
 
-protected:
+  protected:
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     std::string m_appName;
     std::string m_exeName;
     std::string m_registryKey;

@@ -11,9 +11,8 @@
 namespace {
 
 class Settings : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         char tmpl[] = "/tmp/mq-settings-XXXXXX";
         ASSERT_TRUE(mkdtemp(tmpl));
         dir = tmpl;
@@ -24,8 +23,7 @@ protected:
     std::string path;
 };
 
-std::string ReadAll(const std::string& p)
-{
+std::string ReadAll(const std::string& p) {
     std::ifstream in(p);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -34,8 +32,7 @@ std::string ReadAll(const std::string& p)
 
 } // namespace
 
-TEST_F(Settings, ValuesRoundTripThroughTheFile)
-{
+TEST_F(Settings, ValuesRoundTripThroughTheFile) {
     struct Case {
         std::string section, key, value;
     } cases[] = {
@@ -59,8 +56,7 @@ TEST_F(Settings, ValuesRoundTripThroughTheFile)
     EXPECT_EQ(keys, (std::vector<std::string>{" spaced ", "#not a comment"}));
 }
 
-TEST_F(Settings, IntegersAndDefaults)
-{
+TEST_F(Settings, IntegersAndDefaults) {
     SettingsStore store(path);
     EXPECT_EQ(store.GetInt("WindowInfo", "ShowMax", 0), 0);
     EXPECT_EQ(store.GetString("WindowInfo", "Nothing", "dflt"), "dflt");
@@ -77,8 +73,7 @@ TEST_F(Settings, IntegersAndDefaults)
     EXPECT_EQ(SettingsStore(path).GetInt("WindowInfo", "WindowPos.Left", 9), 9);
 }
 
-TEST_F(Settings, BinaryValues)
-{
+TEST_F(Settings, BinaryValues) {
     const uint8_t bytes[] = {0, 1, 0x7F, 0x80, 0xFF, '\n', '='};
     SettingsStore store(path);
     ASSERT_TRUE(store.WriteBinary("BarState", "Bar0", bytes, sizeof bytes));
@@ -90,8 +85,7 @@ TEST_F(Settings, BinaryValues)
     EXPECT_TRUE(out.empty());
 }
 
-TEST_F(Settings, AnUnreadableFileIsKeptAside)
-{
+TEST_F(Settings, AnUnreadableFileIsKeptAside) {
     mkdir((dir + "/sub").c_str(), 0700);
     {
         std::ofstream bad(path);
@@ -104,8 +98,7 @@ TEST_F(Settings, AnUnreadableFileIsKeptAside)
     EXPECT_EQ(SettingsStore(path).GetInt("A", "b", 0), 6);
 }
 
-TEST_F(Settings, PathsStayInsideTheConfigurationFolder)
-{
+TEST_F(Settings, PathsStayInsideTheConfigurationFolder) {
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     struct Case {
         std::string key, app, expected;

@@ -1,3 +1,4 @@
+#include "Artifacts.h"
 #include "RecordingWindow.h"
 
 #include "platform/gfx/GdiObjects.h"
@@ -15,8 +16,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // Each window fills what it is asked to paint with the colour kept in its user data.
-LRESULT FillingProc(HWND h, UINT m, WPARAM w, LPARAM l)
-{
+LRESULT FillingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {
         test::Log().push_back(GetWindowTextOf(h) + ":PAINT");
         PAINTSTRUCT ps;
@@ -34,22 +34,21 @@ LRESULT FillingProc(HWND h, UINT m, WPARAM w, LPARAM l)
     return DefWindowProc(h, m, w, l);
 }
 
-HWND Make(const char* name, DWORD style, RECT r, COLORREF color, HWND parent = nullptr)
-{
-    HWND h = CreateWindowEx(0, "Filling", name, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                            nullptr, nullptr, nullptr);
+HWND Make(const char* name, DWORD style, RECT r, COLORREF color, HWND parent = nullptr) {
+    HWND h = CreateWindowEx(0, "Filling", name, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                            parent, nullptr, nullptr, nullptr);
     SetWindowLongPtr(h, GWL_USERDATA, LONG_PTR(color));
     return h;
 }
 
-constexpr COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 220), kGrey = RGB(90, 90, 90);
+constexpr COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 220),
+                   kGrey = RGB(90, 90, 90);
 
 } // namespace
 
 class Painting : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         WNDCLASS wc;
         wc.lpfnWndProc = FillingProc;
         wc.lpszClassName = "Filling";
@@ -61,8 +60,7 @@ protected:
     DesktopDriver driver{desktop};
 };
 
-TEST_F(Painting, OverlappingChildrenPaintInOrderAndClipEachOther)
-{
+TEST_F(Painting, OverlappingChildrenPaintInOrderAndClipEachOther) {
     HWND top = Make("top", WS_POPUP | WS_CLIPCHILDREN, RECT{20, 20, 220, 170}, kGrey);
     HWND a = Make("a", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{10, 10, 110, 110}, kRed, top);
     HWND b = Make("b", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{60, 40, 160, 140}, kGreen, top);
@@ -71,15 +69,18 @@ TEST_F(Painting, OverlappingChildrenPaintInOrderAndClipEachOther)
     driver.RunUntilIdle();
     // Parent first, then the children from the top of the z-order down.
     EXPECT_EQ(Take("PAINT"), (Strings{"top:PAINT", "b:PAINT", "a:PAINT"}));
-    ASSERT_TRUE(desktop.WriteScreenPng(::testing::TempDir() + "painting-overlap.png"));
+    ASSERT_TRUE(desktop.WriteScreenPng(test::ArtifactPath("painting-overlap.png")));
     struct Probe {
         int x, y;
         COLORREF expected;
         const char* where;
     } probes[] = {
-        {25, 25, kGrey, "parent outside the children"},   {40, 40, kRed, "a alone"},
-        {100, 80, kGreen, "b over a where they overlap"}, {160, 150, kGreen, "b alone"},
-        {210, 30, kGrey, "parent right edge"},             {10, 10, RGB(0x3A, 0x6E, 0xA5), "desktop"},
+        {25, 25, kGrey, "parent outside the children"},
+        {40, 40, kRed, "a alone"},
+        {100, 80, kGreen, "b over a where they overlap"},
+        {160, 150, kGreen, "b alone"},
+        {210, 30, kGrey, "parent right edge"},
+        {10, 10, RGB(0x3A, 0x6E, 0xA5), "desktop"},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(desktop.ScreenPixel(p.x, p.y), p.expected) << p.where;
@@ -95,8 +96,7 @@ TEST_F(Painting, OverlappingChildrenPaintInOrderAndClipEachOther)
     EXPECT_EQ(desktop.ScreenPixel(100, 80), kRed);
 }
 
-TEST_F(Painting, AParentWithoutClipChildrenRepaintsItsChildrenToo)
-{
+TEST_F(Painting, AParentWithoutClipChildrenRepaintsItsChildrenToo) {
     HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
     Make("c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, kBlue, top);
     ShowWindow(top, SW_SHOWNA);
@@ -111,8 +111,7 @@ TEST_F(Painting, AParentWithoutClipChildrenRepaintsItsChildrenToo)
     EXPECT_EQ(desktop.ScreenPixel(5, 5), kGrey);
 }
 
-TEST_F(Painting, ValidatedAreasAreNotPaintedAndUpdateWindowPaintsAtOnce)
-{
+TEST_F(Painting, ValidatedAreasAreNotPaintedAndUpdateWindowPaintsAtOnce) {
     HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
     ShowWindow(top, SW_SHOWNA);
     driver.RunUntilIdle();
@@ -132,8 +131,7 @@ TEST_F(Painting, ValidatedAreasAreNotPaintedAndUpdateWindowPaintsAtOnce)
     EXPECT_FALSE(GetUpdateRect(top, &upd, FALSE));
 }
 
-TEST_F(Painting, TheClassBrushErasesAndWindowDCsDrawAtOnce)
-{
+TEST_F(Painting, TheClassBrushErasesAndWindowDCsDrawAtOnce) {
     HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
     // A window whose procedure does not paint shows its class brush.
     struct Local {
