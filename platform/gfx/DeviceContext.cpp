@@ -300,6 +300,7 @@ int SaveDC(HDC hdc) {
     DeviceContext* dc = findDc(hdc);
     if (!dc)
         return 0;
+    auto lock = HandleTable::instance().selectionLock();
     dc->saved().push_back(dc->attrs());
     return int(dc->saved().size());
 }
@@ -312,8 +313,11 @@ BOOL RestoreDC(HDC hdc, int level) {
     const int target = level < 0 ? count + level + 1 : level;
     if (target < 1 || target > count)
         return FALSE;
-    dc->attrs() = dc->saved()[size_t(target - 1)];
-    dc->saved().resize(size_t(target - 1));
+    {
+        auto lock = HandleTable::instance().selectionLock();
+        dc->attrs() = dc->saved()[size_t(target - 1)];
+        dc->saved().resize(size_t(target - 1));
+    }
     HandleTable::instance().collectPending();
     return TRUE;
 }

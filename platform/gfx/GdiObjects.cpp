@@ -154,6 +154,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         return nullptr;
     DcAttributes& a = dc->attrs();
     HGDIOBJ previous = nullptr;
+    auto lock = HandleTable::instance().selectionLock();
     switch (o->kind()) {
     case ObjectKind::Pen:
         previous = reinterpret_cast<HGDIOBJ>(std::exchange(a.pen, static_cast<Pen*>(o)));

@@ -42,6 +42,10 @@ class HandleTable {
     // Destroys the objects whose deletion waited for them to be deselected.
     void collectPending();
 
+    // Held while a context changes what it has selected (or its saved states), so that the
+    // check for objects still in use never sees a half-made change from another thread.
+    std::unique_lock<std::recursive_mutex> selectionLock() { return std::unique_lock(mutex_); }
+
     template <typename T> T* get(const void* handle, ObjectKind kind) {
         return static_cast<T*>(find(handle, kind));
     }
