@@ -194,6 +194,15 @@ HRSRC FindResource(HINSTANCE module, UINT id, UINT type) {
     return b ? reinterpret_cast<HRSRC>(const_cast<BundleEntry*>(b->Find(type, id))) : nullptr;
 }
 
+HRSRC FindResource(HINSTANCE module, const char* name, const char* type) {
+    if (!name || !IS_INTRESOURCE(name) || !type)
+        return nullptr;
+    const UINT id = UINT(reinterpret_cast<uintptr_t>(name));
+    if (IS_INTRESOURCE(type))
+        return FindResource(module, id, UINT(reinterpret_cast<uintptr_t>(type)));
+    return FindResource(module, id, type);
+}
+
 HGLOBAL LoadResource(HINSTANCE module, HRSRC resource) {
     std::lock_guard lock(g_mutex);
     const Bundle* b = BundleOfLocked(module);

@@ -241,6 +241,15 @@ TEST_F(Menus, PopupsAndPositionsTheMenuBarsRelyOn) {
     std::string docString;
     EXPECT_TRUE(LoadString(fenwright(), 130, docString));
 
+    // Context menus show their first popup; the list's loses 32859 before it is shown.
+    for (UINT id : {137u, 139u}) {
+        const MenuTemplate* context = LoadMenuTemplate(fenwright(), id);
+        ASSERT_NE(context, nullptr) << id;
+        ASSERT_FALSE(context->items.empty()) << id;
+        EXPECT_TRUE(context->items[0].IsPopup()) << id;
+    }
+    EXPECT_NE(FindItem(LoadMenuTemplate(fenwright(), 137)->items[0].items, 32859), nullptr);
+
     const MenuTemplate* show = LoadMenuTemplate(ostrafen(), 128);
     ASSERT_NE(show, nullptr);
     ASSERT_EQ(show->items.size(), 4u);

@@ -33,6 +33,8 @@ constexpr Rgb kOffFace = Hex(0xF2F3F5), kOffBorder = Hex(0xD3D8DE), kOffInk = He
 constexpr Rgb kDarkTop = Hex(0x3A4B5F), kDarkBottom = Hex(0x26323F), kDarkLine = Hex(0x4E6177),
               kDarkInk = Hex(0xE4EAF1);
 constexpr Rgb kDanger = Hex(0xC8483F), kWhite = Hex(0xFFFFFF);
+// The thumbnail list's background, RGB(47, 47, 47), and the lines drawn on it.
+constexpr Rgb kList = Hex(0x2F2F2F), kListLine = Hex(0x4A4A4A);
 
 enum class State { Normal, Pressed, Hover, Disabled };
 
@@ -169,6 +171,34 @@ std::vector<uint32_t> Draw(const ItemSpec& s, State st, const std::map<std::stri
         } else if (s.style == "white") {
             SetColour(cr, kWhite);
             cairo_paint(cr);
+        } else if (s.style == "list") {
+            SetColour(cr, kList);
+            cairo_paint(cr);
+        } else if (s.style == "shadow") {
+            // A soft shadow falling onto the list's grey: darkest at the picture's edge.
+            // A tall strip falls to the right, a wide one downwards, with the 7 x 7 corner
+            // at its right end.
+            const bool tall = h > w;
+            const double depth = tall ? w : h;
+            SetColour(cr, kList);
+            cairo_paint(cr);
+            cairo_pattern_t* p =
+                tall ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+            cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.55);
+            cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, 0, 0, tall ? w : w - depth, h);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            if (!tall) {
+                cairo_pattern_t* c = cairo_pattern_create_radial(w - depth, 0, 0, w - depth, 0, depth);
+                cairo_pattern_add_color_stop_rgba(c, 0, 0, 0, 0, 0.55);
+                cairo_pattern_add_color_stop_rgba(c, 1, 0, 0, 0, 0);
+                cairo_set_source(cr, c);
+                cairo_rectangle(cr, w - depth, 0, depth, h);
+                cairo_fill(cr);
+                cairo_pattern_destroy(c);
+            }
         } else {
             Gradient(cr, 0, h, kDarkTop, kDarkBottom);
             cairo_paint(cr);
@@ -177,12 +207,12 @@ std::vector<uint32_t> Draw(const ItemSpec& s, State st, const std::map<std::stri
             cairo_fill(cr);
         }
         if (s.edge == "left" || s.edge == "both") {
-            SetColour(cr, s.style == "light" ? kBorder : kDarkLine);
+            SetColour(cr, s.style == "light" ? kBorder : s.style == "list" ? kListLine : kDarkLine);
             cairo_rectangle(cr, 0, 2, 1, h - 4);
             cairo_fill(cr);
         }
         if (s.edge == "right" || s.edge == "both") {
-            SetColour(cr, s.style == "light" ? kBorder : kDarkLine);
+            SetColour(cr, s.style == "light" ? kBorder : s.style == "list" ? kListLine : kDarkLine);
             cairo_rectangle(cr, w - 1, 2, 1, h - 4);
             cairo_fill(cr);
         }
@@ -224,7 +254,7 @@ std::vector<uint32_t> Draw(const ItemSpec& s, State st, const std::map<std::stri
 
     Rgb ink = kInk;
     if (s.kind == ItemSpec::Panel)
-        ink = s.style == "light" || s.style == "white" ? kInk : kDarkInk;
+        ink = s.style == "light" || s.style == "white" ? kInk : s.style == "list" ? kListLine : kDarkInk;
     else if (st == State::Pressed)
         ink = kWhite;
     else if (st == State::Hover)
@@ -562,7 +592,8 @@ class ArtworkParser {
             else if (key == "size") {
                 if (!Number(line, v, s.labelSize))
                     return;
-            } else if (key == "style" && (v == "light" || v == "dark" || v == "danger" || v == "white"))
+            } else if (key == "style" && (v == "light" || v == "dark" || v == "danger" || v == "white" ||
+                                          v == "list" || v == "shadow"))
                 s.style = v;
             else if (key == "align" && (v == "left" || v == "center" || v == "right"))
                 s.align = v;

@@ -179,6 +179,11 @@ TEST(Bundle, EveryKindRoundTrips) {
     // Named types compare without regard to case, as the originals' do.
     EXPECT_NE(FindResource(m, 154, "layout_data"), nullptr);
     EXPECT_EQ(FindResource(m, 154, RT_RCDATA), nullptr);
+    // Names and types as MAKEINTRESOURCE values or type names.
+    EXPECT_EQ(FindResource(m, MAKEINTRESOURCE(154), "LAYOUT_DATA"), FindResource(m, 154, "LAYOUT_DATA"));
+    EXPECT_EQ(FindResource(m, MAKEINTRESOURCE(7), MAKEINTRESOURCE(RT_RCDATA)), raw);
+    EXPECT_EQ(FindResource(m, "LAYOUT", "LAYOUT_DATA"), nullptr);
+    EXPECT_EQ(FindResource(m, MAKEINTRESOURCE(154), static_cast<const char*>(nullptr)), nullptr);
 
     EXPECT_TRUE(FreeResourceLibrary(m));
     EXPECT_FALSE(FreeResourceLibrary(m));
