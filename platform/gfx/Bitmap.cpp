@@ -132,6 +132,18 @@ void Bitmap::push() {
     pull(true);
 }
 
+unsigned Bitmap::setColors(unsigned start, unsigned count, const RGBQUAD* colors) {
+    if (!isSection() || bitsPerPixel_ > 8 || !colors || start >= sectionColors_.size())
+        return 0;
+    const unsigned n = std::min<unsigned>(count, unsigned(sectionColors_.size()) - start);
+    std::copy(colors, colors + n, sectionColors_.begin() + start);
+    auto* table = reinterpret_cast<RGBQUAD*>(sectionInfo_.data() + sectionHeader().biSize);
+    std::copy(colors, colors + n, table + start);
+    // The same bytes now stand for other colours.
+    pull(true);
+    return n;
+}
+
 void Bitmap::normalizeMonochrome() {
     if (bitsPerPixel_ != 1 || isSection() || !surface_)
         return;

@@ -44,6 +44,8 @@ class Bitmap : public GdiObject {
     void pull(bool force = false);
     // Writes back into the section the pixels that drawing changed since pull().
     void push();
+    // Replaces colour-table entries of a section of 8 bits or less; the number replaced.
+    unsigned setColors(unsigned start, unsigned count, const RGBQUAD* colors);
     // Keeps a monochrome bitmap black and white after drawing.
     void normalizeMonochrome();
 

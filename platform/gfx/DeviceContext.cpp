@@ -251,6 +251,24 @@ Font* stockFont(int index) {
     }
 }
 
+Palette* stockPalette() {
+    // The twenty colours every display keeps: the sixteen classic ones and four pale tints.
+    static Palette* palette = [] {
+        auto* p = new Palette;
+        const BYTE c[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                               {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                               {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                               {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                               {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+        for (const auto& e : c)
+            p->entries.push_back(PALETTEENTRY{e[0], e[1], e[2], 0});
+        p->markStock();
+        HandleTable::instance().add(p);
+        return p;
+    }();
+    return palette;
+}
+
 Bitmap* stockBitmap() {
     return stock().bitmap;
 }

@@ -9,7 +9,7 @@
 
 namespace gfx {
 
-enum class ObjectKind { Pen, Brush, Font, Bitmap, Region, Icon, Dc };
+enum class ObjectKind { Pen, Brush, Font, Bitmap, Region, Icon, Dc, Palette };
 
 class GdiObject {
   public:
