@@ -1,6 +1,7 @@
 #include "browser/images/Loaders.h"
 #include "browser/images/Dib.h"
 #include "browser/images/DvStillCatalog.h"
+#include "outside/include/Pemberlex.h"
 #include "outside/include/TovaJpeg.h"
 #include "platform/base/Library.h"
 #include "platform/base/Paths.h"
@@ -520,4 +521,31 @@ TEST_F(Loaders, ProbeToolReportsEveryFile)
     ASSERT_EQ(lines.size(), std::size(cases));
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], cases[i].line + " " + Path(cases[i].file) + "\n");
+}
+
+// With --exif the probe reads the Exif thumbnail instead.
+TEST_F(Loaders, ProbeToolReadsExifThumbnails)
+{
+    HMODULE exif = LoadLibrary("Pemberlex");
+    ASSERT_NE(exif, nullptr);
+    auto output = reinterpret_cast<ExifOutputFromDibProc>(GetProcAddress(exif, kExifOutputFromDibName));
+    ASSERT_NE(output, nullptr);
+    ExifExchangeRecord record;
+    record.primary = DibCreate(320, 240, 24);
+    DWORD code = 0;
+    ASSERT_EQ(output(&record, Path("exif.jpg").c_str(), &code), kExifOk);
+    DibFree(record.primary);
+    FreeLibrary(exif);
+    const std::string command = GetExecutableFolder() + "/thumbprobe --exif '" + Path("exif.jpg") + "' '" +
+                                Path("bars.bmp") + "'";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> lines;
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, out))
+        lines.emplace_back(buffer);
+    EXPECT_EQ(pclose(out), 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "0 160 120 " + Path("exif.jpg") + "\n");
+    EXPECT_EQ(lines[1], "1 0 0 " + Path("bars.bmp") + "\n");
 }
