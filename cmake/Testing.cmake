@@ -5,13 +5,13 @@ function(mq_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
   if(MQ_TSAN AND NOT "tsan" IN_LIST T_LABELS)
     # The thread-sanitizer build runs only the tests labelled tsan; the others stay
-    # defined (so that targets may depend on them) but are not built or registered.
+    # defined (so that targets and tests may refer to them) but are not built or run.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
+    set_tests_properties(${name} PROPERTIES DISABLED ON)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

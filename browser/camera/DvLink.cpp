@@ -5,6 +5,7 @@
 #include "platform/base/Library.h"
 #include "platform/base/Memory.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Window.h"
 
 #include <cstring>
 
@@ -190,11 +191,13 @@ BOOL CDvLink::Negotiate(int keepPort) {
         m_state.linkByte = m_state.secondLinkByte = 0;
         return FALSE;
     }
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (keepPort == 0) {
         int index = SerialPortIndex(m_state.portName);
         ClosePort();
         Sleep(100);
         if (!OpenPort(index)) {
+            SetCursor(LoadCursor(nullptr, IDC_ARROW));
             m_state.linkByte = m_state.secondLinkByte = 0;
             return FALSE;
         }
@@ -202,6 +205,7 @@ BOOL CDvLink::Negotiate(int keepPort) {
     BYTE link = 0;
     uint32_t capability = 0;
     SHORT code = m_pNegotiateDvcPc(m_state.port, m_state.usb, &m_state.settings, &link, &capability);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
     if (code == 0) {
         m_state.linkByte = link;
         m_state.capability = capability;

@@ -6,6 +6,7 @@
 
 #include "browser/camera/DvCommandTable.h"
 #include "browser/camera/DvLinkHooks.h"
+#include "browser/camera/DvQueueCancelSource.h"
 #include "outside/include/Caldrovy.h"
 #include "platform/base/Serial.h"
 
@@ -59,7 +60,8 @@ class CDvLink {
     CDvLink(const CDvLink&) = delete;
     CDvLink& operator=(const CDvLink&) = delete;
 
-    // Windows the link talks to; none of them is required.
+    // Windows the link talks to; none of them is required. The cancel click is read from
+    // the message queue unless another source is set.
     void SetSplash(IDvSplash* splash) { m_splash = splash; }
     void SetConnectDialog(std::unique_ptr<IDvConnectDialog> dialog) { m_connectDlg = std::move(dialog); }
     void SetCancelSource(IDvCancelSource* source) { m_cancel = source; }
@@ -114,7 +116,8 @@ class CDvLink {
 
     std::unique_ptr<IDvConnectDialog> m_connectDlg;
     IDvSplash* m_splash = nullptr;
-    IDvCancelSource* m_cancel = nullptr;
+    CDvQueueCancelSource m_queueCancel;
+    IDvCancelSource* m_cancel = &m_queueCancel;
 
     HMODULE m_hLibrary = nullptr;
     NegotiateDvcPcProc m_pNegotiateDvcPc = nullptr;

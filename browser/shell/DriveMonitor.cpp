@@ -1,5 +1,7 @@
 #include "browser/shell/DriveMonitor.h"
 
+#include "browser/images/PathUtil.h"
+#include "browser/shell/DriveMonitorPost.h"
 #include "platform/base/Files.h"
 #include "platform/base/Strings.h"
 
@@ -9,10 +11,6 @@
 #include <fstream>
 
 namespace {
-
-std::string Child(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -65,7 +63,7 @@ bool FindDcfFolder(const std::string& root, const std::string& name, std::string
     std::string resolved;
     if (!CardFolder(root, name, resolved) || !Entries(resolved, list))
         return false;
-    const std::string folder = Child(root, name);
+    const std::string folder = JoinPath(root, name);
     int best = 1000;
     for (auto& e : list) {
         const std::string& n = e.name;
@@ -78,7 +76,7 @@ bool FindDcfFolder(const std::string& root, const std::string& name, std::string
             continue;
         if (number >= 100 && number < best) {
             best = number;
-            out = Child(folder, n) + "/";
+            out = JoinPath(folder, n) + "/";
         }
     }
     return best >= 100 && best < 1000;
@@ -116,6 +114,10 @@ std::string StripSlashes(std::string root) {
 
 CDriveMonitor::CDriveMonitor(HWND window, UINT message, IDriveMonitorSink* sink)
     : m_window(window), m_message(message), m_sink(sink) {
+    if (!m_sink) {
+        m_ownSink = MakePostingDriveMonitorSink();
+        m_sink = m_ownSink.get();
+    }
     m_companionRunning = IsCompanionRunning();
 }
 
@@ -253,7 +255,7 @@ BOOL CDriveMonitor::ProbeCardFolder(const std::string& root, std::string& out) {
                 old = true;
                 if (number < lowestOld) {
                     lowestOld = number;
-                    oldPath = Child(root, name) + "/";
+                    oldPath = JoinPath(root, name) + "/";
                 }
             }
         }
@@ -332,9 +334,10 @@ void CDriveMonitor::ScanAllDrives(BOOL notify, std::string& buffer) {
     if (table.size() > kMaxVolumes)
         table.resize(kMaxVolumes);
 
-    // The preferred volume: the one that holds the text in the buffer.
+    // The preferred volume: the one that holds the path in the buffer. Anything but an
+    // absolute path (an earlier "Directory Not Found", say) prefers nothing.
     int preferred = -1;
-    if (!buffer.empty()) {
+    if (!buffer.empty() && buffer[0] == '/') {
         VolumeInfo holder;
         if (GetVolumeOfPath(buffer, holder, false)) {
             for (size_t i = 0; i < table.size(); ++i) {

@@ -34,7 +34,8 @@ constexpr UINT kSlideShowCardMessage = 1325;
 // The executable of the card-reader companion program looked for at construction.
 constexpr const char* kCompanionProgram = "mqcardagent";
 
-// Receives the worker's texts.
+// Receives the worker's texts. Without one of the caller's, the monitor posts them to its
+// window (DriveMonitorPost.h).
 class IDriveMonitorSink {
   public:
     virtual ~IDriveMonitorSink() = default;

@@ -58,13 +58,19 @@ bool Bitmap::makeSection(const BITMAPINFO* info) {
     sectionBits_.assign(layout.imageSize() + 16, 0);
     sectionOffset_ = (16 - reinterpret_cast<uintptr_t>(sectionBits_.data()) % 16) % 16;
     bitsPerPixel_ = layout.bitCount();
-    pull();
+    pull(true);
     return true;
 }
 
-void Bitmap::pull() {
+void Bitmap::pull(bool force) {
     if (!isSection())
         return;
+    const size_t imageBytes = sectionBits_.size() - 16;
+    const auto* current = static_cast<const uint8_t*>(sectionBits());
+    if (!force && pulledBits_.size() == imageBytes &&
+        std::memcmp(pulledBits_.data(), current, imageBytes) == 0)
+        return;
+    pulledBits_.assign(current, current + imageBytes);
     DibLayout layout(sectionInfo());
     cairo_surface_flush(surface_);
     const uint8_t* bits = static_cast<const uint8_t*>(sectionBits());
@@ -123,7 +129,19 @@ void Bitmap::push() {
         }
     }
     // The surface now stands for the section as written back.
-    pull();
+    pull(true);
+}
+
+unsigned Bitmap::setColors(unsigned start, unsigned count, const RGBQUAD* colors) {
+    if (!isSection() || bitsPerPixel_ > 8 || !colors || start >= sectionColors_.size())
+        return 0;
+    const unsigned n = std::min<unsigned>(count, unsigned(sectionColors_.size()) - start);
+    std::copy(colors, colors + n, sectionColors_.begin() + start);
+    auto* table = reinterpret_cast<RGBQUAD*>(sectionInfo_.data() + sectionHeader().biSize);
+    std::copy(colors, colors + n, table + start);
+    // The same bytes now stand for other colours.
+    pull(true);
+    return n;
 }
 
 void Bitmap::normalizeMonochrome() {

@@ -39,10 +39,13 @@ class Bitmap : public GdiObject {
     }
     const BITMAPINFO* sectionInfo() const { return reinterpret_cast<const BITMAPINFO*>(sectionInfo_.data()); }
     const std::vector<RGBQUAD>& sectionColors() const { return sectionColors_; }
-    // Brings the surface up to date with the section's pixels before drawing or reading.
-    void pull();
+    // Brings the surface up to date with the section's pixels before drawing or reading
+    // (nothing to do when the pixels have not changed since the last time).
+    void pull(bool force = false);
     // Writes back into the section the pixels that drawing changed since pull().
     void push();
+    // Replaces colour-table entries of a section of 8 bits or less; the number replaced.
+    unsigned setColors(unsigned start, unsigned count, const RGBQUAD* colors);
     // Keeps a monochrome bitmap black and white after drawing.
     void normalizeMonochrome();
 
@@ -57,6 +60,7 @@ class Bitmap : public GdiObject {
     std::vector<uint8_t> sectionBits_;
     size_t sectionOffset_ = 0;
     std::vector<uint32_t> snapshot_;
+    std::vector<uint8_t> pulledBits_; // the section's bytes as the surface last showed them
 };
 
 // Pull/push around one drawing call on a bitmap that may be a section or monochrome.

@@ -251,6 +251,24 @@ Font* stockFont(int index) {
     }
 }
 
+Palette* stockPalette() {
+    // The twenty colours every display keeps: the sixteen classic ones and four pale tints.
+    static Palette* palette = [] {
+        auto* p = new Palette;
+        const BYTE c[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                               {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                               {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                               {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                               {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+        for (const auto& e : c)
+            p->entries.push_back(PALETTEENTRY{e[0], e[1], e[2], 0});
+        p->markStock();
+        HandleTable::instance().add(p);
+        return p;
+    }();
+    return palette;
+}
+
 Bitmap* stockBitmap() {
     return stock().bitmap;
 }
@@ -300,6 +318,7 @@ int SaveDC(HDC hdc) {
     DeviceContext* dc = findDc(hdc);
     if (!dc)
         return 0;
+    auto lock = HandleTable::instance().selectionLock();
     dc->saved().push_back(dc->attrs());
     return int(dc->saved().size());
 }
@@ -312,8 +331,11 @@ BOOL RestoreDC(HDC hdc, int level) {
     const int target = level < 0 ? count + level + 1 : level;
     if (target < 1 || target > count)
         return FALSE;
-    dc->attrs() = dc->saved()[size_t(target - 1)];
-    dc->saved().resize(size_t(target - 1));
+    {
+        auto lock = HandleTable::instance().selectionLock();
+        dc->attrs() = dc->saved()[size_t(target - 1)];
+        dc->saved().resize(size_t(target - 1));
+    }
     HandleTable::instance().collectPending();
     return TRUE;
 }

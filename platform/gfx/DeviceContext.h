@@ -6,6 +6,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/HandleTable.h"
+#include "platform/gfx/Palette.h"
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/Region.h"
 
@@ -20,6 +21,7 @@ struct DcAttributes {
     Brush* brush = nullptr;
     Font* font = nullptr;
     Bitmap* bitmap = nullptr;
+    Palette* palette = nullptr; // null: the default palette
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
@@ -108,6 +110,7 @@ Pen* stockPen(int index);
 Brush* stockBrush(int index);
 Font* stockFont(int index);
 Bitmap* stockBitmap();
+Palette* stockPalette();
 int screenWidth();
 int screenHeight();
 

@@ -183,10 +183,16 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT startScan, UINT scanLines, void* bits, 
     std::vector<RGBQUAD> table;
     if (h.biBitCount <= 8) {
         const int entries = 1 << h.biBitCount;
+        DeviceContext* dc = findDc(hdc);
         if (bm->isSection() && bm->bitsPerPixel() == h.biBitCount) {
             table = bm->sectionColors();
         } else if (bm->monochrome() && h.biBitCount == 1) {
             table = standardColorTable(1);
+        } else if (dc && dc->attrs().palette) {
+            // A palette selected into the context gives the colours to map to.
+            for (const PALETTEENTRY& e : dc->attrs().palette->entries)
+                table.push_back(RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0});
+            table.resize(std::min(table.size(), size_t(entries)));
         } else {
             table = standardColorTable(h.biBitCount);
         }

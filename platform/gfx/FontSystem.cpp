@@ -38,17 +38,26 @@ FontSystem& FontSystem::instance() {
 }
 
 FontSystem::FontSystem() {
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    // The configuration is made before the font map exists: the map starts a thread of its
+    // own that reads the font library's state, and that state must be complete by then.
+    FcInit();
+    FcConfig* config = nullptr;
     const std::string conf = libraryFolder() + "/fonts/fonts.conf";
-    if (map && fileExists(conf)) {
-        FcConfig* config = FcConfigCreate();
+    if (fileExists(conf)) {
+        config = FcConfigCreate();
         if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcTrue) &&
             FcConfigBuildFonts(config)) {
-            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
             configPath_ = conf;
+        } else {
+            FcConfigDestroy(config);
+            config = nullptr;
         }
-        FcConfigDestroy(config);
     }
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (map && config)
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    if (config)
+        FcConfigDestroy(config);
     if (!map)
         map = pango_cairo_font_map_new();
     context_ = pango_font_map_create_context(map);

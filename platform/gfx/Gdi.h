@@ -7,6 +7,7 @@
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Icons.h"
 #include "platform/gfx/Painting.h"
+#include "platform/gfx/Palettes.h"
 #include "platform/gfx/Rects.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SysColors.h"

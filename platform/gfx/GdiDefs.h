@@ -11,6 +11,7 @@ constexpr DWORD OBJ_DC = 3;
 constexpr DWORD OBJ_FONT = 6;
 constexpr DWORD OBJ_BITMAP = 7;
 constexpr DWORD OBJ_REGION = 8;
+constexpr DWORD OBJ_PAL = 5;
 constexpr DWORD OBJ_MEMDC = 10;
 
 // Stock objects.
@@ -30,6 +31,7 @@ constexpr int ANSI_VAR_FONT = 12;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEVICE_DEFAULT_FONT = 14;
 constexpr int SYSTEM_FIXED_FONT = 16;
+constexpr int DEFAULT_PALETTE = 15;
 constexpr int DEFAULT_GUI_FONT = 17;
 
 // Pen styles.
@@ -275,3 +277,18 @@ struct ICONINFO {
     HBITMAP hbmMask = nullptr;
     HBITMAP hbmColor = nullptr;
 };
+
+struct PALETTEENTRY {
+    BYTE peRed = 0;
+    BYTE peGreen = 0;
+    BYTE peBlue = 0;
+    BYTE peFlags = 0;
+};
+
+struct LOGPALETTE {
+    WORD palVersion = 0x300;
+    WORD palNumEntries = 0;
+    PALETTEENTRY palPalEntry[1];
+};
+
+constexpr UINT GDI_ERROR = 0xFFFFFFFF;

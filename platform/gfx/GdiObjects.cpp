@@ -144,6 +144,8 @@ HGDIOBJ GetStockObject(int index) {
         return reinterpret_cast<HGDIOBJ>(o);
     if (GdiObject* o = stockFont(index))
         return reinterpret_cast<HGDIOBJ>(o);
+    if (index == DEFAULT_PALETTE)
+        return reinterpret_cast<HGDIOBJ>(stockPalette());
     return nullptr;
 }
 
@@ -154,6 +156,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         return nullptr;
     DcAttributes& a = dc->attrs();
     HGDIOBJ previous = nullptr;
+    auto lock = HandleTable::instance().selectionLock();
     switch (o->kind()) {
     case ObjectKind::Pen:
         previous = reinterpret_cast<HGDIOBJ>(std::exchange(a.pen, static_cast<Pen*>(o)));
@@ -204,6 +207,8 @@ DWORD GetObjectType(HGDIOBJ object) {
         return OBJ_BITMAP;
     case ObjectKind::Region:
         return OBJ_REGION;
+    case ObjectKind::Palette:
+        return OBJ_PAL;
     case ObjectKind::Dc:
         return static_cast<DeviceContext*>(o)->type() == DeviceContext::Type::Memory ? OBJ_MEMDC : OBJ_DC;
     default:
@@ -260,6 +265,10 @@ int GetObject(HGDIOBJ object, int size, void* out) {
     }
     case ObjectKind::Font:
         return copyOut(static_cast<Font*>(o)->logFont, size, out);
+    case ObjectKind::Palette: {
+        const WORD count = WORD(static_cast<Palette*>(o)->entries.size());
+        return copyOut(count, size, out);
+    }
     case ObjectKind::Bitmap: {
         auto* bm = static_cast<Bitmap*>(o);
         BITMAP info;

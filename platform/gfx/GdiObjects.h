@@ -47,6 +47,9 @@ inline HGDIOBJ ToGdiObj(HBITMAP h) {
 inline HGDIOBJ ToGdiObj(HRGN h) {
     return reinterpret_cast<HGDIOBJ>(h);
 }
+inline HGDIOBJ ToGdiObj(HPALETTE h) {
+    return reinterpret_cast<HGDIOBJ>(h);
+}
 inline HGDIOBJ ToGdiObj(HGDIOBJ h) {
     return h;
 }

@@ -41,7 +41,7 @@ GdiObject* HandleTable::findAny(const void* handle) {
 }
 
 static bool attrsHold(const DcAttributes& a, const GdiObject* o) {
-    return a.pen == o || a.brush == o || a.font == o || a.bitmap == o;
+    return a.pen == o || a.brush == o || a.font == o || a.bitmap == o || a.palette == o;
 }
 
 bool HandleTable::isSelectedLocked(const GdiObject* object) const {

@@ -9,7 +9,7 @@
 
 namespace gfx {
 
-enum class ObjectKind { Pen, Brush, Font, Bitmap, Region, Icon, Dc };
+enum class ObjectKind { Pen, Brush, Font, Bitmap, Region, Icon, Dc, Palette };
 
 class GdiObject {
   public:
@@ -41,6 +41,10 @@ class HandleTable {
     bool removeDc(const void* handle);
     // Destroys the objects whose deletion waited for them to be deselected.
     void collectPending();
+
+    // Held while a context changes what it has selected (or its saved states), so that the
+    // check for objects still in use never sees a half-made change from another thread.
+    std::unique_lock<std::recursive_mutex> selectionLock() { return std::unique_lock(mutex_); }
 
     template <typename T> T* get(const void* handle, ObjectKind kind) {
         return static_cast<T*>(find(handle, kind));

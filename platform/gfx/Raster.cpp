@@ -145,7 +145,11 @@ bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetc
         cairo_matrix_t m;
         cairo_matrix_init_translate(&m, -sx0, -sy0);
         cairo_pattern_set_matrix(pat, &m);
-        cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+        // Bilinear sampling already reads every source pixel down to half size; beyond that
+        // the slower filter averages whole areas so that fine detail does not alias.
+        const bool strongShrink =
+            std::abs(g.srcW) > 2 * std::abs(g.destW) || std::abs(g.srcH) > 2 * std::abs(g.destH);
+        cairo_pattern_set_filter(pat, strongShrink ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
         cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
         cairo_set_source(cr, pat);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -295,6 +295,11 @@ int GetClipBox(HDC hdc, RECT* out) {
     DeviceContext* dc = findDc(hdc);
     if (!dc || !out)
         return ERROR;
+    if (dc->type() == DeviceContext::Type::Information) {
+        // The screen's information context stands for the whole screen.
+        *out = RECT{0, 0, screenWidth(), screenHeight()};
+        return SIMPLEREGION;
+    }
     RectList clip = dc->surfaceClip();
     if (clip.empty()) {
         *out = RECT{};

@@ -3,6 +3,7 @@
 #include "platform/base/Memory.h"
 #include "platform/base/Paths.h"
 #include "platform/resources/Bundle.h"
+#include "platform/resources/BundleFormat.h"
 
 #include <atomic>
 #include <cstring>
@@ -193,6 +194,15 @@ HRSRC FindResource(HINSTANCE module, UINT id, UINT type) {
     return b ? reinterpret_cast<HRSRC>(const_cast<BundleEntry*>(b->Find(type, id))) : nullptr;
 }
 
+HRSRC FindResource(HINSTANCE module, const char* name, const char* type) {
+    if (!name || !IS_INTRESOURCE(name) || !type)
+        return nullptr;
+    const UINT id = UINT(reinterpret_cast<uintptr_t>(name));
+    if (IS_INTRESOURCE(type))
+        return FindResource(module, id, UINT(reinterpret_cast<uintptr_t>(type)));
+    return FindResource(module, id, type);
+}
+
 HGLOBAL LoadResource(HINSTANCE module, HRSRC resource) {
     std::lock_guard lock(g_mutex);
     const Bundle* b = BundleOfLocked(module);
@@ -298,12 +308,10 @@ HGLOBAL LoadPackedBitmap(HINSTANCE module, UINT id) {
     if (!e)
         return nullptr;
     // The bundle was checked when it opened; the copy takes only the bitmap's own bytes.
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, e->data, sizeof h);
-    size_t colours = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? size_t(1) << h.biBitCount : 0);
-    size_t masks = h.biCompression == BI_BITFIELDS ? 12 : 0;
-    size_t stride = ((size_t(h.biWidth) * h.biBitCount + 31) / 32) * 4;
-    size_t bytes = sizeof h + masks + colours * 4 + stride * size_t(h.biHeight);
+    size_t bytes = 0;
+    std::string why;
+    if (!bundle_format::CheckPackedBitmap(e->data, e->size, bytes, why))
+        return nullptr;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (!block)
         return nullptr;

@@ -39,6 +39,10 @@ HINSTANCE AfxGetResourceHandle();
 // regard to case); `type` a numeric one (RT_RCDATA ...).
 HRSRC FindResource(HINSTANCE module, UINT id, const char* typeName);
 HRSRC FindResource(HINSTANCE module, UINT id, UINT type);
+// The same with the name and type given as the originals pass them: each either a
+// MAKEINTRESOURCE number or, for the type, a name. Bundles keep resources by number, so a
+// resource name that is a text finds nothing.
+HRSRC FindResource(HINSTANCE module, const char* name, const char* type);
 // The resource's data handle; resources are not copied, so there is nothing to free.
 HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
 // The first byte of a loaded resource, read-only; none for a handle that is not one.

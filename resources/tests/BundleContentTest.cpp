@@ -241,6 +241,15 @@ TEST_F(Menus, PopupsAndPositionsTheMenuBarsRelyOn) {
     std::string docString;
     EXPECT_TRUE(LoadString(fenwright(), 130, docString));
 
+    // Context menus show their first popup; the list's loses 32859 before it is shown.
+    for (UINT id : {137u, 139u}) {
+        const MenuTemplate* context = LoadMenuTemplate(fenwright(), id);
+        ASSERT_NE(context, nullptr) << id;
+        ASSERT_FALSE(context->items.empty()) << id;
+        EXPECT_TRUE(context->items[0].IsPopup()) << id;
+    }
+    EXPECT_NE(FindItem(LoadMenuTemplate(fenwright(), 137)->items[0].items, 32859), nullptr);
+
     const MenuTemplate* show = LoadMenuTemplate(ostrafen(), 128);
     ASSERT_NE(show, nullptr);
     ASSERT_EQ(show->items.size(), 4u);
@@ -285,6 +294,38 @@ TEST_F(Menus, DialogsHoldTheControlsTheCodeBinds) {
             }
             EXPECT_EQ(found, 1) << c.dialog << " control " << id;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+class Pictures : public Bundles {};
+
+TEST_F(Pictures, IconsAndCursorsOfTheTemplates) {
+    struct Case {
+        HINSTANCE module;
+        UINT id;
+        bool cursor;
+        std::vector<LONG> sizes;
+        POINT hotSpot;
+    } cases[] = {
+        {fenwright(), 130, false, {32, 16}, {16, 16}},
+        {ostrafen(), 128, false, {32, 16}, {16, 16}},
+        {ostrafen(), 209, true, {32}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const IconResource* r = c.cursor ? GetCursorResource(LoadCursor(c.module, c.id))
+                                         : GetIconResource(LoadIcon(c.module, c.id));
+        ASSERT_NE(r, nullptr) << c.id;
+        ASSERT_EQ(r->images.size(), c.sizes.size()) << c.id;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            EXPECT_EQ(r->images[i].width, c.sizes[i]) << c.id;
+            EXPECT_EQ(r->images[i].height, c.sizes[i]) << c.id;
+        }
+        EXPECT_EQ(r->images[0].hotSpot.x, c.hotSpot.x) << c.id;
+        EXPECT_EQ(r->images[0].hotSpot.y, c.hotSpot.y) << c.id;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ constexpr Rgb kOffFace = Hex(0xF2F3F5), kOffBorder = Hex(0xD3D8DE), kOffInk = He
 constexpr Rgb kDarkTop = Hex(0x3A4B5F), kDarkBottom = Hex(0x26323F), kDarkLine = Hex(0x4E6177),
               kDarkInk = Hex(0xE4EAF1);
 constexpr Rgb kDanger = Hex(0xC8483F), kWhite = Hex(0xFFFFFF);
+// The thumbnail list's background, RGB(47, 47, 47), and the lines drawn on it.
+constexpr Rgb kList = Hex(0x2F2F2F), kListLine = Hex(0x4A4A4A);
 
 enum class State { Normal, Pressed, Hover, Disabled };
 
@@ -168,6 +171,34 @@ std::vector<uint32_t> Draw(const ItemSpec& s, State st, const std::map<std::stri
         } else if (s.style == "white") {
             SetColour(cr, kWhite);
             cairo_paint(cr);
+        } else if (s.style == "list") {
+            SetColour(cr, kList);
+            cairo_paint(cr);
+        } else if (s.style == "shadow") {
+            // A soft shadow falling onto the list's grey: darkest at the picture's edge.
+            // A tall strip falls to the right, a wide one downwards, with the 7 x 7 corner
+            // at its right end.
+            const bool tall = h > w;
+            const double depth = tall ? w : h;
+            SetColour(cr, kList);
+            cairo_paint(cr);
+            cairo_pattern_t* p =
+                tall ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+            cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.55);
+            cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, 0, 0, tall ? w : w - depth, h);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            if (!tall) {
+                cairo_pattern_t* c = cairo_pattern_create_radial(w - depth, 0, 0, w - depth, 0, depth);
+                cairo_pattern_add_color_stop_rgba(c, 0, 0, 0, 0, 0.55);
+                cairo_pattern_add_color_stop_rgba(c, 1, 0, 0, 0, 0);
+                cairo_set_source(cr, c);
+                cairo_rectangle(cr, w - depth, 0, depth, h);
+                cairo_fill(cr);
+                cairo_pattern_destroy(c);
+            }
         } else {
             Gradient(cr, 0, h, kDarkTop, kDarkBottom);
             cairo_paint(cr);
@@ -176,12 +207,12 @@ std::vector<uint32_t> Draw(const ItemSpec& s, State st, const std::map<std::stri
             cairo_fill(cr);
         }
         if (s.edge == "left" || s.edge == "both") {
-            SetColour(cr, s.style == "light" ? kBorder : kDarkLine);
+            SetColour(cr, s.style == "light" ? kBorder : s.style == "list" ? kListLine : kDarkLine);
             cairo_rectangle(cr, 0, 2, 1, h - 4);
             cairo_fill(cr);
         }
         if (s.edge == "right" || s.edge == "both") {
-            SetColour(cr, s.style == "light" ? kBorder : kDarkLine);
+            SetColour(cr, s.style == "light" ? kBorder : s.style == "list" ? kListLine : kDarkLine);
             cairo_rectangle(cr, w - 1, 2, 1, h - 4);
             cairo_fill(cr);
         }
@@ -223,7 +254,7 @@ std::vector<uint32_t> Draw(const ItemSpec& s, State st, const std::map<std::stri
 
     Rgb ink = kInk;
     if (s.kind == ItemSpec::Panel)
-        ink = s.style == "light" || s.style == "white" ? kInk : kDarkInk;
+        ink = s.style == "light" || s.style == "white" ? kInk : s.style == "list" ? kListLine : kDarkInk;
     else if (st == State::Pressed)
         ink = kWhite;
     else if (st == State::Hover)
@@ -274,6 +305,58 @@ std::vector<uint32_t> Draw(const ItemSpec& s, State st, const std::map<std::stri
     return px;
 }
 
+// An icon: a rounded blue tile with the glyph in white; a cursor: the glyph in the ink
+// colour with a white outline so that it shows on any background.
+ArtworkBitmap DrawIconPicture(const Glyph& g, int size, bool cursor) {
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surf);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const double s = size;
+    if (cursor) {
+        // The outline: the glyph drawn wider in white under the ink.
+        Glyph outline = g;
+        for (Op& op : outline.ops) {
+            if (op.kind == Op::Fill)
+                op.kind = Op::Stroke, op.width = 2.5;
+            else if (op.kind == Op::Circle && op.filled)
+                op.filled = false, op.width = 2.5;
+            else
+                op.width += 2.5;
+        }
+        cairo_save(cr);
+        DrawGlyph(cr, outline, 0, 0, s, kWhite);
+        cairo_restore(cr);
+        DrawGlyph(cr, g, 0, 0, s, kInk);
+    } else {
+        RoundedRect(cr, s * 0.04, s * 0.04, s * 0.92, s * 0.92, s * 0.18);
+        Gradient(cr, 0, s, kPressBottom, kPressTop);
+        cairo_fill(cr);
+        DrawGlyph(cr, g, s * 0.16, s * 0.16, s * 0.68, kWhite);
+    }
+    cairo_surface_flush(surf);
+    ArtworkBitmap b;
+    b.width = b.height = size;
+    b.alpha = true;
+    b.pixels.resize(size_t(size) * size_t(size));
+    const unsigned char* data = cairo_image_surface_get_data(surf);
+    const int stride = cairo_image_surface_get_stride(surf);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint32_t p;
+            std::memcpy(&p, data + size_t(y) * size_t(stride) + size_t(x) * 4, 4);
+            // cairo keeps premultiplied colour; icons store it straight.
+            uint32_t a = p >> 24;
+            auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+            b.pixels[size_t(y) * size_t(size) + size_t(x)] =
+                (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+        }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surf);
+    return b;
+}
+
 } // namespace
 
 // The description language: glyph, button and panel statements, one per line (a glyph's
@@ -313,9 +396,35 @@ class ArtworkParser {
                 i = j;
             } else if (w[0] == "button" || w[0] == "panel") {
                 Item(ln, w);
+            } else if (w[0] == "icon" || w[0] == "cursor") {
+                IconItem(ln, w);
             } else {
                 Error(ln, "unknown statement \"" + w[0] + "\"");
             }
+        }
+        for (const IconSpec& s : iconItems_) {
+            auto g = glyphs_.find(s.glyph);
+            if (g == glyphs_.end()) {
+                Error(s.line, "unknown glyph \"" + s.glyph + "\"");
+                continue;
+            }
+            if (!ids_.insert(s.id + (s.isCursor ? 0x100000u : 0x200000u)).second) {
+                Error(s.line, std::string(s.isCursor ? "cursor " : "icon ") + std::to_string(s.id) +
+                                  " is drawn twice");
+                continue;
+            }
+            ArtworkIcon icon;
+            icon.id = s.id;
+            icon.isCursor = s.isCursor;
+            icon.hotX = s.hotX;
+            icon.hotY = s.hotY;
+            for (int size : s.sizes) {
+                ArtworkBitmap b = DrawIconPicture(g->second, size, s.isCursor);
+                b.id = s.id;
+                b.note = s.note.empty() ? (s.isCursor ? "cursor" : "icon") : s.note;
+                icon.images.push_back(std::move(b));
+            }
+            out_.icons_.push_back(std::move(icon));
         }
         for (const ItemSpec& s : items_) {
             if (!s.glyph.empty() && !glyphs_.count(s.glyph)) {
@@ -483,7 +592,8 @@ class ArtworkParser {
             else if (key == "size") {
                 if (!Number(line, v, s.labelSize))
                     return;
-            } else if (key == "style" && (v == "light" || v == "dark" || v == "danger" || v == "white"))
+            } else if (key == "style" && (v == "light" || v == "dark" || v == "danger" || v == "white" ||
+                                          v == "list" || v == "shadow"))
                 s.style = v;
             else if (key == "align" && (v == "left" || v == "center" || v == "right"))
                 s.align = v;
@@ -495,6 +605,65 @@ class ArtworkParser {
             }
         }
         items_.push_back(s);
+    }
+
+    struct IconSpec {
+        unsigned id = 0;
+        bool isCursor = false;
+        std::vector<int> sizes;
+        int hotX = -1, hotY = -1;
+        std::string glyph, note;
+        int line = 0;
+    };
+
+    // icon ID SIZE [SIZE...] glyph NAME [note "T"]
+    // cursor ID SIZE hotspot X Y glyph NAME [note "T"]
+    void IconItem(int line, const std::vector<std::string>& w) {
+        IconSpec s;
+        s.line = line;
+        s.isCursor = w[0] == "cursor";
+        double v = 0;
+        if (w.size() < 2 || !Number(line, w[1], v) || v < 1 || v > 65535) {
+            Error(line, w[0] + " needs an id");
+            return;
+        }
+        s.id = unsigned(v);
+        size_t k = 2;
+        for (; k < w.size() && !w[k].empty() && std::isdigit(uint8_t(w[k][0])); ++k) {
+            if (!Number(line, w[k], v) || v < 8 || v > 256) {
+                Error(line, "picture size out of range");
+                return;
+            }
+            s.sizes.push_back(int(v));
+        }
+        for (; k < w.size(); ++k) {
+            const std::string& key = w[k];
+            if (key == "hotspot" && k + 2 < w.size()) {
+                double x = 0, y = 0;
+                if (!Number(line, w[k + 1], x) || !Number(line, w[k + 2], y))
+                    return;
+                s.hotX = int(x);
+                s.hotY = int(y);
+                k += 2;
+            } else if (key == "glyph" && k + 1 < w.size()) {
+                s.glyph = w[++k];
+            } else if (key == "note" && k + 1 < w.size() && IsText(w[k + 1])) {
+                s.note = TextOf(w[++k]);
+            } else {
+                Error(line, "unknown option \"" + key + "\"");
+                return;
+            }
+        }
+        if (s.sizes.empty() || s.glyph.empty()) {
+            Error(line, w[0] + " needs at least one size and a glyph");
+            return;
+        }
+        if (s.isCursor && (s.sizes.size() != 1 || s.hotX < 0 || s.hotY < 0 || s.hotX >= s.sizes[0] ||
+                           s.hotY >= s.sizes[0])) {
+            Error(line, "a cursor has one size and a hot spot inside it");
+            return;
+        }
+        iconItems_.push_back(s);
     }
 
     void Add(const ItemSpec& s, unsigned id, std::vector<uint32_t> px, const char* state) {
@@ -512,6 +681,7 @@ class ArtworkParser {
     std::string file_;
     std::map<std::string, Glyph> glyphs_;
     std::vector<ItemSpec> items_;
+    std::vector<IconSpec> iconItems_;
     std::set<unsigned> ids_;
 };
 
@@ -569,6 +739,30 @@ std::string EncodeBmp24(const ArtworkBitmap& b) {
     return out;
 }
 
+std::string EncodeBmp32(const ArtworkBitmap& b) {
+    const size_t pixels = size_t(b.width) * size_t(b.height) * 4;
+    std::string out(54 + pixels, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            out[at + size_t(k)] = char((v >> (8 * k)) & 0xFF);
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, uint32_t(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(b.width));
+    put32(22, uint32_t(b.height));
+    out[26] = 1;
+    out[28] = 32;
+    put32(34, uint32_t(pixels));
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            put32(54 + (size_t(y) * size_t(b.width) + size_t(x)) * 4,
+                  b.pixels[size_t(b.height - 1 - y) * size_t(b.width) + size_t(x)]);
+    return out;
+}
+
 bool ArtworkRenderer::WriteBitmaps(const std::string& folder, std::string& error) const {
     std::string rc = "# Drawn by mqart from the artwork description; do not edit.\n";
     for (const ArtworkBitmap& b : bitmaps_) {
@@ -580,6 +774,23 @@ bool ArtworkRenderer::WriteBitmaps(const std::string& folder, std::string& error
             return false;
         }
         rc += "bitmap " + std::to_string(b.id) + " \"" + name + "\"\n";
+    }
+    for (const ArtworkIcon& icon : icons_) {
+        rc += std::string(icon.isCursor ? "cursor " : "icon ") + std::to_string(icon.id);
+        for (const ArtworkBitmap& b : icon.images) {
+            const std::string name = std::to_string(icon.id) + (icon.isCursor ? "-cursor-" : "-icon-") +
+                                     std::to_string(b.width) + ".bmp";
+            std::ofstream f(folder + "/" + name, std::ios::binary);
+            f << EncodeBmp32(b);
+            if (!f) {
+                error = folder + "/" + name + ": cannot be written";
+                return false;
+            }
+            rc += " \"" + name + "\"";
+        }
+        if (icon.isCursor)
+            rc += " hotspot " + std::to_string(icon.hotX) + " " + std::to_string(icon.hotY);
+        rc += "\n";
     }
     std::ofstream f(folder + "/artwork.rsrc", std::ios::binary);
     f << rc;
@@ -596,6 +807,9 @@ bool ArtworkRenderer::WriteContactSheet(const std::string& path, const std::stri
     std::vector<const ArtworkBitmap*> order;
     for (const ArtworkBitmap& b : bitmaps_)
         order.push_back(&b);
+    for (const ArtworkIcon& icon : icons_)
+        for (const ArtworkBitmap& b : icon.images)
+            order.push_back(&b);
     std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->id < b->id; });
     const int sheetW = 1600, pad = 14, scale = 2, caption = 30;
     struct Place {
@@ -625,9 +839,20 @@ bool ArtworkRenderer::WriteContactSheet(const std::string& path, const std::stri
              "left");
     for (const Place& p : places) {
         const ArtworkBitmap& b = *p.b;
-        cairo_surface_t* img = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(b.pixels.data())), CAIRO_FORMAT_RGB24,
-            b.width, b.height, b.width * 4);
+        // Pictures with alpha are shown over a checkerboard.
+        std::vector<uint32_t> shown = b.pixels;
+        if (b.alpha)
+            for (int yy = 0; yy < b.height; ++yy)
+                for (int xx = 0; xx < b.width; ++xx) {
+                    uint32_t& p = shown[size_t(yy) * size_t(b.width) + size_t(xx)];
+                    const uint32_t a = p >> 24, bg = ((xx / 4 + yy / 4) % 2) ? 0xFF : 0xCC;
+                    auto mix = [&](uint32_t c) { return (c * a + bg * (255 - a)) / 255; };
+                    p = 0xFF000000u | (mix((p >> 16) & 0xFF) << 16) | (mix((p >> 8) & 0xFF) << 8) |
+                        mix(p & 0xFF);
+                }
+        cairo_surface_t* img =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(shown.data()),
+                                                CAIRO_FORMAT_RGB24, b.width, b.height, b.width * 4);
         cairo_save(cr);
         cairo_translate(cr, p.x, p.y);
         cairo_scale(cr, scale, scale);

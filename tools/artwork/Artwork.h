@@ -15,6 +15,16 @@ struct ArtworkBitmap {
     int height = 0;
     std::vector<uint32_t> pixels; // ARGB (cairo's native order), top row first
     std::string note;             // what the bitmap is, for the contact sheet
+    bool alpha = false;           // icons and cursors: straight (not premultiplied) alpha
+};
+
+// An icon (one picture per size, largest first) or a cursor with its hot spot.
+struct ArtworkIcon {
+    unsigned id = 0;
+    bool isCursor = false;
+    int hotX = 0;
+    int hotY = 0;
+    std::vector<ArtworkBitmap> images;
 };
 
 class ArtworkRenderer {
@@ -25,9 +35,11 @@ class ArtworkRenderer {
     bool RenderText(const std::string& text, const std::string& fileName);
 
     const std::vector<ArtworkBitmap>& Bitmaps() const { return bitmaps_; }
+    const std::vector<ArtworkIcon>& Icons() const { return icons_; }
     const std::vector<std::string>& Errors() const { return errors_; }
 
-    // Writes <folder>/<id>.bmp for each bitmap and <folder>/artwork.rsrc that names them.
+    // Writes <folder>/<id>.bmp for each bitmap, <folder>/<id>-<size>.bmp for each picture
+    // of an icon or cursor, and <folder>/artwork.rsrc that names them all.
     bool WriteBitmaps(const std::string& folder, std::string& error) const;
     // One PNG with every bitmap, enlarged, with its id beneath.
     bool WriteContactSheet(const std::string& path, const std::string& title, std::string& error) const;
@@ -35,8 +47,11 @@ class ArtworkRenderer {
   private:
     friend class ArtworkParser;
     std::vector<ArtworkBitmap> bitmaps_;
+    std::vector<ArtworkIcon> icons_;
     std::vector<std::string> errors_;
 };
 
 // The 24-bit BMP file of a bitmap (bottom-up rows, padded to 4).
 std::string EncodeBmp24(const ArtworkBitmap& bitmap);
+// The 32-bit BMP file of a picture with alpha (bottom-up rows of blue, green, red, alpha).
+std::string EncodeBmp32(const ArtworkBitmap& bitmap);

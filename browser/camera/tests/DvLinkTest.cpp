@@ -5,6 +5,8 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Library.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/backend/headless/HeadlessDesktop.h"
 #include "tools/dvcam-sim/Camcorder.h"
 #include "tools/dvcam-sim/PseudoTerminal.h"
 
@@ -97,6 +99,7 @@ class DvLinkTest : public ::testing::Test {
         return s;
     }
 
+    HeadlessDesktop desktop_;
     std::vector<int> dialog_; // outlives the link, whose dialog writes into it
     struct Link : CDvLink {
         void SetDialogLog(std::vector<int>* log) { SetConnectDialog(std::make_unique<RecordingDialog>(log)); }
@@ -515,6 +518,41 @@ TEST_F(DvLinkTest, LibraryWithoutEveryEntryIsNotUsed) {
     EXPECT_FALSE(link_.ChangeSpeed(9600));
     EXPECT_EQ(link_.SendCommand(0), DV_LINK_LOST);
     EXPECT_TRUE(camera.camcorder->Kinds().empty());
+}
+
+TEST_F(DvLinkTest, CancelClickComesFromTheQueue) {
+    Connect();
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "DvLinkTestButton";
+    RegisterClass(&wc);
+    HWND cancel =
+        CreateWindowEx(0, "DvLinkTestButton", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowEx(0, "DvLinkTestButton", "", WS_POPUP, 20, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+    ASSERT_NE(cancel, nullptr);
+    struct Case {
+        std::vector<std::pair<HWND, UINT>> posted;
+        SHORT result;
+    } cases[] = {
+        {{{cancel, WM_MOUSEMOVE}, {cancel, WM_LBUTTONDOWN}, {cancel, WM_LBUTTONUP}}, DV_CANCELLED},
+        {{{other, WM_LBUTTONUP}, {cancel, WM_RBUTTONUP}, {cancel, WM_LBUTTONDOWN}}, DV_TIMEOUT},
+        {{{cancel, WM_USER + 1}}, DV_TIMEOUT},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [w, m] : c.posted)
+            PostMessage(w, m, 0, 0);
+        EXPECT_EQ(link_.WaitTransportState(10014, 1500, cancel), c.result);
+        // The mouse messages are gone; others stay for the program's own loop.
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MBUTTONDBLCLK, PM_NOREMOVE));
+        bool userLeft = false;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            userLeft = userLeft || msg.message == WM_USER + 1;
+        EXPECT_EQ(userLeft, c.posted.front().second == WM_USER + 1);
+    }
+    DestroyWindow(cancel);
+    DestroyWindow(other);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "browser/camera/DvLink.h"
 
 #include "platform/base/Clock.h"
+#include "platform/ui/backend/headless/HeadlessDesktop.h"
 #include "tools/dvcam-sim/Camcorder.h"
 #include "tools/dvcam-sim/PseudoTerminal.h"
 #include "tools/dvfixtures/DvFixtures.h"
@@ -20,6 +21,7 @@ TEST(DvStillFixture, DvfAndDcfArriveAsSent) {
         DvSystem system;
         const char* name;
     } systems[] = {{DvSystem::Ntsc525, "525"}, {DvSystem::Pal625, "625"}};
+    HeadlessDesktop desktop;
     ManualClock clock;
     Clock* previous = SetClock(&clock);
     for (const auto& k : systems) {

@@ -97,7 +97,12 @@ TEST(DriveMonitor, OneShotScanPrefersTheNextCardAndWrapsAround) {
         {v.Root("F"), g + "/IM07ABCD/"},
         {v.Root("sys"), e + "/DCIM/100ABCDE/"},
         {"/not/a/volume", e + "/DCIM/100ABCDE/"},
+        {kNoCardText, e + "/DCIM/100ABCDE/"},
+        {"DCIM", e + "/DCIM/100ABCDE/"},
     };
+    // Relative texts must not be taken as paths from wherever the program happens to be.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(e);
     for (const auto& c : cases) {
         RecordingSink sink;
         CDriveMonitor monitor(nullptr, kFolderPaneCardMessage, &sink);
@@ -109,6 +114,7 @@ TEST(DriveMonitor, OneShotScanPrefersTheNextCardAndWrapsAround) {
         EXPECT_TRUE(sink.texts.empty()) << "the one-shot scan answers in the buffer only";
         EXPECT_FALSE(monitor.IsRunning());
     }
+    fs::current_path(cwd);
 
     CDriveMonitor monitor(nullptr, kFolderPaneCardMessage, nullptr);
     std::string buffer;

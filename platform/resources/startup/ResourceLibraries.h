@@ -1,6 +1,5 @@
 // Binding the resource libraries at a program's start: a library that cannot be opened
-// is reported to the user with "Not Found <name>" (OK button), after which the program
-// ends.
+// is reported to the user with "Not Found <name>", after which the program ends.
 #pragma once
 
 #include "platform/base/WinTypes.h"
@@ -11,5 +10,6 @@
 std::string ResourceLibraryMissingText(const char* libraryName);
 
 // Opens the library's bundle (LoadResourceLibrary); when that fails shows the message
-// box and returns none, and the caller ends the program.
-HINSTANCE BindResourceLibrary(const char* libraryName);
+// box of `type` (the browser uses MB_OK, the slide show MB_ICONHAND) and returns none,
+// and the caller ends the program.
+HINSTANCE BindResourceLibrary(const char* libraryName, UINT type);

@@ -179,6 +179,11 @@ TEST(Bundle, EveryKindRoundTrips) {
     // Named types compare without regard to case, as the originals' do.
     EXPECT_NE(FindResource(m, 154, "layout_data"), nullptr);
     EXPECT_EQ(FindResource(m, 154, RT_RCDATA), nullptr);
+    // Names and types as MAKEINTRESOURCE values or type names.
+    EXPECT_EQ(FindResource(m, MAKEINTRESOURCE(154), "LAYOUT_DATA"), FindResource(m, 154, "LAYOUT_DATA"));
+    EXPECT_EQ(FindResource(m, MAKEINTRESOURCE(7), MAKEINTRESOURCE(RT_RCDATA)), raw);
+    EXPECT_EQ(FindResource(m, "LAYOUT", "LAYOUT_DATA"), nullptr);
+    EXPECT_EQ(FindResource(m, MAKEINTRESOURCE(154), static_cast<const char*>(nullptr)), nullptr);
 
     EXPECT_TRUE(FreeResourceLibrary(m));
     EXPECT_FALSE(FreeResourceLibrary(m));
@@ -457,6 +462,52 @@ TEST(Bundle, DeepMenusAreRefused) {
         std::string error;
         EXPECT_EQ(bundle_format::DecodeMenu(data.data(), data.size(), back, error), c.accepted) << c.depth;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whatever single byte is damaged (with the checksum made right again, so that the
+// structure checks see it), the bundle is refused or opens into sound records: nothing
+// reads outside the file.
+TEST(Bundle, AnyDamagedByteIsRefusedOrHarmless) {
+    const std::vector<uint8_t> good = SampleWriter().Serialize();
+    size_t opened = 0, refused = 0;
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t value : {uint8_t(0xFF), uint8_t(0x00), uint8_t(good[at] ^ 0x80)}) {
+            std::vector<uint8_t> bad = good;
+            if (bad[at] == value)
+                continue;
+            bad[at] = value;
+            if (at >= 24) {
+                uint32_t crc = bundle_format::Crc32(bad.data() + 24, bad.size() - 24);
+                std::memcpy(bad.data() + 16, &crc, 4);
+            }
+            std::string error;
+            std::unique_ptr<Bundle> b = Bundle::FromBytes(bad, "Damaged", error);
+            if (!b) {
+                ++refused;
+                EXPECT_FALSE(error.empty());
+                continue;
+            }
+            ++opened;
+            for (const BundleEntry& e : b->Entries()) {
+                // Touch every byte the bundle hands out.
+                unsigned sum = 0;
+                for (size_t i = 0; i < e.size; ++i)
+                    sum += e.data[i];
+                (void)sum;
+                if (const MenuTemplate* m = b->Menu(e.id))
+                    (void)m->items.size();
+                if (const DialogTemplate* d = b->Dialog(e.id))
+                    for (const DialogControl& c : d->controls)
+                        (void)c.text.size();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(opened, 0u);
 }
 
 } // namespace

@@ -19,21 +19,31 @@ TEST(ResourceLibraries, MissingOrDamagedBundleIsReportedByName) {
     SetResourceLibraryFolder(dir);
     struct Case {
         const char* library;
+        UINT type;
         const char* text;
     } cases[] = {
-        {"Fenwright.dll", "Not Found Fenwright.dll"},
-        {"Mossgrave.dll", "Not Found Mossgrave.dll"},
-        {"Ostrafen.dll", "Not Found Ostrafen.dll"},
+        {"Fenwright.dll", MB_OK, "Not Found Fenwright.dll"},
+        {"Mossgrave.dll", MB_OK, "Not Found Mossgrave.dll"},
+        // Present but damaged: refused like a missing one.
+        {"Ostrafen.dll", MB_ICONHAND, "Not Found Ostrafen.dll"},
     };
     for (const Case& c : cases) {
         RecordingMessageBoxSink sink;
-        EXPECT_EQ(BindResourceLibrary(c.library), nullptr) << c.library;
+        EXPECT_EQ(BindResourceLibrary(c.library, c.type), nullptr) << c.library;
         auto shown = sink.Shown();
         ASSERT_EQ(shown.size(), 1u) << c.library;
         EXPECT_EQ(shown[0].text, c.text);
-        EXPECT_EQ(shown[0].type & MB_TYPEMASK, MB_OK);
+        EXPECT_EQ(shown[0].type, c.type);
     }
-    SetResourceLibraryFolder("");
+    // A bundle that is there binds without a message.
+    {
+        RecordingMessageBoxSink sink;
+        SetResourceLibraryFolder("");
+        HINSTANCE m = BindResourceLibrary("Fenwright.dll", MB_OK);
+        EXPECT_NE(m, nullptr) << LastResourceLibraryError();
+        EXPECT_EQ(sink.Count(), 0u);
+        FreeResourceLibrary(m);
+    }
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 

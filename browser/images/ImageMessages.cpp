@@ -1,0 +1,12 @@
+#include "browser/images/ImageMessages.h"
+
+#include "platform/resources/Resources.h"
+#include "platform/ui/MessageBox.h"
+
+#include <string>
+
+void ShowStringMessage(UINT id) {
+    std::string text;
+    LoadString(id, text);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,29 @@
+#include "browser/shell/DriveMonitorPost.h"
+
+#include "platform/ui/Window.h"
+
+namespace {
+
+class CPostingSink : public IDriveMonitorSink {
+  public:
+    void Deliver(HWND window, UINT message, std::string text) override {
+        // A message without a window would land in nobody's hands.
+        if (!window)
+            return;
+        auto owned = std::make_unique<std::string>(std::move(text));
+        // The receiver owns the text once the message is queued; a window that is gone
+        // gets nothing and the text is freed here.
+        if (PostMessage(window, message, 0, LPARAM(reinterpret_cast<intptr_t>(owned.get()))))
+            owned.release();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IDriveMonitorSink> MakePostingDriveMonitorSink() {
+    return std::make_unique<CPostingSink>();
+}
+
+std::unique_ptr<std::string> TakeDriveMonitorText(LPARAM lParam) {
+    return std::unique_ptr<std::string>(reinterpret_cast<std::string*>(intptr_t(lParam)));
+}
