@@ -38,6 +38,7 @@ TEST_F(TovaJpegTest, DecodesEveryKindOfJpegIntoABottomUpBitmap) {
         {"JFIF", 320, 240, {}},
         {"odd size", 33, 17, {}},
         {"one pixel", 1, 1, {}},
+        {"large enough for the page warmer", 2100, 1500, {}},
         {"Exif with thumbnail", 160, 90, {.jfifVersion = 0, .exifVersion = 2, .exifThumbnail = true}},
         {"progressive", 64, 48, {.progressive = true}},
         {"greyscale", 40, 30, {.grayscale = true}},
