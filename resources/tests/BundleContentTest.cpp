@@ -330,3 +330,68 @@ TEST_F(Pictures, IconsAndCursorsOfTheTemplates) {
 }
 
 } // namespace
+
+namespace {
+
+class CardFiles : public Bundles {};
+
+// The picture line of a card file is made by putting the picture's path into the text at
+// a fixed character, then turning backslashes into slashes and upper-casing the line:
+// the texts must have the DPOF form with the insertion point right after the two dots.
+TEST_F(CardFiles, PictureLinesComeOutInTheDpofForm) {
+    struct Case {
+        HINSTANCE module;
+        UINT id;
+        size_t at;
+        const char* want;
+    } cases[] = {
+        {fenwright(), 21008, 14, "<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\">"},
+        {ostrafen(), 21007, 13, "IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        ASSERT_TRUE(LoadString(c.module, c.id, line)) << c.id;
+        ASSERT_GE(line.size(), c.at) << c.id;
+        line.insert(c.at, "\\DCIM\\100abcde\\IM000001.jpg");
+        for (char& ch : line) {
+            if (ch == '\\')
+                ch = '/';
+            if (ch >= 'a' && ch <= 'z')
+                ch = char(ch - 'a' + 'A');
+        }
+        EXPECT_EQ(line, c.want) << c.id;
+    }
+    struct Text {
+        HINSTANCE module;
+        UINT id;
+        const char* text;
+    } texts[] = {
+        {ostrafen(), 21000, "[HDR]"},
+        {ostrafen(), 21001, "GEN REV = 01.10"},
+        {ostrafen(), 21002, "GEN CRT = \"Tovarex (Marlquin)\" -01.00"},
+        {ostrafen(), 21003, "[JOB]"},
+        {ostrafen(), 21004, "PLY PID = "},
+        {ostrafen(), 21005, "PLY DUR = "},
+        {ostrafen(), 21006, "IMG FMT = "},
+        {fenwright(), 21000, "[HDR]"},
+        {fenwright(), 21003, "[JOB]"},
+        {fenwright(), 21004, "PRT PID = "},
+        {fenwright(), 21006, "PRT QTY = "},
+        {fenwright(), 21007, "IMG FMT = "},
+        {ostrafen(), 222, " ファイルは存在しません。"},
+        {ostrafen(), 240, "ファイル読み込みエラー"},
+        {ostrafen(), 211,
+         "このメモリーカードはライトプロテクトされています。\n\rライトプロテクトを解除してからやり直してくだ"
+         "さい。"},
+        {ostrafen(), 20018, " ファイルは、\nサポートされている画像形式のファイルではありません。"},
+        {modules()[4], 100,
+         "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
+    };
+    for (const Text& t : texts) {
+        std::string text;
+        ASSERT_TRUE(LoadString(t.module, t.id, text)) << t.id;
+        EXPECT_EQ(text, t.text) << t.id;
+    }
+}
+
+} // namespace
