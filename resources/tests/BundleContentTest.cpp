@@ -395,3 +395,33 @@ TEST_F(CardFiles, PictureLinesComeOutInTheDpofForm) {
 }
 
 } // namespace
+
+namespace {
+
+class DvTexts : public Bundles {};
+
+// Every id the DV bar shows has a text; a yes/no message is its OK message followed by
+// the question whether to continue.
+TEST_F(DvTexts, StatusAndMessagesOfTheDvBar) {
+    for (UINT id = 10000; id <= 10028; ++id) {
+        std::string text;
+        EXPECT_TRUE(LoadString(fenwright(), id, text) && !text.empty()) << id;
+    }
+    for (UINT id : {20001u, 20004u, 20005u, 20006u, 20007u, 20010u, 20011u, 20012u, 20013u, 20015u,
+                    20090u, 20101u, 20103u, 20200u, 20201u, 20202u, 20205u, 20250u, 20251u, 20254u,
+                    20258u, 20268u, 20270u, 20271u, 20274u, 20280u, 20281u, 20282u, 20283u, 20300u}) {
+        std::string text;
+        EXPECT_TRUE(LoadString(fenwright(), id, text) && !text.empty()) << id;
+    }
+    const UINT pairs[][2] = {{20206, 20209}, {20207, 20210}, {20208, 20211}, {20212, 20213}, {20252, 20253},
+                             {20255, 20256}, {20260, 20261}, {20262, 20263}, {20264, 20265}, {20266, 20267},
+                             {20272, 20273}, {20290, 20291}, {20292, 20293}};
+    for (const auto& p : pairs) {
+        std::string ok, ask;
+        ASSERT_TRUE(LoadString(fenwright(), p[0], ok)) << p[0];
+        ASSERT_TRUE(LoadString(fenwright(), p[1], ask)) << p[1];
+        EXPECT_EQ(ask, ok + "\n続けますか？") << p[1];
+    }
+}
+
+} // namespace
