@@ -332,8 +332,12 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 static BOOL stretch(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, int sx, int sy,
                     int sw, int sh, DWORD rop) {
     if (!ropUsesSource(rop)) {
+        const Brush* brush = dst->attrs().brush;
+        // A null brush paints nothing where the operation needs a pattern.
+        if (ropUsesPattern(rop) && (!brush || brush->style == BS_NULL))
+            return TRUE;
         DrawScope scope(dst);
-        fillRop3(*dst, surfaceRect(*dst, RECT{x, y, x + w, y + h}), dst->attrs().brush, rop);
+        fillRop3(*dst, surfaceRect(*dst, RECT{x, y, x + w, y + h}), brush, rop);
         return TRUE;
     }
     if (!src || !src->surface())

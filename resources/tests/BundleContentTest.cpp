@@ -330,3 +330,98 @@ TEST_F(Pictures, IconsAndCursorsOfTheTemplates) {
 }
 
 } // namespace
+
+namespace {
+
+class CardFiles : public Bundles {};
+
+// The picture line of a card file is made by putting the picture's path into the text at
+// a fixed character, then turning backslashes into slashes and upper-casing the line:
+// the texts must have the DPOF form with the insertion point right after the two dots.
+TEST_F(CardFiles, PictureLinesComeOutInTheDpofForm) {
+    struct Case {
+        HINSTANCE module;
+        UINT id;
+        size_t at;
+        const char* want;
+    } cases[] = {
+        {fenwright(), 21008, 14, "<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\">"},
+        {ostrafen(), 21007, 13, "IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        ASSERT_TRUE(LoadString(c.module, c.id, line)) << c.id;
+        ASSERT_GE(line.size(), c.at) << c.id;
+        line.insert(c.at, "\\DCIM\\100abcde\\IM000001.jpg");
+        for (char& ch : line) {
+            if (ch == '\\')
+                ch = '/';
+            if (ch >= 'a' && ch <= 'z')
+                ch = char(ch - 'a' + 'A');
+        }
+        EXPECT_EQ(line, c.want) << c.id;
+    }
+    struct Text {
+        HINSTANCE module;
+        UINT id;
+        const char* text;
+    } texts[] = {
+        {ostrafen(), 21000, "[HDR]"},
+        {ostrafen(), 21001, "GEN REV = 01.10"},
+        {ostrafen(), 21002, "GEN CRT = \"Tovarex (Marlquin)\" -01.00"},
+        {ostrafen(), 21003, "[JOB]"},
+        {ostrafen(), 21004, "PLY PID = "},
+        {ostrafen(), 21005, "PLY DUR = "},
+        {ostrafen(), 21006, "IMG FMT = "},
+        {fenwright(), 21000, "[HDR]"},
+        {fenwright(), 21003, "[JOB]"},
+        {fenwright(), 21004, "PRT PID = "},
+        {fenwright(), 21006, "PRT QTY = "},
+        {fenwright(), 21007, "IMG FMT = "},
+        {ostrafen(), 222, " ファイルは存在しません。"},
+        {ostrafen(), 240, "ファイル読み込みエラー"},
+        {ostrafen(), 211,
+         "このメモリーカードはライトプロテクトされています。\n\rライトプロテクトを解除してからやり直してくだ"
+         "さい。"},
+        {ostrafen(), 20018, " ファイルは、\nサポートされている画像形式のファイルではありません。"},
+        {modules()[4], 100,
+         "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
+    };
+    for (const Text& t : texts) {
+        std::string text;
+        ASSERT_TRUE(LoadString(t.module, t.id, text)) << t.id;
+        EXPECT_EQ(text, t.text) << t.id;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class DvTexts : public Bundles {};
+
+// Every id the DV bar shows has a text; a yes/no message is its OK message followed by
+// the question whether to continue.
+TEST_F(DvTexts, StatusAndMessagesOfTheDvBar) {
+    for (UINT id = 10000; id <= 10028; ++id) {
+        std::string text;
+        EXPECT_TRUE(LoadString(fenwright(), id, text) && !text.empty()) << id;
+    }
+    for (UINT id : {20001u, 20004u, 20005u, 20006u, 20007u, 20010u, 20011u, 20012u, 20013u, 20015u,
+                    20090u, 20101u, 20103u, 20200u, 20201u, 20202u, 20205u, 20250u, 20251u, 20254u,
+                    20258u, 20268u, 20270u, 20271u, 20274u, 20280u, 20281u, 20282u, 20283u, 20300u}) {
+        std::string text;
+        EXPECT_TRUE(LoadString(fenwright(), id, text) && !text.empty()) << id;
+    }
+    const UINT pairs[][2] = {{20206, 20209}, {20207, 20210}, {20208, 20211}, {20212, 20213}, {20252, 20253},
+                             {20255, 20256}, {20260, 20261}, {20262, 20263}, {20264, 20265}, {20266, 20267},
+                             {20272, 20273}, {20290, 20291}, {20292, 20293}};
+    for (const auto& p : pairs) {
+        std::string ok, ask;
+        ASSERT_TRUE(LoadString(fenwright(), p[0], ok)) << p[0];
+        ASSERT_TRUE(LoadString(fenwright(), p[1], ask)) << p[1];
+        EXPECT_EQ(ask, ok + "\n続けますか？") << p[1];
+    }
+}
+
+} // namespace
