@@ -26,10 +26,12 @@ struct ErrorManager {
     longjmp(e->jump, 1);
 }
 
-// Warnings stay quiet, except a picture cut short: the library would fill the rest with
-// grey and report success, which for a damaged card file would look like a real picture.
+// Warnings stay quiet, except a picture cut short (the file ends, or a scan runs into a
+// marker before its data is complete): the library would fill the rest with grey and report
+// success, which for a damaged card file would look like a real picture, and a frame that
+// claims far more pixels than its scan holds would cost gigabytes of grey.
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
         OnError(cinfo);
 }
 

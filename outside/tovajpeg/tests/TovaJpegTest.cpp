@@ -70,6 +70,16 @@ TEST_F(TovaJpegTest, DamagedFilesGiveNoBitmap) {
             badFrame[i + 9] = 0;
             break;
         }
+    Bytes huge = good;
+    // The frame claims 30000 x 30000 pixels; the scan holds far fewer.
+    for (size_t i = 2; i + 9 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 0x75;
+            huge[i + 6] = 0x30;
+            huge[i + 7] = 0x75;
+            huge[i + 8] = 0x30;
+            break;
+        }
     Bytes noisyScan = good;
     for (size_t i = good.size() / 2; i < good.size() - 2; ++i)
         noisyScan[i] = 0xFF; // markers everywhere in the scan
@@ -83,6 +93,7 @@ TEST_F(TovaJpegTest, DamagedFilesGiveNoBitmap) {
         {"cut in the scan", Cut(good, good.size() / 2)},
         {"cut before the end marker", Cut(good, good.size() - 2)},
         {"frame header without components", badFrame},
+        {"frame larger than its scan", huge},
         {"bitmap named .jpg", fixtures::MakeBmp(8, 8, 24)},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o'}},
     };

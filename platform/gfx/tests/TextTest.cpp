@@ -199,7 +199,8 @@ TEST(DrawTextLayout, JapaneseWrapsBetweenCharacters) {
     EXPECT_LE(calc.right, 70);
     // A Latin word longer than the line is kept whole, and the box grows to hold it.
     RECT word{10, 10, 70, 11};
-    EXPECT_EQ(DrawText(cv.dc, "IMG_0001_very_long_name.JPG", -1, &word, DT_WORDBREAK | DT_CALCRECT), tm.tmHeight);
+    EXPECT_EQ(DrawText(cv.dc, "IMG_0001_very_long_name.JPG", -1, &word, DT_WORDBREAK | DT_CALCRECT),
+              tm.tmHeight);
     EXPECT_GT(word.right, 70);
     RECT box{10, 10, 70, 110};
     EXPECT_EQ(DrawText(cv.dc, text, -1, &box, DT_WORDBREAK), h);
