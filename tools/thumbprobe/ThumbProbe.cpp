@@ -47,21 +47,25 @@ void CThumbProbe::Probe(const std::string& path, int cellWidth, int cellHeight, 
         out.result = kProbeLoadFailed;
         return;
     }
-    out.result = kProbeMade;
     if (out.info.kind == kKindOther) {
         loader->Free();
+        out.result = kProbeMade;
         return;
     }
+    // A thumbnail that cannot be fitted or made is a failed item, not a black one.
     RECT fit{};
-    if (CalcFitRect(&fit, cellWidth, cellHeight, out.info.width, out.info.height, out.info.enlarge) == 0) {
-        HGLOBAL thumb = DibCreate(fit.right - fit.left, fit.bottom - fit.top, 24);
-        if (thumb && loader->MakeThumb(thumb, cellWidth, cellHeight, 0, out.info) == 0) {
-            out.thumbnail = thumb;
-            out.thumbWidth = fit.right - fit.left;
-            out.thumbHeight = fit.bottom - fit.top;
-        } else if (thumb) {
-            DibFree(thumb); // a refused thumbnail is no thumbnail
-        }
+    HGLOBAL thumb = nullptr;
+    if (CalcFitRect(&fit, cellWidth, cellHeight, out.info.width, out.info.height, out.info.enlarge) == 0)
+        thumb = DibCreate(fit.right - fit.left, fit.bottom - fit.top, 24);
+    if (thumb && loader->MakeThumb(thumb, cellWidth, cellHeight, 0, out.info) == 0) {
+        out.thumbnail = thumb;
+        out.thumbWidth = fit.right - fit.left;
+        out.thumbHeight = fit.bottom - fit.top;
+        out.result = kProbeMade;
+    } else {
+        if (thumb)
+            DibFree(thumb);
+        out.result = kProbeLoadFailed;
     }
     loader->Free();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
+#include "platform/gfx/Regions.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
@@ -156,4 +157,24 @@ TEST_F(Painting, TheClassBrushErasesAndWindowDCsDrawAtOnce) {
     EXPECT_EQ(desktop.ScreenPixel(60, 60), kRed);
     DestroyWindow(top);
     DeleteObject(wc.hbrBackground);
+}
+
+TEST_F(Painting, AWindowRegionShapesWhatTheScreenShows) {
+    HWND top = Make("top", WS_POPUP, RECT{100, 100, 200, 200}, kRed);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    EXPECT_EQ(desktop.ScreenPixel(190, 190), kRed);
+    // The lower half only; the window owns the region from here on.
+    ASSERT_TRUE(SetWindowRgn(top, CreateRectRgn(0, 50, 100, 100), TRUE));
+    driver.RunUntilIdle();
+    const COLORREF desktopColour = RGB(0x3A, 0x6E, 0xA5);
+    EXPECT_EQ(desktop.ScreenPixel(150, 120), desktopColour);
+    EXPECT_EQ(desktop.ScreenPixel(150, 180), kRed);
+    EXPECT_EQ(WindowFromPoint(POINT{150, 120}), nullptr);
+    // An empty region hides it all, none gives the whole window back.
+    SetWindowRgn(top, CreateRectRgn(0, 0, 0, 0), TRUE);
+    EXPECT_EQ(desktop.ScreenPixel(150, 180), desktopColour);
+    SetWindowRgn(top, nullptr, TRUE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(desktop.ScreenPixel(150, 120), kRed);
 }

@@ -4,3 +4,4 @@ mq_add_test(test_ui_input SOURCES ${CMAKE_CURRENT_LIST_DIR}/InputTest.cpp LIBS p
 mq_add_test(test_ui_painting SOURCES ${CMAKE_CURRENT_LIST_DIR}/PaintingTest.cpp LIBS platform_ui platform_gfx LABELS ui)
 mq_add_test(test_ui_message_maps SOURCES ${CMAKE_CURRENT_LIST_DIR}/MessageMapTest.cpp LIBS platform_ui LABELS ui)
 mq_add_test(test_ui_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrameTest.cpp LIBS platform_ui platform_gfx LABELS ui)
+mq_add_test(test_ui_modal_loop SOURCES ${CMAKE_CURRENT_LIST_DIR}/ModalLoopTest.cpp LIBS platform_ui LABELS ui)
