@@ -1,5 +1,6 @@
 // Installing a backend, tearing the window system down, and what backends ask of it.
 #include "platform/ui/Backend.h"
+#include "platform/gfx/SurfaceDC.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
@@ -68,6 +69,10 @@ void InstallWindowBackend(WindowBackend* backend) {
     }
     s.uiThread = std::this_thread::get_id();
     SetUiThreadIdToCurrent();
+    if (backend) {
+        RECT screen = backend->ScreenRect();
+        SetScreenMetrics(screen.right - screen.left, screen.bottom - screen.top);
+    }
 }
 
 WindowBackend* GetWindowBackend() {
