@@ -269,32 +269,62 @@ TEST_F(Menus, PopupsAndPositionsTheMenuBarsRelyOn) {
 
 // Every control the dialog code binds is in its template.
 TEST_F(Menus, DialogsHoldTheControlsTheCodeBinds) {
+    HINSTANCE ravendel = modules()[4];
     struct Case {
+        HINSTANCE module;
         UINT dialog;
         std::vector<int32_t> controls;
     } cases[] = {
-        {101, {1}},
-        {107, {1011, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023}},
-        {108, {1013, 1014, 1015, 3002, 3005}},
-        {109, {1003, 1, 2}},
-        {3600, {3601, 3603, 3604, 3605, 3606, 3607, 3608, 1, 2}},
-        {3602, {3621, 3622, 3623, 3624, 3625, 3626, 3603, 3604, 3606, 3607, 3608, 1, 2}},
+        {fenwright(), 101, {1}},
+        {fenwright(), 107, {1011, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023}},
+        {fenwright(), 108, {1013, 1014, 1015, 3002, 3005}},
+        {fenwright(), 109, {1003, 1, 2}},
+        {fenwright(), 3600, {3601, 3603, 3604, 3605, 3606, 3607, 3608, 1, 2}},
+        {fenwright(), 3602, {3621, 3622, 3623, 3624, 3625, 3626, 3603, 3604, 3606, 3607, 3608, 1, 2}},
+        {fenwright(), 102, {1020, 1021, 1022, 1023}},
+        {ostrafen(), 102, {1020, 1021, 1022, 1023}},
+        {fenwright(), 103, {1200, 1201, 1202, 1203, 1204, 1205, 1206, 1, 2}},
+        {fenwright(), 104, {1040, 1041, 1042}},
+        {fenwright(), 105, {1070, 1071, 1072, 1073, 1074, 1075, 1076, 1009, 1014, 1, 2}},
+        {fenwright(), 133, {1015, 1010, 3, 1, 2}},
+        {fenwright(), 134, {1000, 1001, 1002, 1, 2}},
+        {fenwright(), 160, {1054, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1, 2}},
+        {fenwright(), 172, {2000, 2001, 2002, 2003, 2004, 2005, 2006}},
+        {fenwright(), 3700, {}},
+        {fenwright(), 227, {1042, 1, 2}},
+        {fenwright(), 248, {1082, 1083, 1084}},
+        {fenwright(), 1210, {1211, 1212, 1213, 1214, 1, 2}},
+        {ravendel, 100, {1}},
+        {ravendel, 131, {1003, 1004, 1005, 1, 2}},
+        {ravendel, 2000, {2003, 1010, 1003, 1004, 1009, 1011, 1012, 2007, 2008, 1, 2}},
+        {ravendel, 2010, {2011, 2012, 2013, 2014, 1, 2}},
+        {ravendel, 135, {1013, 1016, 1, 2}},
     };
     for (const Case& c : cases) {
-        const DialogTemplate* d = FindDialogTemplate(fenwright(), c.dialog);
+        const DialogTemplate* d = FindDialogTemplate(c.module, c.dialog);
         ASSERT_NE(d, nullptr) << c.dialog;
-        EXPECT_FALSE(d->caption.empty()) << c.dialog;
+        // Bars (child templates) have no caption; dialogs have one.
+        if (!(d->style & 0x40000000))
+            EXPECT_FALSE(d->caption.empty()) << c.dialog;
+        for (const DialogControl& control : d->controls) {
+            EXPECT_LE(control.x + control.cx, d->cx) << c.dialog << " control " << control.id;
+            // A combo box's height includes its drop-down list, which may reach outside.
+            if (control.className != "ComboBox")
+                EXPECT_LE(control.y + control.cy, d->cy) << c.dialog << " control " << control.id;
+        }
         for (int32_t id : c.controls) {
             int found = 0;
-            for (const DialogControl& control : d->controls) {
+            for (const DialogControl& control : d->controls)
                 found += control.id == id;
-                // Controls stay inside their dialog.
-                EXPECT_LE(control.x + control.cx, d->cx) << c.dialog << " control " << control.id;
-                EXPECT_LE(control.y + control.cy, d->cy) << c.dialog << " control " << control.id;
-            }
             EXPECT_EQ(found, 1) << c.dialog << " control " << id;
         }
     }
+    // The background colours come with the settings dialog.
+    const DialogTemplate* settings = FindDialogTemplate(ravendel, 2000);
+    ASSERT_NE(settings, nullptr);
+    for (const DialogControl& control : settings->controls)
+        if (control.id == 2008)
+            EXPECT_EQ(control.items, (std::vector<std::string>{"BLACK", "WHITE", "LIGHT GRAY", "GRAY"}));
 }
 
 } // namespace

@@ -77,6 +77,7 @@ BundleWriter SampleWriter() {
     d.fontName = "ＭＳ Ｐゴシック";
     d.controls.push_back({"Static", -1, 40, 10, 119, 8, 0x50020080, 0, "Marlquin"});
     d.controls.push_back({"Button", 1, 178, 7, 50, 14, 0x50030001, 4, "OK"});
+    d.controls.push_back({"ComboBox", 2008, 10, 30, 80, 60, 0x50010003, 0, "", {"BLACK", "WHITE"}});
     w.AddDialog(101, d);
     w.AddAccelerators(130, AcceleratorTable{{{FVIRTKEY | FCONTROL, 'C', 57634}, {FVIRTKEY, 0x2E, 57632}}});
     w.AddBitmap(327, MakeBitmap(31, 3, 24, 0x5A));
@@ -129,7 +130,8 @@ TEST(Bundle, EveryKindRoundTrips) {
     EXPECT_EQ(d->caption, "バージョン情報");
     EXPECT_EQ(d->pointSize, 9);
     EXPECT_EQ(d->fontName, "ＭＳ Ｐゴシック");
-    ASSERT_EQ(d->controls.size(), 2u);
+    ASSERT_EQ(d->controls.size(), 3u);
+    EXPECT_EQ(d->controls[2].items, (std::vector<std::string>{"BLACK", "WHITE"}));
     EXPECT_EQ(d->controls[0].id, -1);
     EXPECT_EQ(d->controls[0].className, "Static");
     EXPECT_EQ(d->controls[1].exStyle, 4u);
