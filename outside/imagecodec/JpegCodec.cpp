@@ -6,9 +6,11 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -234,10 +236,27 @@ bool EncodeWith(int width, int height, const JpegEncodeOptions& o, std::vector<B
 
 } // namespace
 
+FILE* OpenRegularFile(const char* path) {
+    // Opened without blocking and checked, so that a FIFO or device named like a picture
+    // cannot stall the reader.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
 HGLOBAL DecodeJpegFile(const char* path, int* width, int* height) {
     if (!path)
         return nullptr;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = OpenRegularFile(path);
     if (!f)
         return nullptr;
     HGLOBAL dib = DecodeAny(f, nullptr, 0, width, height);

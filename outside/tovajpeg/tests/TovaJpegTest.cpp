@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,6 +113,10 @@ TEST_F(TovaJpegTest, DamagedFilesGiveNoBitmap) {
     int w = 0, h = 0;
     EXPECT_EQ(decode(dir.File("missing.jpg").c_str(), &w, &h), nullptr);
     EXPECT_EQ(decode(nullptr, &w, &h), nullptr);
+    EXPECT_EQ(decode(dir.Path().c_str(), &w, &h), nullptr) << "a folder";
+    ASSERT_EQ(mkfifo(dir.File("fifo.jpg").c_str(), 0600), 0);
+    EXPECT_EQ(decode(dir.File("fifo.jpg").c_str(), &w, &h), nullptr)
+        << "a FIFO, without waiting for a writer";
 }
 
 TEST_F(TovaJpegTest, EncodesEveryDepthAndLeavesTheCallersBitmapAlone) {
