@@ -240,12 +240,12 @@ namespace {
 
 // Deletes itself when its window goes, like frames and views; a click closes it.
 class CSelfDeleting : public CWnd {
-public:
+  public:
     static int alive;
     CSelfDeleting() { ++alive; }
     ~CSelfDeleting() override { --alive; }
 
-protected:
+  protected:
     void OnLButtonDown(UINT, CPoint) { DestroyWindow(); }
     void OnTimer(UINT_PTR) { ::PostMessage(m_hWnd, WM_APP + 1, 0, 0); }
     void PostNcDestroy() override { delete this; }
@@ -260,8 +260,7 @@ END_MESSAGE_MAP()
 
 } // namespace
 
-TEST_F(MessageMaps, AWindowMayDestroyItselfInItsOwnHandler)
-{
+TEST_F(MessageMaps, AWindowMayDestroyItselfInItsOwnHandler) {
     auto* w = new CSelfDeleting;
     ASSERT_TRUE(w->CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
     HWND h = w->m_hWnd;
