@@ -65,6 +65,23 @@ void BM_StretchDIBitsFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchDIBitsFullScreen)->Arg(HALFTONE)->Arg(COLORONCOLOR)->Unit(benchmark::kMillisecond);
 
+// One file name under a thumbnail, as the grid draws it for every visible cell.
+void BM_DrawTextFileName(benchmark::State& state) {
+    Screen screen(256, 64);
+    HFONT font = CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+    SelectObject(screen.dc, font);
+    SetBkMode(screen.dc, TRANSPARENT);
+    const UINT format = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | (state.range(0) ? DT_END_ELLIPSIS : 0);
+    for (auto _ : state) {
+        RECT r{13, 10, 141, 24};
+        DrawText(screen.dc, "運動会の写真_2001年10月_IMG0001.JPG", -1, &r, format);
+    }
+    state.SetItemsProcessed(state.iterations());
+    SelectObject(screen.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+BENCHMARK(BM_DrawTextFileName)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Library.h"
 #include "platform/base/Memory.h"
+#include "platform/base/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 
@@ -58,6 +59,10 @@ CDvLink::~CDvLink() {
 
 void CDvLink::SetCompanyId(DWORD companyId) {
     InitDvCommandTable(m_commands, companyId & 0xFFFFFF);
+}
+
+void CDvLink::LoadLinkSettings(const SettingsStore& settings) {
+    SetCompanyId(DWORD(settings.GetInt("DvConfigInfo", "CompanyId", int(DV_DEFAULT_COMPANY_ID))));
 }
 
 BOOL CDvLink::LoadLinkLibrary() {

@@ -11,6 +11,8 @@
 #include "platform/base/Serial.h"
 
 #include <memory>
+
+class SettingsStore;
 #include <string>
 
 constexpr int DV_PORT_COUNT = SERIAL_PORT_COUNT;
@@ -65,8 +67,10 @@ class CDvLink {
     void SetSplash(IDvSplash* splash) { m_splash = splash; }
     void SetConnectDialog(std::unique_ptr<IDvConnectDialog> dialog) { m_connectDlg = std::move(dialog); }
     void SetCancelSource(IDvCancelSource* source) { m_cancel = source; }
-    // The camera maker's company id carried by the vendor-dependent commands.
+    // The camera maker's company id carried by the vendor-dependent commands; the setting
+    // DvConfigInfo/CompanyId when there is one.
     void SetCompanyId(DWORD companyId);
+    void LoadLinkSettings(const SettingsStore& settings);
 
     BOOL LoadLinkLibrary();
     void FreeLinkLibrary();

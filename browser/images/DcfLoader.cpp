@@ -52,7 +52,10 @@ int CDcfLoader::Load(CImageFile& file, ThumbItemInfo& info) {
     const uint64_t fileLength = file.GetLength();
     if (fileLength < payload)
         return 1;
-    const size_t bytes = std::max(payload, size_t(std::min<uint64_t>(declared, fileLength)));
+    // Nothing past the payload is ever read, so the block stays within the largest still.
+    const size_t largest = QB_STILL_HEADER_BYTES + size_t(12) * 135 * 6;
+    const size_t bytes =
+        std::min(largest, std::max(payload, size_t(std::min<uint64_t>(declared, fileLength))));
 
     HGLOBAL output = GlobalAlloc(GHND, kOutputBytes);
     HGLOBAL source = GlobalAlloc(GHND, bytes);

@@ -2,6 +2,8 @@
 #include "browser/images/Loaders.h"
 #include "platform/base/Library.h"
 
+#include <algorithm>
+
 CTitleLoader::~CTitleLoader() {
     Free();
     Term();
@@ -33,9 +35,8 @@ int CTitleLoader::Load(CImageFile& file, ThumbItemInfo& info) {
     Free();
     if (!m_decoder)
         return 1;
-    const uint64_t length = file.GetLength();
-    if (length > UINT32_MAX)
-        return 1;
+    // The decoder ignores what follows the last run, so no more than the longest title is read.
+    const uint64_t length = std::min<uint64_t>(file.GetLength(), TTL_MAX_FILE_BYTES);
     HGLOBAL block = GlobalAlloc(GHND, size_t(length));
     if (!block)
         return 1;

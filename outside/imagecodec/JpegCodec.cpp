@@ -2,11 +2,17 @@
 
 #include "platform/base/Memory.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace imagecodec {
 
@@ -22,10 +28,12 @@ struct ErrorManager {
     longjmp(e->jump, 1);
 }
 
-// Warnings stay quiet, except a picture cut short: the library would fill the rest with
-// grey and report success, which for a damaged card file would look like a real picture.
+// Warnings stay quiet, except a picture cut short (the file ends, or a scan runs into a
+// marker before its data is complete): the library would fill the rest with grey and report
+// success, which for a damaged card file would look like a real picture, and a frame that
+// claims far more pixels than its scan holds would cost gigabytes of grey.
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
         OnError(cinfo);
 }
 
@@ -39,11 +47,52 @@ void InitErrors(ErrorManager& e) {
 }
 
 // Everything that must survive a longjmp lives here, outside the jumping frame.
+// A large bitmap costs about as much in first-touch page faults as in decoding. While the
+// decoder works, a helper asks the kernel to map the bitmap's pages, last rows first
+// (they are written first), so that the faults are taken on another core. The helper never
+// touches the bytes itself.
+class PageWarmer {
+  public:
+    PageWarmer(BYTE* bytes, size_t size) {
+        if (size < kMinBytes)
+            return;
+        const long page = sysconf(_SC_PAGESIZE);
+        const uintptr_t begin = (uintptr_t(bytes) + page - 1) & ~uintptr_t(page - 1);
+        const uintptr_t end = (uintptr_t(bytes) + size) & ~uintptr_t(page - 1);
+        if (end <= begin)
+            return;
+        worker_ = std::thread([this, begin, end] {
+            for (uintptr_t hi = end; hi > begin && !stop_.load(std::memory_order_relaxed);) {
+                const uintptr_t lo = hi - begin > kChunk ? hi - kChunk : begin;
+                if (madvise(reinterpret_cast<void*>(lo), hi - lo, kPopulateWrite) != 0)
+                    return; // not offered by this kernel: the decoder takes the faults itself
+                hi = lo;
+            }
+        });
+    }
+    ~PageWarmer() { Stop(); }
+    void Stop() {
+        stop_.store(true, std::memory_order_relaxed);
+        if (worker_.joinable())
+            worker_.join();
+    }
+    PageWarmer(const PageWarmer&) = delete;
+    PageWarmer& operator=(const PageWarmer&) = delete;
+
+  private:
+    static constexpr size_t kMinBytes = size_t(8) << 20;
+    static constexpr uintptr_t kChunk = uintptr_t(1) << 20;
+    static constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
 struct DecodeState {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     HGLOBAL block = nullptr;
     BYTE* cmykRow = nullptr;
+    PageWarmer* warmer = nullptr;
 };
 
 bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* width, int* height) {
@@ -68,6 +117,7 @@ bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* widt
     if (!s.block)
         return false;
     const size_t stride = DibStride(w, 24);
+    s.warmer = new PageWarmer(bits, stride * size_t(h));
     if (cmyk) {
         s.cmykRow = static_cast<BYTE*>(std::malloc(size_t(w) * 4));
         if (!s.cmykRow)
@@ -113,6 +163,7 @@ HGLOBAL DecodeAny(FILE* file, const BYTE* data, size_t size, int* width, int* he
     DecodeState s{};
     int w = 0, h = 0;
     const bool ok = Decode(s, file, data, size, &w, &h);
+    delete s.warmer; // joins the helper before the block can be freed
     jpeg_destroy_decompress(&s.cinfo);
     std::free(s.cmykRow);
     if (!ok) {
@@ -185,10 +236,27 @@ bool EncodeWith(int width, int height, const JpegEncodeOptions& o, std::vector<B
 
 } // namespace
 
+FILE* OpenRegularFile(const char* path) {
+    // Opened without blocking and checked, so that a FIFO or device named like a picture
+    // cannot stall the reader.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
 HGLOBAL DecodeJpegFile(const char* path, int* width, int* height) {
     if (!path)
         return nullptr;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = OpenRegularFile(path);
     if (!f)
         return nullptr;
     HGLOBAL dib = DecodeAny(f, nullptr, 0, width, height);

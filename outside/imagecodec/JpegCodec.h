@@ -8,6 +8,9 @@
 
 namespace imagecodec {
 
+// A regular file opened for reading; none for anything else (folders, FIFOs, devices).
+FILE* OpenRegularFile(const char* path);
+
 // The whole picture as a new 24-bit packed bitmap; none for a file that is not a JPEG,
 // is cut short, or holds a picture whose bitmap would not fit its header's fields.
 HGLOBAL DecodeJpegFile(const char* path, int* width, int* height);

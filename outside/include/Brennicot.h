@@ -6,6 +6,11 @@
 // Flags the callers pass: a 24-bit packed bitmap is wanted.
 constexpr UINT TTL_DECODE_DEFAULT = 0x401;
 
+// The longest title that means anything: header, a full palette and one run per pixel of the
+// largest picture (1024 x 1024). Bytes after the last run are ignored, so readers need not
+// hand over more than this.
+constexpr size_t TTL_MAX_FILE_BYTES = 12 + 256 * 4 + 2 * 1024 * 1024;
+
 // Results (16-bit).
 constexpr SHORT TTL_OK = 0;
 constexpr SHORT TTL_ERR_ARGUMENT = 1;  // no block or no out values

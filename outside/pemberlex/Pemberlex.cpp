@@ -17,7 +17,7 @@ bool RecordUsable(const ExifExchangeRecord* record) {
 }
 
 bool Readable(const char* path) {
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = imagecodec::OpenRegularFile(path);
     if (!f)
         return false;
     std::fclose(f);

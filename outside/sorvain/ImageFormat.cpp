@@ -166,7 +166,7 @@ WORD ProbeBytes(const ByteSource& src) {
 WORD ProbeFile(const char* path) {
     if (!path)
         return kImageFormatUnreadable;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return kImageFormatUnreadable;
     struct stat st {};

@@ -1,5 +1,7 @@
 #include "platform/base/Serial.h"
 
+#include "platform/base/Settings.h"
+
 // The kernel's termios2 (arbitrary rates through BOTHER) cannot be mixed with the C
 // library's <termios.h>, so this file talks to the driver with ioctl alone.
 #include <asm/ioctls.h>
@@ -161,6 +163,14 @@ void SetSerialPortDevice(int index, const std::string& devicePath) {
         return;
     std::lock_guard lock(g_tableMutex);
     g_devices[size_t(index)] = devicePath;
+}
+
+void LoadSerialPortDevices(const SettingsStore& settings) {
+    for (int i = 0; i < SERIAL_PORT_COUNT; ++i) {
+        std::string path = settings.GetString("SerialPorts", kDisplayNames[size_t(i)], "");
+        if (!path.empty() && path[0] == '/')
+            SetSerialPortDevice(i, path);
+    }
 }
 
 bool SerialPortExists(int index) {

@@ -71,6 +71,10 @@ int SerialPortIndex(const std::string& name);
 std::string SerialPortDevice(int index);
 // Maps a port to a device path; an empty path restores the default.
 void SetSerialPortDevice(int index, const std::string& devicePath);
+// Maps the ports named in the settings section "SerialPorts" (key = shown name, value = an
+// absolute device path: "COM1=/dev/ttyUSB3"). Other keys and other values are ignored.
+class SettingsStore;
+void LoadSerialPortDevices(const SettingsStore& settings);
 // True when the port's device exists and is a terminal that can have hardware behind it
 // (legacy UART placeholders that the kernel lists without a chip are not ports).
 bool SerialPortExists(int index);

@@ -132,6 +132,33 @@ void Bitmap::push() {
     pull(true);
 }
 
+uint32_t Bitmap::sectionPixel(int x, int y) const {
+    DibLayout layout(sectionInfo());
+    const auto* bits = sectionBits_.data() + sectionOffset_;
+    return layout.read(bits + layout.rowOffset(y), x);
+}
+
+void Bitmap::setSectionPixel(int x, int y, uint32_t pixel) {
+    DibLayout layout(sectionInfo());
+    auto* bits = static_cast<uint8_t*>(sectionBits());
+    uint8_t* row = bits + layout.rowOffset(y);
+    if (bitsPerPixel_ >= 8) {
+        layout.writeRow(row + size_t(x) * size_t(bitsPerPixel_ / 8), &pixel, 1, sectionColors_);
+        return;
+    }
+    // Sub-byte pixels: write the whole byte with its other pixels kept.
+    const int perByte = 8 / bitsPerPixel_;
+    const int x0 = x / perByte * perByte;
+    uint32_t line[8];
+    for (int i = 0; i < perByte; ++i)
+        line[i] = (x0 + i == x) ? pixel : layout.read(row, std::min(x0 + i, width_ - 1));
+    const uint8_t before = row[x0 / perByte];
+    layout.writeRow(row + x0 / perByte, line, perByte, sectionColors_);
+    const int shift = (perByte - 1 - (x % perByte)) * bitsPerPixel_;
+    const int mask = ((1 << bitsPerPixel_) - 1) << shift;
+    row[x0 / perByte] = uint8_t((before & ~mask) | (row[x0 / perByte] & mask));
+}
+
 unsigned Bitmap::setColors(unsigned start, unsigned count, const RGBQUAD* colors) {
     if (!isSection() || bitsPerPixel_ > 8 || !colors || start >= sectionColors_.size())
         return 0;

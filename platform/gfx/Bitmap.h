@@ -44,6 +44,10 @@ class Bitmap : public GdiObject {
     void pull(bool force = false);
     // Writes back into the section the pixels that drawing changed since pull().
     void push();
+    // One pixel of a section read or written in the section's own bytes (x, y from the top),
+    // so that single-pixel access does not go through the whole surface.
+    uint32_t sectionPixel(int x, int y) const;
+    void setSectionPixel(int x, int y, uint32_t pixel);
     // Replaces colour-table entries of a section of 8 bits or less; the number replaced.
     unsigned setColors(unsigned start, unsigned count, const RGBQUAD* colors);
     // Keeps a monochrome bitmap black and white after drawing.

@@ -288,17 +288,39 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     return TRUE;
 }
 
+namespace {
+// The section selected into a memory context, whose pixels single-pixel calls use directly.
+Bitmap* selectedSection(DeviceContext& dc) {
+    Bitmap* bm = dc.type() == DeviceContext::Type::Memory ? dc.attrs().bitmap : nullptr;
+    return bm && bm->isSection() ? bm : nullptr;
+}
+
+// Surface position of a logical point when it lies inside the clip.
+bool visiblePoint(const DeviceContext& dc, int x, int y, POINT* out) {
+    POINT d = dc.toDevice(POINT{x, y});
+    d.x += dc.origin().x;
+    d.y += dc.origin().y;
+    *out = d;
+    return contains(dc.surfaceClip(), d.x, d.y);
+}
+} // namespace
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = findDc(hdc);
     if (!dc || !dc->surface())
         return CLR_INVALID;
-    DrawScope scope(dc);
-    POINT d = dc->toDevice(POINT{x, y});
-    d.x += dc->origin().x;
-    d.y += dc->origin().y;
-    if (!contains(dc->surfaceClip(), d.x, d.y))
+    POINT p;
+    if (!visiblePoint(*dc, x, y, &p))
         return CLR_INVALID;
-    dc->row(d.y)[d.x] = toPixel(color);
+    if (Bitmap* section = selectedSection(*dc)) {
+        section->setSectionPixel(p.x, p.y, toPixel(color));
+        return toColorRef(section->sectionPixel(p.x, p.y));
+    }
+    DrawScope scope(dc);
+    dc->row(p.y)[p.x] = toPixel(color);
+    if (dc->type() == DeviceContext::Type::Memory && dc->attrs().bitmap && dc->attrs().bitmap->monochrome())
+        return (GetRValue(color) * 30 + GetGValue(color) * 59 + GetBValue(color) * 11) / 100 >= 128 ? 0xFFFFFF
+                                                                                                    : 0;
     return color & 0xFFFFFF;
 }
 
@@ -306,15 +328,13 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = findDc(hdc);
     if (!dc || !dc->surface())
         return CLR_INVALID;
-    if (dc->type() == DeviceContext::Type::Memory && dc->attrs().bitmap)
-        dc->attrs().bitmap->pull();
-    cairo_surface_flush(dc->surface());
-    POINT d = dc->toDevice(POINT{x, y});
-    d.x += dc->origin().x;
-    d.y += dc->origin().y;
-    if (!contains(dc->surfaceClip(), d.x, d.y))
+    POINT p;
+    if (!visiblePoint(*dc, x, y, &p))
         return CLR_INVALID;
-    return toColorRef(dc->row(d.y)[d.x]);
+    if (Bitmap* section = selectedSection(*dc))
+        return toColorRef(section->sectionPixel(p.x, p.y));
+    cairo_surface_flush(dc->surface());
+    return toColorRef(dc->row(p.y)[p.x]);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
@@ -332,8 +352,12 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 static BOOL stretch(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, int sx, int sy,
                     int sw, int sh, DWORD rop) {
     if (!ropUsesSource(rop)) {
+        const Brush* brush = dst->attrs().brush;
+        // A null brush paints nothing where the operation needs a pattern.
+        if (ropUsesPattern(rop) && (!brush || brush->style == BS_NULL))
+            return TRUE;
         DrawScope scope(dst);
-        fillRop3(*dst, surfaceRect(*dst, RECT{x, y, x + w, y + h}), dst->attrs().brush, rop);
+        fillRop3(*dst, surfaceRect(*dst, RECT{x, y, x + w, y + h}), brush, rop);
         return TRUE;
     }
     if (!src || !src->surface())

@@ -12,22 +12,39 @@ PrinterJob* findJob(HDC hdc) {
     DeviceContext* dc = findDc(hdc);
     return dc ? dc->printer() : nullptr;
 }
+
+// The setup with its printable area filled in; false when it cannot describe a page.
+bool completeSetup(PrinterPageSetup& setup) {
+    if (setup.dpi <= 0 || setup.dpi > 2400 || setup.pageWidth <= 0 || setup.pageHeight <= 0)
+        return false;
+    if (setup.offsetX < 0 || setup.offsetY < 0)
+        return false;
+    if (setup.printableWidth <= 0)
+        setup.printableWidth = setup.pageWidth - 2 * setup.offsetX;
+    if (setup.printableHeight <= 0)
+        setup.printableHeight = setup.pageHeight - 2 * setup.offsetY;
+    return setup.printableWidth > 0 && setup.printableHeight > 0 && setup.printableWidth <= 32767 &&
+           setup.printableHeight <= 32767;
+}
 } // namespace
+
+HDC CreatePrinterInfoDC(const PrinterPageSetup& in) {
+    PrinterPageSetup setup = in;
+    if (!completeSetup(setup))
+        return nullptr;
+    auto* dc = new DeviceContext(DeviceContext::Type::Information);
+    dc->setDpi(setup.dpi);
+    auto job = std::make_unique<PrinterJob>(nullptr, nullptr, setup);
+    job->finished = true; // nothing can be printed through it
+    dc->setPrinter(std::move(job));
+    return toHandle<HDC>(dc);
+}
 
 HDC CreatePrinterDC(const char* pdfPath, const PrinterPageSetup& in) {
     if (!pdfPath)
         return nullptr;
     PrinterPageSetup setup = in;
-    if (setup.dpi <= 0 || setup.dpi > 2400 || setup.pageWidth <= 0 || setup.pageHeight <= 0)
-        return nullptr;
-    if (setup.offsetX < 0 || setup.offsetY < 0)
-        return nullptr;
-    if (setup.printableWidth <= 0)
-        setup.printableWidth = setup.pageWidth - 2 * setup.offsetX;
-    if (setup.printableHeight <= 0)
-        setup.printableHeight = setup.pageHeight - 2 * setup.offsetY;
-    if (setup.printableWidth <= 0 || setup.printableHeight <= 0 || setup.printableWidth > 32767 ||
-        setup.printableHeight > 32767)
+    if (!completeSetup(setup))
         return nullptr;
     const double toPoints = 72.0 / setup.dpi;
     cairo_surface_t* pdf =

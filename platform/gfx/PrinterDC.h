@@ -16,6 +16,9 @@ struct PrinterPageSetup {
 
 // Null when the file cannot be created.
 HDC CreatePrinterDC(const char* pdfPath, const PrinterPageSetup& setup);
+// An information context that answers GetDeviceCaps (and measures text) as the printer
+// would, without a file or pages: what print preview lays its pages out against.
+HDC CreatePrinterInfoDC(const PrinterPageSetup& setup);
 // Starts a page: the drawing surface is cleared to white.
 BOOL PrinterStartPage(HDC dc);
 // Places the page drawn since PrinterStartPage into the file.

@@ -1,5 +1,6 @@
 #include "platform/gfx/Region.h"
 
+#include "platform/gfx/DcState.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Regions.h"
 
@@ -296,8 +297,8 @@ int GetClipBox(HDC hdc, RECT* out) {
     if (!dc || !out)
         return ERROR;
     if (dc->type() == DeviceContext::Type::Information) {
-        // The screen's information context stands for the whole screen.
-        *out = RECT{0, 0, screenWidth(), screenHeight()};
+        // An information context stands for the whole screen or printable page.
+        *out = RECT{0, 0, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES)};
         return SIMPLEREGION;
     }
     RectList clip = dc->surfaceClip();

@@ -181,7 +181,7 @@ void addEllipsis(const RealizedFont& font, const LOGFONT& lf, Line& line, int ma
 std::vector<Line> wrap(const RealizedFont& font, const LOGFONT& lf, const Line& para, int width) {
     PangoLayout* layout = makeLayout(font, lf, para);
     pango_layout_set_width(layout, width * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     std::vector<Line> lines;
     for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
         auto* pl = static_cast<PangoLayoutLine*>(l->data);

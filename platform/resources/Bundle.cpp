@@ -184,6 +184,9 @@ const BundleEntry* Bundle::Find(const std::string& typeName, UINT id) const {
 bool Bundle::Owns(const BundleEntry* entry) const {
     if (entries_.empty() || !entry)
         return false;
-    const BundleEntry* first = entries_.data();
-    return entry >= first && entry < first + entries_.size();
+    // Compared as addresses: the handle may point anywhere.
+    const auto first = reinterpret_cast<uintptr_t>(entries_.data());
+    const auto p = reinterpret_cast<uintptr_t>(entry);
+    return p >= first && p < first + entries_.size() * sizeof(BundleEntry) &&
+           (p - first) % sizeof(BundleEntry) == 0;
 }

@@ -209,6 +209,9 @@ std::vector<uint8_t> EncodeDialog(const DialogTemplate& d) {
         w.U32(c.style);
         w.U32(c.exStyle);
         w.Text(c.text);
+        w.U16(uint16_t(c.items.size()));
+        for (const std::string& item : c.items)
+            w.Text(item);
     }
     return w.Take();
 }
@@ -226,7 +229,7 @@ bool DecodeDialog(const uint8_t* data, size_t size, DialogTemplate& d, std::stri
     d.pointSize = r.U16("dialog font size");
     d.fontName = r.Text("dialog font name");
     uint16_t count = r.U16("dialog control count");
-    if (r.ok() && size_t(count) * 28 > r.left())
+    if (r.ok() && size_t(count) * 30 > r.left())
         r.Fail("dialog control count larger than its data");
     for (uint16_t i = 0; i < count && r.ok(); ++i) {
         DialogControl c;
@@ -239,6 +242,11 @@ bool DecodeDialog(const uint8_t* data, size_t size, DialogTemplate& d, std::stri
         c.style = r.U32("control style");
         c.exStyle = r.U32("control extended style");
         c.text = r.Text("control text");
+        uint16_t items = r.U16("control entry count");
+        if (r.ok() && size_t(items) * 2 > r.left())
+            r.Fail("control entry count larger than its data");
+        for (uint16_t k = 0; k < items && r.ok(); ++k)
+            c.items.push_back(r.Text("control entry"));
         d.controls.push_back(std::move(c));
     }
     if (!r.AtEnd("the dialog")) {

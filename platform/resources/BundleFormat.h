@@ -13,7 +13,8 @@
 //                   its own u16 count and items (at most kMaxMenuDepth levels)
 //   RT_DIALOG       u32 style, u32 exStyle, i16 x, y, cx, cy, text caption, u16 point
 //                   size, text face, u16 control count, then per control: text class,
-//                   i32 id, i16 x, y, cx, cy, u32 style, u32 exStyle, text
+//                   i32 id, i16 x, y, cx, cy, u32 style, u32 exStyle, text, u16 count
+//                   and that many texts: the entries a list or combo box starts with
 //   RT_ACCELERATOR  u16 count, then per entry: u8 flags, u16 key, u16 command
 //   RT_BITMAP       a packed bitmap: BITMAPINFOHEADER, colour table, bottom-up rows
 //   RT_ICON, RT_CURSOR  u16 picture count, then per picture: i16 hot-spot x, y,
@@ -31,7 +32,7 @@
 namespace bundle_format {
 
 constexpr uint8_t kMagic[4] = {'M', 'Q', 'R', 'B'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kEntrySize = 24;
 // Larger files are refused before they are read: no bundle of ours comes near this.

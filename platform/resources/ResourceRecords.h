@@ -64,6 +64,8 @@ struct DialogControl {
     DWORD style = 0;
     DWORD exStyle = 0;
     std::string text;
+    // Entries a list or combo box starts with, in order (empty for other controls).
+    std::vector<std::string> items;
 };
 
 // A dialog template: position and size in dialog units, caption, font (point size and

@@ -1,5 +1,7 @@
 // Installing a backend, tearing the window system down, and what backends ask of it.
 #include "platform/ui/Backend.h"
+#include "platform/gfx/SurfaceDC.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
@@ -32,7 +34,6 @@ void WindowSystem::Reset() {
     std::fill(std::begin(asyncKeyState), std::end(asyncKeyState), 0);
     lastClick = {};
     lastMessage = MSG{};
-    preTranslate = nullptr;
     std::deque<std::shared_ptr<PendingSend>> waiting;
     {
         std::lock_guard<std::mutex> lock(queueMutex);
@@ -68,6 +69,10 @@ void InstallWindowBackend(WindowBackend* backend) {
     }
     s.uiThread = std::this_thread::get_id();
     SetUiThreadIdToCurrent();
+    if (backend) {
+        RECT screen = backend->ScreenRect();
+        SetScreenMetrics(screen.right - screen.left, screen.bottom - screen.top);
+    }
 }
 
 WindowBackend* GetWindowBackend() {
@@ -98,10 +103,6 @@ uint64_t NextTimerDueMs() {
 }
 
 bool RunPreTranslate(MSG& msg) {
-    auto& s = WindowSystem::Get();
-    return s.preTranslate ? s.preTranslate(msg) : false;
-}
-
-void SetPreTranslateFilter(std::function<bool(MSG&)> filter) {
-    WindowSystem::Get().preTranslate = std::move(filter);
+    CWinApp* app = AfxGetApp();
+    return app && app->PreTranslateMessage(&msg);
 }

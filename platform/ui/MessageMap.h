@@ -65,8 +65,8 @@ CWnd* AfxWndFromHandle(HWND hwnd);
     return &messageMap;                                                                                      \
     }
 
-#define MQ_ENTRY(msg, code, id, lastId, body)                                                                \
-    {UINT(msg), UINT(code), UINT(id), UINT(lastId), [](CCmdTarget* _t, AfxMessageCall& _c) -> LRESULT {      \
+#define MQ_ENTRY(msg, code, nID_, lastId, body)                                                              \
+    {UINT(msg), UINT(code), UINT(nID_), UINT(lastId), [](CCmdTarget* _t, AfxMessageCall& _c) -> LRESULT {    \
          auto* self = static_cast<ThisClass*>(_t);                                                           \
          (void)self;                                                                                         \
          (void)_c;                                                                                           \
@@ -83,26 +83,29 @@ inline HWND HandleFromValueForMaps(uintptr_t v) {
 #define ON_MESSAGE(message, memberFxn)                                                                       \
     MQ_ENTRY(message, 0, 0, 0, return self->memberFxn(_c.wParam, _c.lParam);)
 #define ON_REGISTERED_MESSAGE(messageVariable, memberFxn) ON_MESSAGE(messageVariable, memberFxn)
-#define ON_COMMAND(id, memberFxn) MQ_ENTRY(WM_COMMAND, CN_COMMAND, id, id, self->memberFxn(); return 0;)
-#define ON_COMMAND_EX(id, memberFxn)                                                                         \
-    MQ_ENTRY(WM_COMMAND, CN_COMMAND, id, id, _c.handled = self->memberFxn(_c.id); return 0;)
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                              \
-    MQ_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, self->memberFxn(_c.id); return 0;)
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                  \
-    MQ_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, self->memberFxn(static_cast<CCmdUI*>(_c.extra));      \
+#define ON_COMMAND(nID_, memberFxn) MQ_ENTRY(WM_COMMAND, CN_COMMAND, nID_, nID_, self->memberFxn(); return 0;)
+#define ON_COMMAND_EX(nID_, memberFxn)                                                                       \
+    MQ_ENTRY(WM_COMMAND, CN_COMMAND, nID_, nID_, _c.handled = self->memberFxn(_c.id); return 0;)
+#define ON_COMMAND_RANGE(nID_, nLastID_, memberFxn)                                                          \
+    MQ_ENTRY(WM_COMMAND, CN_COMMAND, nID_, nLastID_, self->memberFxn(_c.id); return 0;)
+#define ON_UPDATE_COMMAND_UI(nID_, memberFxn)                                                                \
+    MQ_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, nID_, nID_, self->memberFxn(static_cast<CCmdUI*>(_c.extra));  \
              return 0;)
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                                    \
-    MQ_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, idLast, self->memberFxn(static_cast<CCmdUI*>(_c.extra));  \
+#define ON_UPDATE_COMMAND_UI_RANGE(nID_, nLastID_, memberFxn)                                                \
+    MQ_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, nID_, nLastID_,                                               \
+             self->memberFxn(static_cast<CCmdUI*>(_c.extra));                                                \
              return 0;)
-#define ON_CONTROL(code, id, memberFxn) MQ_ENTRY(WM_COMMAND, code, id, id, self->memberFxn(); return 0;)
-#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                                        \
-    MQ_ENTRY(WM_COMMAND, code, id, idLast, self->memberFxn(_c.id); return 0;)
-#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
-#define ON_NOTIFY(code, id, memberFxn)                                                                       \
-    MQ_ENTRY(WM_NOTIFY, code, id, id, self->memberFxn(static_cast<NMHDR*>(_c.extra), _c.result); return 0;)
-#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                                         \
-    MQ_ENTRY(WM_NOTIFY, code, id, idLast, self->memberFxn(_c.id, static_cast<NMHDR*>(_c.extra), _c.result);  \
+#define ON_CONTROL(code, nID_, memberFxn) MQ_ENTRY(WM_COMMAND, code, nID_, nID_, self->memberFxn(); return 0;)
+#define ON_CONTROL_RANGE(code, nID_, nLastID_, memberFxn)                                                    \
+    MQ_ENTRY(WM_COMMAND, code, nID_, nLastID_, self->memberFxn(_c.id); return 0;)
+#define ON_BN_CLICKED(nID_, memberFxn) ON_CONTROL(BN_CLICKED, nID_, memberFxn)
+#define ON_BN_DOUBLECLICKED(nID_, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, nID_, memberFxn)
+#define ON_NOTIFY(code, nID_, memberFxn)                                                                     \
+    MQ_ENTRY(WM_NOTIFY, code, nID_, nID_, self->memberFxn(static_cast<NMHDR*>(_c.extra), _c.result);         \
+             return 0;)
+#define ON_NOTIFY_RANGE(code, nID_, nLastID_, memberFxn)                                                     \
+    MQ_ENTRY(WM_NOTIFY, code, nID_, nLastID_,                                                                \
+             self->memberFxn(_c.id, static_cast<NMHDR*>(_c.extra), _c.result);                               \
              return 0;)
 // Reflected notifications: handled by the control that sent them.
 #define ON_CONTROL_REFLECT(code, memberFxn)                                                                  \

@@ -98,6 +98,20 @@ void BeforeMouseMessage(const MSG& msg) {
             }
         }
     }
+    if (press && !nonClient) {
+        // Each ancestor hears of a press in a child, at the point in its own coordinates.
+        HWND child = msg.hwnd;
+        while (WindowRecord* c = s.Find(child)) {
+            if (!c->parent || (c->exStyle & WS_EX_NOPARENTNOTIFY))
+                break;
+            POINT p = msg.pt;
+            ScreenToClient(c->parent, &p);
+            s.Send(c->parent, WM_PARENTNOTIFY, clientMsg, MAKELPARAM(p.x, p.y));
+            child = c->parent;
+        }
+        if (!s.Find(msg.hwnd))
+            return;
+    }
     if (!s.capture && s.Find(msg.hwnd))
         s.Send(msg.hwnd, WM_SETCURSOR, WPARAM(HandleValue(msg.hwnd)), MAKELPARAM(hit, int(msg.message)));
 }
@@ -152,7 +166,8 @@ bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
         if (!b)
             return false;
         q.msg.time = DWORD(b->NowMs());
-        q.msg.pt = cursorPos;
+        if (OnUiThread())
+            q.msg.pt = cursorPos; // the pointer belongs to the user-interface thread
         queue.push_back(q);
     }
     b->Wake();
@@ -368,19 +383,14 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& s = Sys();
     if (hwnd == HWND_BROADCAST) {
-        std::vector<HWND> tops;
-        {
-            std::lock_guard<std::mutex> lock(s.queueMutex);
-            if (!s.OnUiThread())
-                return FALSE; // the window list belongs to the user-interface thread
-        }
-        tops = s.topLevels;
+        if (!s.OnUiThread())
+            return FALSE; // the window list belongs to the user-interface thread
+        std::vector<HWND> tops = s.topLevels;
         for (HWND t : tops)
             s.Post(t, message, wParam, lParam);
         return TRUE;
     }
-    if (!hwnd)
-        return s.Post(nullptr, message, wParam, lParam) ? TRUE : FALSE;
+    // No window: a message for the thread's queue itself.
     return s.Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
 }
 

@@ -220,6 +220,13 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
 
 HDC GetDC(HWND hwnd) {
     auto& s = Sys();
+    if (!hwnd) {
+        // The screen: a context for its metrics and for making compatible contexts.
+        HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        if (dc)
+            g_openDCs.push_back({dc, OpenDC{nullptr, RECT{}}});
+        return dc;
+    }
     WindowRecord* w = s.Find(hwnd);
     if (!w)
         return nullptr;

@@ -93,9 +93,10 @@ HWND WindowFromPoint(POINT screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 HWND ChildWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags);
 BOOL GetWindowPlacementRect(HWND hwnd, RECT* normal);
-// Window regions are rectangle lists here (in window coordinates); an empty list is an
-// empty region, `none` removes the region. `SetWindowRgn` with a region handle comes
-// with the drawing layer's regions.
+// Window regions, in window coordinates. SetWindowRgn takes the region over (the handle
+// must not be used afterwards) and a null region removes the window's region; an empty
+// region hides the whole window. The rectangle form does the same without a handle.
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw);
 BOOL ClearWindowRegion(HWND hwnd, BOOL redraw);
 int GetSystemMetrics(int index);

@@ -154,7 +154,6 @@ class WindowSystem {
     int inSend = 0;
     MSG lastMessage;
     std::vector<std::shared_ptr<HookRecord>> hooks;
-    std::function<bool(MSG&)> preTranslate; // the application's message filter
 
     // Timers
     std::vector<TimerRecord> timers;
@@ -198,6 +197,3 @@ std::string FoldCase(const std::string& s);
 bool EqualNoCase(const std::string& a, const std::string& b);
 
 } // namespace ui
-
-// The application's message filter, run first by PumpRetrievedMessage.
-void SetPreTranslateFilter(std::function<bool(MSG&)> filter);

@@ -2,6 +2,9 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/Wnd.h"
 
+#include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/Region.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
@@ -1126,6 +1129,19 @@ BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) 
     if (redraw)
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
+}
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
+    if (!Sys().Find(hwnd))
+        return 0;
+    if (!region)
+        return ClearWindowRegion(hwnd, redraw);
+    auto* r = gfx::HandleTable::instance().get<gfx::Region>(region, gfx::ObjectKind::Region);
+    if (!r)
+        return 0;
+    std::vector<RECT> rects = r->rects;
+    DeleteObject(region); // the window owns the region now
+    return SetWindowRegionRects(hwnd, rects.data(), int(rects.size()), redraw);
 }
 
 BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {

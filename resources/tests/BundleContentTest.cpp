@@ -269,32 +269,62 @@ TEST_F(Menus, PopupsAndPositionsTheMenuBarsRelyOn) {
 
 // Every control the dialog code binds is in its template.
 TEST_F(Menus, DialogsHoldTheControlsTheCodeBinds) {
+    HINSTANCE ravendel = modules()[4];
     struct Case {
+        HINSTANCE module;
         UINT dialog;
         std::vector<int32_t> controls;
     } cases[] = {
-        {101, {1}},
-        {107, {1011, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023}},
-        {108, {1013, 1014, 1015, 3002, 3005}},
-        {109, {1003, 1, 2}},
-        {3600, {3601, 3603, 3604, 3605, 3606, 3607, 3608, 1, 2}},
-        {3602, {3621, 3622, 3623, 3624, 3625, 3626, 3603, 3604, 3606, 3607, 3608, 1, 2}},
+        {fenwright(), 101, {1}},
+        {fenwright(), 107, {1011, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023}},
+        {fenwright(), 108, {1013, 1014, 1015, 3002, 3005}},
+        {fenwright(), 109, {1003, 1, 2}},
+        {fenwright(), 3600, {3601, 3603, 3604, 3605, 3606, 3607, 3608, 1, 2}},
+        {fenwright(), 3602, {3621, 3622, 3623, 3624, 3625, 3626, 3603, 3604, 3606, 3607, 3608, 1, 2}},
+        {fenwright(), 102, {1020, 1021, 1022, 1023}},
+        {ostrafen(), 102, {1020, 1021, 1022, 1023}},
+        {fenwright(), 103, {1200, 1201, 1202, 1203, 1204, 1205, 1206, 1, 2}},
+        {fenwright(), 104, {1040, 1041, 1042}},
+        {fenwright(), 105, {1070, 1071, 1072, 1073, 1074, 1075, 1076, 1009, 1014, 1, 2}},
+        {fenwright(), 133, {1015, 1010, 3, 1, 2}},
+        {fenwright(), 134, {1000, 1001, 1002, 1, 2}},
+        {fenwright(), 160, {1054, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1, 2}},
+        {fenwright(), 172, {2000, 2001, 2002, 2003, 2004, 2005, 2006}},
+        {fenwright(), 3700, {}},
+        {fenwright(), 227, {1042, 1, 2}},
+        {fenwright(), 248, {1082, 1083, 1084}},
+        {fenwright(), 1210, {1211, 1212, 1213, 1214, 1, 2}},
+        {ravendel, 100, {1}},
+        {ravendel, 131, {1003, 1004, 1005, 1, 2}},
+        {ravendel, 2000, {2003, 1010, 1003, 1004, 1009, 1011, 1012, 2007, 2008, 1, 2}},
+        {ravendel, 2010, {2011, 2012, 2013, 2014, 1, 2}},
+        {ravendel, 135, {1013, 1016, 1, 2}},
     };
     for (const Case& c : cases) {
-        const DialogTemplate* d = FindDialogTemplate(fenwright(), c.dialog);
+        const DialogTemplate* d = FindDialogTemplate(c.module, c.dialog);
         ASSERT_NE(d, nullptr) << c.dialog;
-        EXPECT_FALSE(d->caption.empty()) << c.dialog;
+        // Bars (child templates) have no caption; dialogs have one.
+        if (!(d->style & 0x40000000))
+            EXPECT_FALSE(d->caption.empty()) << c.dialog;
+        for (const DialogControl& control : d->controls) {
+            EXPECT_LE(control.x + control.cx, d->cx) << c.dialog << " control " << control.id;
+            // A combo box's height includes its drop-down list, which may reach outside.
+            if (control.className != "ComboBox")
+                EXPECT_LE(control.y + control.cy, d->cy) << c.dialog << " control " << control.id;
+        }
         for (int32_t id : c.controls) {
             int found = 0;
-            for (const DialogControl& control : d->controls) {
+            for (const DialogControl& control : d->controls)
                 found += control.id == id;
-                // Controls stay inside their dialog.
-                EXPECT_LE(control.x + control.cx, d->cx) << c.dialog << " control " << control.id;
-                EXPECT_LE(control.y + control.cy, d->cy) << c.dialog << " control " << control.id;
-            }
             EXPECT_EQ(found, 1) << c.dialog << " control " << id;
         }
     }
+    // The background colours come with the settings dialog.
+    const DialogTemplate* settings = FindDialogTemplate(ravendel, 2000);
+    ASSERT_NE(settings, nullptr);
+    for (const DialogControl& control : settings->controls)
+        if (control.id == 2008)
+            EXPECT_EQ(control.items, (std::vector<std::string>{"BLACK", "WHITE", "LIGHT GRAY", "GRAY"}));
 }
 
 } // namespace
@@ -326,6 +356,101 @@ TEST_F(Pictures, IconsAndCursorsOfTheTemplates) {
         }
         EXPECT_EQ(r->images[0].hotSpot.x, c.hotSpot.x) << c.id;
         EXPECT_EQ(r->images[0].hotSpot.y, c.hotSpot.y) << c.id;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class CardFiles : public Bundles {};
+
+// The picture line of a card file is made by putting the picture's path into the text at
+// a fixed character, then turning backslashes into slashes and upper-casing the line:
+// the texts must have the DPOF form with the insertion point right after the two dots.
+TEST_F(CardFiles, PictureLinesComeOutInTheDpofForm) {
+    struct Case {
+        HINSTANCE module;
+        UINT id;
+        size_t at;
+        const char* want;
+    } cases[] = {
+        {fenwright(), 21008, 14, "<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\">"},
+        {ostrafen(), 21007, 13, "IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        ASSERT_TRUE(LoadString(c.module, c.id, line)) << c.id;
+        ASSERT_GE(line.size(), c.at) << c.id;
+        line.insert(c.at, "\\DCIM\\100abcde\\IM000001.jpg");
+        for (char& ch : line) {
+            if (ch == '\\')
+                ch = '/';
+            if (ch >= 'a' && ch <= 'z')
+                ch = char(ch - 'a' + 'A');
+        }
+        EXPECT_EQ(line, c.want) << c.id;
+    }
+    struct Text {
+        HINSTANCE module;
+        UINT id;
+        const char* text;
+    } texts[] = {
+        {ostrafen(), 21000, "[HDR]"},
+        {ostrafen(), 21001, "GEN REV = 01.10"},
+        {ostrafen(), 21002, "GEN CRT = \"Tovarex (Marlquin)\" -01.00"},
+        {ostrafen(), 21003, "[JOB]"},
+        {ostrafen(), 21004, "PLY PID = "},
+        {ostrafen(), 21005, "PLY DUR = "},
+        {ostrafen(), 21006, "IMG FMT = "},
+        {fenwright(), 21000, "[HDR]"},
+        {fenwright(), 21003, "[JOB]"},
+        {fenwright(), 21004, "PRT PID = "},
+        {fenwright(), 21006, "PRT QTY = "},
+        {fenwright(), 21007, "IMG FMT = "},
+        {ostrafen(), 222, " ファイルは存在しません。"},
+        {ostrafen(), 240, "ファイル読み込みエラー"},
+        {ostrafen(), 211,
+         "このメモリーカードはライトプロテクトされています。\n\rライトプロテクトを解除してからやり直してくだ"
+         "さい。"},
+        {ostrafen(), 20018, " ファイルは、\nサポートされている画像形式のファイルではありません。"},
+        {modules()[4], 100,
+         "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。"},
+    };
+    for (const Text& t : texts) {
+        std::string text;
+        ASSERT_TRUE(LoadString(t.module, t.id, text)) << t.id;
+        EXPECT_EQ(text, t.text) << t.id;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class DvTexts : public Bundles {};
+
+// Every id the DV bar shows has a text; a yes/no message is its OK message followed by
+// the question whether to continue.
+TEST_F(DvTexts, StatusAndMessagesOfTheDvBar) {
+    for (UINT id = 10000; id <= 10028; ++id) {
+        std::string text;
+        EXPECT_TRUE(LoadString(fenwright(), id, text) && !text.empty()) << id;
+    }
+    for (UINT id : {20001u, 20004u, 20005u, 20006u, 20007u, 20010u, 20011u, 20012u, 20013u, 20015u,
+                    20090u, 20101u, 20103u, 20200u, 20201u, 20202u, 20205u, 20250u, 20251u, 20254u,
+                    20258u, 20268u, 20270u, 20271u, 20274u, 20280u, 20281u, 20282u, 20283u, 20300u}) {
+        std::string text;
+        EXPECT_TRUE(LoadString(fenwright(), id, text) && !text.empty()) << id;
+    }
+    const UINT pairs[][2] = {{20206, 20209}, {20207, 20210}, {20208, 20211}, {20212, 20213}, {20252, 20253},
+                             {20255, 20256}, {20260, 20261}, {20262, 20263}, {20264, 20265}, {20266, 20267},
+                             {20272, 20273}, {20290, 20291}, {20292, 20293}};
+    for (const auto& p : pairs) {
+        std::string ok, ask;
+        ASSERT_TRUE(LoadString(fenwright(), p[0], ok)) << p[0];
+        ASSERT_TRUE(LoadString(fenwright(), p[1], ask)) << p[1];
+        EXPECT_EQ(ask, ok + "\n続けますか？") << p[1];
     }
 }
 

@@ -116,10 +116,19 @@ Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1) {
     if (app1)
         jpeg_write_marker(&c, JPEG_APP0 + 1, app1->data(), unsigned(app1->size()));
     std::vector<uint8_t> row(size_t(width) * 3);
+    uint32_t seed = 12345;
     while (c.next_scanline < c.image_height) {
         const int y = int(c.next_scanline);
         for (int x = 0; x < width; ++x) {
             PatternColor(x, y, width, height, &row[3 * x]);
+            if (o.noise) {
+                for (int c = 0; c < 3; ++c) {
+                    seed = seed * 1664525u + 1013904223u;
+                    const int v =
+                        int(row[3 * x + c]) + int((seed >> 16) % uint32_t(2 * o.noise + 1)) - o.noise;
+                    row[3 * x + c] = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+                }
+            }
             if (o.grayscale)
                 row[x] = row[3 * x + 1];
         }

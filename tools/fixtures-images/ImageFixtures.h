@@ -23,6 +23,7 @@ struct JpegOptions {
     bool bigEndianExif = false;
     bool progressive = false;
     bool grayscale = false;
+    int noise = 0; // pseudo-random grain of up to +-noise levels, for camera-like entropy
 };
 
 Bytes MakeJpeg(int width, int height, const JpegOptions& options = {});

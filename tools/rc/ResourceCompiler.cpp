@@ -673,6 +673,12 @@ class SourceParser {
                     Next();
                     ok = Style(c.exStyle);
                 }
+                // The entries a list or combo box starts with.
+                if (ok && IsWord("items") && Peek().line == t.line) {
+                    Next();
+                    while (ok && Peek().kind == Token::String && Peek().line == t.line)
+                        c.items.push_back(Next().text);
+                }
                 if (ok && c.className.empty()) {
                     Error(t.line, "a control needs a class");
                     ok = false;

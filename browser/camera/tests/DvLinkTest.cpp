@@ -4,6 +4,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Library.h"
+#include "platform/base/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -307,6 +309,25 @@ TEST_F(DvLinkTest, CameraModeStateAndDeckCondition) {
     cameras_.back()->camcorder->SetRecording(true);
     EXPECT_EQ(link_.GetTransportState(t), 0);
     EXPECT_EQ(t.messageId, 10005);
+}
+
+TEST_F(DvLinkTest, CompanyIdComesFromTheSettings) {
+    dvcam::Scenario s;
+    s.companyId = 0x123456;
+    Camera& camera = AddCamera(kCameraPort, s);
+    std::string path = testing::TempDir() + "dvlink-settings.ini";
+    std::remove(path.c_str());
+    SettingsStore settings(path);
+    ASSERT_TRUE(link_.LoadLinkLibrary());
+    // The default id is not this camera's maker: it refuses the model command.
+    ASSERT_TRUE(link_.SearchCamera(""));
+    EXPECT_EQ(State().modelId, 0);
+    settings.WriteInt("DvConfigInfo", "CompanyId", 0x123456);
+    link_.LoadLinkSettings(settings);
+    EXPECT_EQ(link_.ReadModelId(), 0);
+    EXPECT_EQ(State().modelId, 0x2007);
+    auto p = camera.camcorder->Packets().back();
+    EXPECT_EQ(std::vector<uint8_t>(p.begin() + 6, p.begin() + 9), (std::vector<uint8_t>{0x12, 0x34, 0x56}));
 }
 
 TEST_F(DvLinkTest, CardPicturesByModel) {

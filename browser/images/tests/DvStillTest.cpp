@@ -1,6 +1,7 @@
 #include "browser/images/DvStill.h"
 #include "browser/images/Dib.h"
 #include "browser/images/tests/CodecTestSupport.h"
+#include "tools/dvfixtures/DvFixtures.h"
 
 #include <cstring>
 
@@ -126,6 +127,29 @@ TEST_F(DvStillTest, LoadDvStillFileThroughTheDecoder) {
     boxes.Clear();
     EXPECT_EQ(LoadDvStillFile(dir.Put("d.dvf", fixtures::MakeDvStill("DVF ", 96, 64)), nullptr), nullptr);
     EXPECT_EQ(Texts(), std::vector<std::string>{kUlmericMissingText});
+}
+
+} // namespace
+
+namespace {
+
+class DvStillRealDecoderTest : public codectest::CodecTest {};
+
+TEST_F(DvStillRealDecoderTest, DecodesAStillOfTheOtherSystem) {
+    const fixtures::Bytes frame =
+        dvfixtures::EncodeDvFrame(dvfixtures::TestPicture::ColourBars, dvfixtures::DvSystem::Pal625);
+    ASSERT_FALSE(frame.empty());
+    const std::string path = dir.Put("bars.dvf", dvfixtures::MakeDvf(frame, dvfixtures::DvSystem::Pal625));
+    HGLOBAL dib = LoadDvStillFile(path, nullptr);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_TRUE(DibValidateHandle(dib));
+    const auto* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    EXPECT_EQ(h->biWidth, 640);
+    EXPECT_EQ(h->biHeight, 480);
+    EXPECT_EQ(h->biBitCount, 24);
+    GlobalUnlock(dib);
+    DibFree(dib);
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 } // namespace

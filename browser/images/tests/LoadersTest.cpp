@@ -1,6 +1,7 @@
 #include "browser/images/Loaders.h"
 #include "browser/images/Dib.h"
 #include "browser/images/DvStillCatalog.h"
+#include "outside/include/Pemberlex.h"
 #include "outside/include/TovaJpeg.h"
 #include "platform/base/Library.h"
 #include "platform/base/Paths.h"
@@ -495,8 +496,7 @@ TEST_F(Loaders, DrawFitsThePictureAtTheOrigin) {
 }
 
 // The probe tool prints one line per file and exits 0 whatever the files hold.
-TEST_F(Loaders, ProbeToolReportsEveryFile)
-{
+TEST_F(Loaders, ProbeToolReportsEveryFile) {
     ASSERT_TRUE(WriteFile(Path("cut.dvf"), Bytes(40, 0)));
     struct Case {
         std::string file;
@@ -520,4 +520,50 @@ TEST_F(Loaders, ProbeToolReportsEveryFile)
     ASSERT_EQ(lines.size(), std::size(cases));
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], cases[i].line + " " + Path(cases[i].file) + "\n");
+}
+
+// With --exif the probe reads the Exif thumbnail instead.
+TEST_F(Loaders, ProbeToolReadsExifThumbnails) {
+    HMODULE exif = LoadLibrary("Pemberlex");
+    ASSERT_NE(exif, nullptr);
+    auto output = reinterpret_cast<ExifOutputFromDibProc>(GetProcAddress(exif, kExifOutputFromDibName));
+    ASSERT_NE(output, nullptr);
+    ExifExchangeRecord record;
+    record.primary = DibCreate(320, 240, 24);
+    DWORD code = 0;
+    ASSERT_EQ(output(&record, Path("exif.jpg").c_str(), &code), kExifOk);
+    DibFree(record.primary);
+    FreeLibrary(exif);
+    const std::string command =
+        GetExecutableFolder() + "/thumbprobe --exif '" + Path("exif.jpg") + "' '" + Path("bars.bmp") + "'";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> lines;
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, out))
+        lines.emplace_back(buffer);
+    EXPECT_EQ(pclose(out), 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "0 160 120 " + Path("exif.jpg") + "\n");
+    EXPECT_EQ(lines[1], "1 0 0 " + Path("bars.bmp") + "\n");
+}
+
+// A title file is read no further than the longest title can reach; what follows is ignored.
+TEST_F(Loaders, TitleReadStopsAtTheLongestTitle) {
+    RecordingMessageBoxSink sink;
+    CTitleLoader loader;
+    ASSERT_TRUE(loader.Init());
+    struct Case {
+        size_t trailing;
+        int expected;
+    } cases[] = {{0, 0}, {TTL_MAX_FILE_BYTES + 1000, 0}};
+    for (const Case& c : cases) {
+        Bytes file = MakeBarsTitle(32, 16);
+        file.resize(file.size() + c.trailing, 0xAB);
+        ASSERT_TRUE(WriteFile(Path("long.ttl"), file));
+        Made m;
+        MakeItem(loader, Path("long.ttl"), m);
+        EXPECT_EQ(m.load, c.expected) << c.trailing;
+        EXPECT_EQ(m.info.width, 32);
+    }
 }

@@ -9,3 +9,6 @@ endforeach()
 if(TARGET thumbprobe)
   add_dependencies(test_images_loaders thumbprobe)
 endif()
+# The DV loader reads the camera's still records while the main frame replaces them.
+mq_add_test(test_images_dvcatalog SOURCES ${CMAKE_CURRENT_LIST_DIR}/DvStillCatalogTest.cpp
+  LIBS mq_images LABELS unit tsan)

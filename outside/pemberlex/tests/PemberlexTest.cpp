@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <libexif/exif-data.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +134,9 @@ TEST_F(PemberlexTest, PrimaryPictureAndArgumentChecks) {
     EXPECT_EQ(primary(path.c_str(), nullptr, 0), kExifBadArguments);
     EXPECT_EQ(primary(dir.File("missing.jpg").c_str(), &r, 0), kExifNoFile);
     EXPECT_EQ(thumb(dir.File("missing.jpg").c_str(), &r, 0), kExifNoFile);
+    ASSERT_EQ(mkfifo(dir.File("fifo.jpg").c_str(), 0600), 0);
+    EXPECT_EQ(thumb(dir.File("fifo.jpg").c_str(), &r, 0), kExifNoFile);
+    EXPECT_EQ(primary(dir.File("fifo.jpg").c_str(), &r, 0), kExifNoFile);
 }
 
 TEST_F(PemberlexTest, OutputWritesAnExifJpegWithDateOrientationAndThumbnail) {

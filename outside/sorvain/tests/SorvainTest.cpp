@@ -3,6 +3,7 @@
 #include "tools/fixtures-images/ImageFixtures.h"
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +86,8 @@ TEST(Sorvain, ProbeGivesTheFormatCodeOfEachKind) {
     EXPECT_EQ(probe(dir.File("missing.jpg").c_str(), nullptr), kImageFormatUnreadable);
     EXPECT_EQ(probe(dir.Path().c_str(), nullptr), kImageFormatUnreadable) << "a folder is not a file";
     EXPECT_EQ(probe(nullptr, nullptr), kImageFormatUnreadable);
+    ASSERT_EQ(mkfifo(dir.File("fifo.jpg").c_str(), 0600), 0);
+    EXPECT_EQ(probe(dir.File("fifo.jpg").c_str(), nullptr), kImageFormatUnreadable) << "no wait for a writer";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST_F(TovaJpegTest, DecodesEveryKindOfJpegIntoABottomUpBitmap) {
         {"JFIF", 320, 240, {}},
         {"odd size", 33, 17, {}},
         {"one pixel", 1, 1, {}},
+        {"large enough for the page warmer", 2100, 1500, {}},
         {"Exif with thumbnail", 160, 90, {.jfifVersion = 0, .exifVersion = 2, .exifThumbnail = true}},
         {"progressive", 64, 48, {.progressive = true}},
         {"greyscale", 40, 30, {.grayscale = true}},
@@ -69,6 +71,16 @@ TEST_F(TovaJpegTest, DamagedFilesGiveNoBitmap) {
             badFrame[i + 9] = 0;
             break;
         }
+    Bytes huge = good;
+    // The frame claims 30000 x 30000 pixels; the scan holds far fewer.
+    for (size_t i = 2; i + 9 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 0x75;
+            huge[i + 6] = 0x30;
+            huge[i + 7] = 0x75;
+            huge[i + 8] = 0x30;
+            break;
+        }
     Bytes noisyScan = good;
     for (size_t i = good.size() / 2; i < good.size() - 2; ++i)
         noisyScan[i] = 0xFF; // markers everywhere in the scan
@@ -82,6 +94,7 @@ TEST_F(TovaJpegTest, DamagedFilesGiveNoBitmap) {
         {"cut in the scan", Cut(good, good.size() / 2)},
         {"cut before the end marker", Cut(good, good.size() - 2)},
         {"frame header without components", badFrame},
+        {"frame larger than its scan", huge},
         {"bitmap named .jpg", fixtures::MakeBmp(8, 8, 24)},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o'}},
     };
@@ -100,6 +113,10 @@ TEST_F(TovaJpegTest, DamagedFilesGiveNoBitmap) {
     int w = 0, h = 0;
     EXPECT_EQ(decode(dir.File("missing.jpg").c_str(), &w, &h), nullptr);
     EXPECT_EQ(decode(nullptr, &w, &h), nullptr);
+    EXPECT_EQ(decode(dir.Path().c_str(), &w, &h), nullptr) << "a folder";
+    ASSERT_EQ(mkfifo(dir.File("fifo.jpg").c_str(), 0600), 0);
+    EXPECT_EQ(decode(dir.File("fifo.jpg").c_str(), &w, &h), nullptr)
+        << "a FIFO, without waiting for a writer";
 }
 
 TEST_F(TovaJpegTest, EncodesEveryDepthAndLeavesTheCallersBitmapAlone) {

@@ -5,6 +5,7 @@
 #include "outside/include/Ulmeric32.h"
 
 #include "platform/base/Files.h"
+#include "tools/dvfixtures/DvFixtures.h"
 
 #include <fstream>
 #include <iterator>
@@ -271,6 +272,46 @@ TEST_F(TrellicTest, DvFilterReachesTheDecoder) {
         EXPECT_EQ(crop[1], 2); // bottom
         EXPECT_EQ(crop[2], 3); // left
         EXPECT_EQ(crop[3], 4); // right
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The real DV and title decoders beside the converter.
+TEST(TrellicWithDecoders, ConvertsRealStillsAndTitles) {
+    testlib::Library lib("Trellic");
+    ASSERT_TRUE(lib.Loaded());
+    auto convert = lib.Get<ImageConvertProc>(kImageConvertName);
+    auto setFilter = lib.Get<SetDvFilterProc>(kSetDvFilterName);
+    ASSERT_TRUE(convert && setFilter);
+    testlib::TempFolder dir;
+    const fixtures::Bytes frame =
+        dvfixtures::EncodeDvFrame(dvfixtures::TestPicture::ColourBars, dvfixtures::DvSystem::Ntsc525);
+    ASSERT_FALSE(frame.empty());
+    const struct {
+        const char* name;
+        fixtures::Bytes bytes;
+        int32_t mode;
+        int w, h;
+    } cases[] = {
+        {"bars.dvf", dvfixtures::MakeDvf(frame, dvfixtures::DvSystem::Ntsc525), 0, 720, 480},
+        {"bars43.dvf", dvfixtures::MakeDvf(frame, dvfixtures::DvSystem::Ntsc525), 1, 630, 480},
+        {"bars.ttl", dvfixtures::MakeBarsTitle(64, 32), 0, 64, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setFilter(c.mode, 0, 5, 0, 5, 0);
+        const std::string src = dir.File(c.name);
+        ASSERT_TRUE(fixtures::WriteFile(src, c.bytes));
+        char dst[kTrellicPathBytes] = {};
+        std::snprintf(dst, sizeof dst, "%s/%s.bmp", dir.Path().c_str(), c.name);
+        ASSERT_EQ(convert(src.c_str(), dst, kConvertToBmp), kConvertOk);
+        int w = 0, h = 0;
+        EXPECT_TRUE(SizeOfOutput(dst, kConvertToBmp, w, h));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "platform/base/Serial.h"
+#include "platform/base/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -87,6 +89,23 @@ TEST(SerialTable, EnvironmentAndSettingMapPorts) {
     EXPECT_EQ(SerialPortDevice(6), "/dev/pts/77");
     unsetenv("MQ_SERIAL_COM5");
     unsetenv("MQ_SERIAL_COM6");
+}
+
+TEST(SerialTable, SettingsMapPortsByTheirShownNames) {
+    std::string path = testing::TempDir() + "serial-settings.ini";
+    std::remove(path.c_str());
+    SettingsStore settings(path);
+    settings.WriteString("SerialPorts", "USB2", "/dev/ttyACM0");
+    settings.WriteString("SerialPorts", "COM20", "/dev/pts/9");
+    settings.WriteString("SerialPorts", "COM3", "ttyS7");               // not a path: ignored
+    settings.WriteString("SerialPorts", "\\.\\PXCOM1", "/dev/ttyACM1"); // stored names are not keys
+    LoadSerialPortDevices(settings);
+    EXPECT_EQ(SerialPortDevice(1), "/dev/ttyACM0");
+    EXPECT_EQ(SerialPortDevice(21), "/dev/pts/9");
+    EXPECT_EQ(SerialPortDevice(4), "/dev/ttyS2");
+    EXPECT_EQ(SerialPortDevice(0), "/dev/ttyUSB0");
+    for (int i = 0; i < SERIAL_PORT_COUNT; ++i)
+        SetSerialPortDevice(i, "");
 }
 
 TEST(SerialTable, OnlyTerminalDevicesExist) {

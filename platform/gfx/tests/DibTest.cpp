@@ -244,6 +244,11 @@ TEST(PackedBitmaps, DrawingIntoASectionUpdatesItsPixels) {
             EXPECT_EQ(b[0], 3) << "an untouched pixel keeps its own index";
         else
             EXPECT_EQ(Unpack(sectionInfo, b, 0, 4), 0u);
+        // Single pixels go straight into the section's bytes, neighbours kept.
+        EXPECT_EQ(SetPixel(dc, 8, 0, RGB(0, 0, 0)), RGB(0, 0, 0));
+        EXPECT_EQ(Unpack(sectionInfo, b, 8, 0), 0u);
+        EXPECT_EQ(Unpack(sectionInfo, b, 7, 0), white);
+        EXPECT_EQ(GetPixel(dc, 8, 0), RGB(0, 0, 0));
         // And the section's own bytes show through the context.
         std::memset(static_cast<uint8_t*>(bits) + stride * 4, 0, stride);
         EXPECT_EQ(GetPixel(dc, 3, 0), RGB(0, 0, 0));

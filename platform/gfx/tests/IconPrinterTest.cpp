@@ -116,6 +116,31 @@ TEST(Printer, PagesAtTheResolutionGoIntoAFile) {
     EXPECT_EQ(CreatePrinterDC("/nonexistent-folder/x.pdf", setup), nullptr);
 }
 
+TEST(Printer, InformationContextAnswersAsThePrinter) {
+    PrinterPageSetup setup;
+    setup.dpi = 600;
+    setup.pageWidth = 4960;
+    setup.pageHeight = 7016;
+    HDC dc = CreatePrinterInfoDC(setup);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 600);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4960);
+    RECT box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box.bottom, 7016);
+    HFONT font = CreatePointFont(96, "ＭＳ Ｐゴシック", dc);
+    SelectObject(dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 80, 1) << "9.6 points at 600 dpi";
+    EXPECT_FALSE(PrinterStartPage(dc));
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteDC(dc);
+    setup.dpi = 0;
+    EXPECT_EQ(CreatePrinterInfoDC(setup), nullptr);
+}
+
 TEST(DeviceCaps, ScreenAndMemoryContextsReportTheScreen) {
     SetScreenMetrics(1280, 1024);
     HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);

@@ -186,6 +186,33 @@ TEST(DrawTextLayout, CalcRectMeasuresLinesAndWords) {
     DeleteObject(font);
 }
 
+TEST(DrawTextLayout, JapaneseWrapsBetweenCharacters) {
+    Canvas cv(120, 120);
+    HFONT font = Gothic(-12);
+    SelectObject(cv.dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(cv.dc, &tm);
+    const char* text = "メモリーカードの空き領域が足りません。";
+    RECT calc{10, 10, 70, 11};
+    const int h = DrawText(cv.dc, text, -1, &calc, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_GE(h, 3 * tm.tmHeight) << "nineteen 12-pixel characters in 60 pixels";
+    EXPECT_LE(calc.right, 70);
+    // A Latin word longer than the line is kept whole, and the box grows to hold it.
+    RECT word{10, 10, 70, 11};
+    EXPECT_EQ(DrawText(cv.dc, "IMG_0001_very_long_name.JPG", -1, &word, DT_WORDBREAK | DT_CALCRECT),
+              tm.tmHeight);
+    EXPECT_GT(word.right, 70);
+    RECT box{10, 10, 70, 110};
+    EXPECT_EQ(DrawText(cv.dc, text, -1, &box, DT_WORDBREAK), h);
+    cv.Save("wrapped");
+    const RECT ink = cv.Ink();
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 70);
+    EXPECT_GE(ink.bottom - ink.top, h - tm.tmHeight);
+    SelectObject(cv.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
 TEST(DrawTextLayout, PrefixCharacterIsUnderlined) {
     auto bottom = [](const char* text, UINT format) {
         Canvas cv(100, 30);

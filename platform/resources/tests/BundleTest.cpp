@@ -77,6 +77,7 @@ BundleWriter SampleWriter() {
     d.fontName = "ＭＳ Ｐゴシック";
     d.controls.push_back({"Static", -1, 40, 10, 119, 8, 0x50020080, 0, "Marlquin"});
     d.controls.push_back({"Button", 1, 178, 7, 50, 14, 0x50030001, 4, "OK"});
+    d.controls.push_back({"ComboBox", 2008, 10, 30, 80, 60, 0x50010003, 0, "", {"BLACK", "WHITE"}});
     w.AddDialog(101, d);
     w.AddAccelerators(130, AcceleratorTable{{{FVIRTKEY | FCONTROL, 'C', 57634}, {FVIRTKEY, 0x2E, 57632}}});
     w.AddBitmap(327, MakeBitmap(31, 3, 24, 0x5A));
@@ -129,7 +130,8 @@ TEST(Bundle, EveryKindRoundTrips) {
     EXPECT_EQ(d->caption, "バージョン情報");
     EXPECT_EQ(d->pointSize, 9);
     EXPECT_EQ(d->fontName, "ＭＳ Ｐゴシック");
-    ASSERT_EQ(d->controls.size(), 2u);
+    ASSERT_EQ(d->controls.size(), 3u);
+    EXPECT_EQ(d->controls[2].items, (std::vector<std::string>{"BLACK", "WHITE"}));
     EXPECT_EQ(d->controls[0].id, -1);
     EXPECT_EQ(d->controls[0].className, "Static");
     EXPECT_EQ(d->controls[1].exStyle, 4u);
@@ -462,6 +464,52 @@ TEST(Bundle, DeepMenusAreRefused) {
         std::string error;
         EXPECT_EQ(bundle_format::DecodeMenu(data.data(), data.size(), back, error), c.accepted) << c.depth;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whatever single byte is damaged (with the checksum made right again, so that the
+// structure checks see it), the bundle is refused or opens into sound records: nothing
+// reads outside the file.
+TEST(Bundle, AnyDamagedByteIsRefusedOrHarmless) {
+    const std::vector<uint8_t> good = SampleWriter().Serialize();
+    size_t opened = 0, refused = 0;
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t value : {uint8_t(0xFF), uint8_t(0x00), uint8_t(good[at] ^ 0x80)}) {
+            std::vector<uint8_t> bad = good;
+            if (bad[at] == value)
+                continue;
+            bad[at] = value;
+            if (at >= 24) {
+                uint32_t crc = bundle_format::Crc32(bad.data() + 24, bad.size() - 24);
+                std::memcpy(bad.data() + 16, &crc, 4);
+            }
+            std::string error;
+            std::unique_ptr<Bundle> b = Bundle::FromBytes(bad, "Damaged", error);
+            if (!b) {
+                ++refused;
+                EXPECT_FALSE(error.empty());
+                continue;
+            }
+            ++opened;
+            for (const BundleEntry& e : b->Entries()) {
+                // Touch every byte the bundle hands out.
+                unsigned sum = 0;
+                for (size_t i = 0; i < e.size; ++i)
+                    sum += e.data[i];
+                (void)sum;
+                if (const MenuTemplate* m = b->Menu(e.id))
+                    (void)m->items.size();
+                if (const DialogTemplate* d = b->Dialog(e.id))
+                    for (const DialogControl& c : d->controls)
+                        (void)c.text.size();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(opened, 0u);
 }
 
 } // namespace

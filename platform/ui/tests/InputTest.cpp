@@ -176,6 +176,8 @@ TEST_F(Input, FocusAndActivationMessages) {
     HWND edit = MakeWindow("edit", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, 1);
     SetFocus(edit);
     EXPECT_EQ(Take("FOCUS"), (Strings{"a:KILLFOCUS", "edit:SETFOCUS"}));
+    driver.ClickIn(edit, 2, 2);
+    EXPECT_EQ(Take("PARENTNOTIFY"), (Strings{"a:PARENTNOTIFY(LBUTTONDOWN)"}));
     DestroyWindow(edit);
     EXPECT_EQ(GetFocus(), a);
 }

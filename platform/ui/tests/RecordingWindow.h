@@ -56,10 +56,13 @@ inline LRESULT RecordingProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) {
         std::string name =
             m == WM_NCCREATE ? reinterpret_cast<CREATESTRUCT*>(l)->lpszName : GetWindowTextOf(hwnd);
         std::string entry = name + ":" + n;
-        if (m == WM_PARENTNOTIFY)
-            entry += LOWORD(w) == WM_CREATE ? "(CREATE " : "(DESTROY ";
-        if (m == WM_PARENTNOTIFY)
-            entry += GetWindowTextOf(HandleFromValue(uintptr_t(l))) + ")";
+        if (m == WM_PARENTNOTIFY) {
+            if (LOWORD(w) == WM_CREATE || LOWORD(w) == WM_DESTROY)
+                entry += std::string(LOWORD(w) == WM_CREATE ? "(CREATE " : "(DESTROY ") +
+                         GetWindowTextOf(HandleFromValue(uintptr_t(l))) + ")";
+            else
+                entry += std::string("(") + MessageName(LOWORD(w)) + ")";
+        }
         Log().push_back(entry);
     }
     return DefWindowProc(hwnd, m, w, l);

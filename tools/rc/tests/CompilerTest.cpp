@@ -79,6 +79,7 @@ dialog 101 {
     control "Static" IDC_LABEL 40 10 119 8 SS_LEFT|SS_NOPREFIX|WS_CHILD|WS_VISIBLE "Marlquin"
     control "Button" 1 178 7 50 14 WS_CHILD|WS_VISIBLE|WS_GROUP|BS_DEFPUSHBUTTON "OK" exstyle WS_EX_NOPARENTNOTIFY
     control "Edit" -1 7 30 -20 12 0x50810080 ""
+    control "ComboBox" 2008 7 50 80 60 WS_CHILD|CBS_DROPDOWNLIST "" items "BLACK" "LIGHT GRAY"
 }
 accelerators 130 {
     "n" ID_FILE_NEW VIRTKEY CONTROL
@@ -139,7 +140,9 @@ TEST(ResourceCompiler, EveryKindRoundTripsThroughTheBundle) {
     EXPECT_EQ(d->cx, 235);
     EXPECT_EQ(d->fontName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(d->pointSize, 9);
-    ASSERT_EQ(d->controls.size(), 3u);
+    ASSERT_EQ(d->controls.size(), 4u);
+    EXPECT_EQ(d->controls[3].items, (std::vector<std::string>{"BLACK", "LIGHT GRAY"}));
+    EXPECT_TRUE(d->controls[0].items.empty());
     EXPECT_EQ(d->controls[0].id, 1001);
     EXPECT_EQ(d->controls[0].style, 0x50000080u);
     EXPECT_EQ(d->controls[1].style, 0x50020001u);

@@ -1,5 +1,6 @@
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
+#include "platform/ui/WinApp.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -117,9 +118,20 @@ void DesktopDriver::Type(const std::string& utf8) {
 
 bool DesktopDriver::RunUntilIdle(int maxMessages) {
     MSG msg;
+    int idleRounds = 0;
     for (int n = 0; n < maxMessages; ++n) {
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            return true;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // The application's idle work (command-state updates) runs when the queue is
+            // empty, as in its own loop; what it posts is processed before settling.
+            CWinApp* app = AfxGetApp();
+            if (!app || idleRounds++ >= 3)
+                return true;
+            for (LONG count = 0; app->OnIdle(count); ++count) {
+            }
+            if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+                return true;
+            continue;
+        }
         if (msg.message == WM_QUIT) {
             PostQuitMessage(int(msg.wParam)); // leave it for the loop that owns it
             return true;

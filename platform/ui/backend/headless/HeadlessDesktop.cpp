@@ -46,6 +46,7 @@ void HeadlessDesktop::WaitUntil(uint64_t deadlineMs) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (wakePending_) {
             wakePending_ = false;
+            lastActivity_ = std::chrono::steady_clock::now();
             return;
         }
         if (!idle_.empty()) {
@@ -54,6 +55,7 @@ void HeadlessDesktop::WaitUntil(uint64_t deadlineMs) {
         }
     }
     if (action) {
+        lastActivity_ = std::chrono::steady_clock::now();
         action();
         return;
     }
@@ -65,12 +67,13 @@ void HeadlessDesktop::WaitUntil(uint64_t deadlineMs) {
     }
     // Nothing to do on virtual time: wait for another thread to wake us, in real time.
     std::unique_lock<std::mutex> lock(mutex_);
-    auto start = std::chrono::steady_clock::now();
     while (!wakePending_) {
         if (wake_.wait_for(lock, std::chrono::milliseconds(10)) == std::cv_status::timeout) {
-            auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
-            if (uint64_t(waited.count()) >= hangLimitMs_) {
+            // Counted across waits, so a loop that keeps waiting for a deadline that
+            // virtual time never reaches is caught too.
+            auto idle = std::chrono::steady_clock::now() - lastActivity_;
+            if (uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(idle).count()) >=
+                hangLimitMs_) {
                 std::fprintf(stderr, "headless desktop: the message loop waits for nothing\n");
                 std::abort();
             }
@@ -79,6 +82,7 @@ void HeadlessDesktop::WaitUntil(uint64_t deadlineMs) {
         }
     }
     wakePending_ = false;
+    lastActivity_ = std::chrono::steady_clock::now();
 }
 
 cairo_surface_t* HeadlessDesktop::ComposeScreen() {

@@ -8,6 +8,7 @@
 #include "platform/ui/Backend.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -67,6 +68,7 @@ class HeadlessDesktop final : public WindowBackend {
     std::condition_variable wake_;
     bool wakePending_ = false;
     std::deque<std::function<void()>> idle_;
+    std::chrono::steady_clock::time_point lastActivity_ = std::chrono::steady_clock::now();
     HCURSOR cursor_ = nullptr;
     int changes_ = 0;
     int damages_ = 0;

@@ -1,0 +1,180 @@
+#include "Artifacts.h"
+#include "RecordingWindow.h"
+
+#include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/Painting.h"
+#include "platform/gfx/Regions.h"
+#include "platform/gfx/SysColors.h"
+#include "platform/ui/backend/headless/DesktopDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using test::Take;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// Each window fills what it is asked to paint with the colour kept in its user data.
+LRESULT FillingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT) {
+        test::Log().push_back(GetWindowTextOf(h) + ":PAINT");
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        HBRUSH b = CreateSolidBrush(COLORREF(GetWindowLongPtr(h, GWL_USERDATA)));
+        RECT r;
+        GetClientRect(h, &r);
+        FillRect(dc, &r, b); // the clip keeps this inside what may be painted
+        DeleteObject(b);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    if (m == WM_ERASEBKGND)
+        test::Log().push_back(GetWindowTextOf(h) + ":ERASEBKGND");
+    return DefWindowProc(h, m, w, l);
+}
+
+HWND Make(const char* name, DWORD style, RECT r, COLORREF color, HWND parent = nullptr) {
+    HWND h = CreateWindowEx(0, "Filling", name, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                            parent, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(h, GWL_USERDATA, LONG_PTR(color));
+    return h;
+}
+
+constexpr COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 220),
+                   kGrey = RGB(90, 90, 90);
+
+} // namespace
+
+class Painting : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WNDCLASS wc;
+        wc.lpfnWndProc = FillingProc;
+        wc.lpszClassName = "Filling";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1));
+        RegisterClass(&wc);
+        test::Log().clear();
+    }
+    HeadlessDesktop desktop;
+    DesktopDriver driver{desktop};
+};
+
+TEST_F(Painting, OverlappingChildrenPaintInOrderAndClipEachOther) {
+    HWND top = Make("top", WS_POPUP | WS_CLIPCHILDREN, RECT{20, 20, 220, 170}, kGrey);
+    HWND a = Make("a", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{10, 10, 110, 110}, kRed, top);
+    HWND b = Make("b", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{60, 40, 160, 140}, kGreen, top);
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // b above a
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    // Parent first, then the children from the top of the z-order down.
+    EXPECT_EQ(Take("PAINT"), (Strings{"top:PAINT", "b:PAINT", "a:PAINT"}));
+    ASSERT_TRUE(desktop.WriteScreenPng(test::ArtifactPath("painting-overlap.png")));
+    struct Probe {
+        int x, y;
+        COLORREF expected;
+        const char* where;
+    } probes[] = {
+        {25, 25, kGrey, "parent outside the children"},
+        {40, 40, kRed, "a alone"},
+        {100, 80, kGreen, "b over a where they overlap"},
+        {160, 150, kGreen, "b alone"},
+        {210, 30, kGrey, "parent right edge"},
+        {10, 10, RGB(0x3A, 0x6E, 0xA5), "desktop"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(desktop.ScreenPixel(p.x, p.y), p.expected) << p.where;
+
+    // Repainting a alone cannot draw over b, which is above it.
+    InvalidateRect(a, nullptr, FALSE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Take(), (Strings{"a:PAINT"})); // no erase was asked for
+    EXPECT_EQ(desktop.ScreenPixel(100, 80), kGreen);
+    // Bring a to the front: the overlap becomes a's.
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(desktop.ScreenPixel(100, 80), kRed);
+}
+
+TEST_F(Painting, AParentWithoutClipChildrenRepaintsItsChildrenToo) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
+    Make("c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, kBlue, top);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    Take();
+    RECT part{0, 0, 30, 30};
+    InvalidateRect(top, &part, TRUE);
+    driver.RunUntilIdle();
+    // (PAINT is logged before BeginPaint erases.)
+    EXPECT_EQ(Take(), (Strings{"top:PAINT", "top:ERASEBKGND", "c:PAINT", "c:ERASEBKGND"}));
+    EXPECT_EQ(desktop.ScreenPixel(20, 20), kBlue);
+    EXPECT_EQ(desktop.ScreenPixel(5, 5), kGrey);
+}
+
+TEST_F(Painting, ValidatedAreasAreNotPaintedAndUpdateWindowPaintsAtOnce) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    Take();
+    InvalidateRect(top, nullptr, TRUE);
+    ValidateRect(top, nullptr);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    RECT r{10, 10, 20, 20};
+    InvalidateRect(top, &r, FALSE);
+    RECT upd;
+    EXPECT_TRUE(GetUpdateRect(top, &upd, FALSE));
+    EXPECT_EQ(upd.left, 10);
+    EXPECT_EQ(upd.right, 20);
+    UpdateWindow(top);
+    EXPECT_EQ(Take(), (Strings{"top:PAINT"}));
+    EXPECT_FALSE(GetUpdateRect(top, &upd, FALSE));
+}
+
+TEST_F(Painting, TheClassBrushErasesAndWindowDCsDrawAtOnce) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
+    // A window whose procedure does not paint shows its class brush.
+    struct Local {
+        static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+    };
+    WNDCLASS wc;
+    wc.lpfnWndProc = Local::Proc;
+    wc.lpszClassName = "BrushOnly";
+    wc.hbrBackground = CreateSolidBrush(kBlue);
+    RegisterClass(&wc);
+    CreateWindowEx(0, "BrushOnly", "", WS_CHILD | WS_VISIBLE, 50, 50, 40, 40, top, nullptr, nullptr, nullptr);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    EXPECT_EQ(desktop.ScreenPixel(60, 60), kBlue);
+    HDC dc = GetDC(top);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r{0, 0, 100, 100};
+    FillRect(dc, &r, red); // the child is clipped out only with WS_CLIPCHILDREN
+    ReleaseDC(top, dc);
+    DeleteObject(red);
+    EXPECT_EQ(desktop.ScreenPixel(5, 5), kRed);
+    EXPECT_EQ(desktop.ScreenPixel(60, 60), kRed);
+    DestroyWindow(top);
+    DeleteObject(wc.hbrBackground);
+}
+
+TEST_F(Painting, AWindowRegionShapesWhatTheScreenShows) {
+    HWND top = Make("top", WS_POPUP, RECT{100, 100, 200, 200}, kRed);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    EXPECT_EQ(desktop.ScreenPixel(190, 190), kRed);
+    // The lower half only; the window owns the region from here on.
+    ASSERT_TRUE(SetWindowRgn(top, CreateRectRgn(0, 50, 100, 100), TRUE));
+    driver.RunUntilIdle();
+    const COLORREF desktopColour = RGB(0x3A, 0x6E, 0xA5);
+    EXPECT_EQ(desktop.ScreenPixel(150, 120), desktopColour);
+    EXPECT_EQ(desktop.ScreenPixel(150, 180), kRed);
+    EXPECT_EQ(WindowFromPoint(POINT{150, 120}), nullptr);
+    // An empty region hides it all, none gives the whole window back.
+    SetWindowRgn(top, CreateRectRgn(0, 0, 0, 0), TRUE);
+    EXPECT_EQ(desktop.ScreenPixel(150, 180), desktopColour);
+    SetWindowRgn(top, nullptr, TRUE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(desktop.ScreenPixel(150, 120), kRed);
+}
