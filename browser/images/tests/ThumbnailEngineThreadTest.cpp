@@ -33,8 +33,9 @@ TEST_F(EngineTest, PauseThenRemoveWhileTheWorkerRuns) {
                 for (auto& [id, r] : store_.GetItems()) {
                     if (r->state == kThumbPending && victim < 0)
                         victim = id;
-                    if (r->thumbnail && r->thumbnail->dib)
+                    if (r->thumbnail && r->thumbnail->dib) {
                         EXPECT_GT(r->thumbnail->width, 0);
+                    }
                 }
                 if (victim >= 0) {
                     removed.insert(store_.GetItem(victim)->name);
