@@ -6,7 +6,9 @@
 #include "browser/images/Dib.h"
 #include "browser/images/ThumbnailEngine.h"
 #include "browser/views/ItemStore.h"
+#include "outside/include/TovaJpeg.h"
 #include "platform/base/Files.h"
+#include "platform/base/Library.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -144,6 +146,54 @@ void BM_EngineMakeItem(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineMakeItem)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The two halves of MakeItem apart: the JPEG stand-in's full decode, and the scaling of one
+// decoded picture into the thumbnail.
+void BM_DecoderOnly(benchmark::State& state) {
+    Folder& f = Files();
+    HMODULE library = LoadLibrary("TovaJpeg.dll");
+    auto decode =
+        library ? reinterpret_cast<JpegDecoderProc>(GetProcAddress(library, kJpegDecoderName)) : nullptr;
+    if (!decode) {
+        state.SkipWithError("no JPEG decoder beside the benchmark");
+        return;
+    }
+    int64_t made = 0;
+    for (auto _ : state)
+        for (const std::string& name : f.names) {
+            int w = 0, h = 0;
+            HGLOBAL dib = decode((f.dir + "/" + name).c_str(), &w, &h);
+            benchmark::DoNotOptimize(dib);
+            DibFree(dib);
+            ++made;
+        }
+    SetRate(state, made);
+    FreeLibrary(library);
+}
+BENCHMARK(BM_DecoderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScaleOnly(benchmark::State& state) {
+    HGLOBAL picture = DibCreate(kWidth, kHeight, 24);
+    RECT fit{};
+    CalcFitRect(&fit, 128, 128, kWidth, kHeight, FALSE);
+    HGLOBAL thumb = DibCreate(fit.right - fit.left, fit.bottom - fit.top, 24);
+    CDib source, target;
+    if (!picture || !thumb || !source.Attach(picture) || !target.Attach(thumb)) {
+        state.SkipWithError("no memory for the picture");
+        return;
+    }
+    int64_t made = 0;
+    for (auto _ : state) {
+        DibStretch(target, 0, 0, target.GetWidth(), target.GetHeight(), source, 0, 0, kWidth, kHeight, TRUE);
+        ++made;
+    }
+    SetRate(state, made);
+    source.Detach();
+    target.Detach();
+    DibFree(picture);
+    DibFree(thumb);
+}
+BENCHMARK(BM_ScaleOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DjpegFull(benchmark::State& state) {
     Folder& f = Files();
     int64_t made = 0;
@@ -227,9 +277,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
             auto it = run.counters.find("thumbs_per_s");
             if (it != run.counters.end() && !run.error_occurred)
                 rates[run.benchmark_name()] = it->second.value;
+            auto peak = run.counters.find("peak_growth_MiB");
+            if (peak != run.counters.end())
+                peakGrowthMiB = peak->second.value;
         }
     }
     std::map<std::string, double> rates;
+    double peakGrowthMiB = -1;
 };
 
 double Rate(const RatioReporter& r, const char* prefix) {
@@ -250,8 +304,12 @@ int main(int argc, char** argv) {
     const double scaled = Rate(reporter, "BM_DjpegScale8");
     const double vips = Rate(reporter, "BM_Vipsthumbnail");
     const double paced = Rate(reporter, "BM_WorkerPassWithPacing");
+    const double decoder = Rate(reporter, "BM_DecoderOnly");
+    const double scale = Rate(reporter, "BM_ScaleOnly");
     std::printf("\n%d x %d JPEGs, thumbnails per second (higher is better):\n", kWidth, kHeight);
     std::printf("  engine MakeItem (decode + scale)  %8.2f\n", engine);
+    std::printf("    of which the JPEG decoder alone %8.2f\n", decoder);
+    std::printf("    of which the scaling alone      %8.2f\n", scale);
     std::printf("  djpeg, full decode                %8.2f\n", full);
     std::printf("  djpeg -scale 1/8                  %8.2f\n", scaled);
     std::printf("  vipsthumbnail                     %8.2f\n", vips);
@@ -267,6 +325,9 @@ int main(int argc, char** argv) {
         std::printf("engine time per item / djpeg -scale 1/8:  %.2fx\n", scaled / engine);
     if (engine > 0 && vips > 0)
         std::printf("engine time per item / vipsthumbnail:     %.2fx\n", vips / engine);
+    if (reporter.peakGrowthMiB >= 0)
+        std::printf("peak memory growth while making thumbnails: %.1f MiB (one decoded picture: %.1f MiB)\n",
+                    reporter.peakGrowthMiB, double(kWidth) * kHeight * 3 / (1024.0 * 1024.0));
     benchmark::Shutdown();
     return 0;
 }
