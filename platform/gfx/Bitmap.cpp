@@ -90,14 +90,20 @@ void Bitmap::push() {
     cairo_surface_flush(surface_);
     uint8_t* bits = static_cast<uint8_t*>(sectionBits());
     std::vector<uint32_t> line(static_cast<size_t>(width_));
+    const size_t imageBytes = sectionBits_.size() - 16;
+    bool surfaceTouched = false;
     for (int y = 0; y < height_; ++y) {
-        const uint32_t* cur = row(y);
-        const uint32_t* old = &snapshot_[size_t(y) * size_t(width_)];
+        uint32_t* cur = row(y);
+        uint32_t* old = &snapshot_[size_t(y) * size_t(width_)];
+        if (std::memcmp(cur, old, size_t(width_) * 4) == 0)
+            continue;
+        bool rowChanged = false;
         // Only the pixels drawing changed go back, so that unchanged section bytes (the
         // fourth byte of 32-bit pixels, duplicate colour-table entries) stay as they were.
         for (int x = 0; x < width_; ++x) {
             if (((cur[x] ^ old[x]) & 0xFFFFFFu) == 0)
                 continue;
+            rowChanged = true;
             int end = x + 1;
             while (end < width_ && ((cur[end] ^ old[end]) & 0xFFFFFFu) != 0)
                 ++end;
@@ -127,9 +133,19 @@ void Bitmap::push() {
             }
             x = end - 1;
         }
+        if (!rowChanged)
+            continue;
+        // The surface row now shows what the section stores (5-5-5 and colour tables round
+        // colours), and both copies remember it.
+        const uint8_t* stored = bits + layout.rowOffset(y);
+        layout.readRow(stored, 0, width_, cur);
+        std::memcpy(old, cur, size_t(width_) * 4);
+        if (pulledBits_.size() == imageBytes)
+            std::memcpy(pulledBits_.data() + layout.rowOffset(y), stored, layout.stride());
+        surfaceTouched = true;
     }
-    // The surface now stands for the section as written back.
-    pull(true);
+    if (surfaceTouched)
+        cairo_surface_mark_dirty(surface_);
 }
 
 uint32_t Bitmap::sectionPixel(int x, int y) const {

@@ -321,32 +321,30 @@ HGLOBAL LoadPackedBitmap(HINSTANCE module, UINT id) {
     return block;
 }
 
-HICON LoadIcon(HINSTANCE module, UINT id) {
+const IconResource* LoadIconResource(HINSTANCE module, UINT id) {
     std::lock_guard lock(g_mutex);
     const Bundle* b = BundleOfLocked(module);
-    return b ? reinterpret_cast<HICON>(const_cast<IconResource*>(b->Icon(id))) : nullptr;
+    return b ? b->Icon(id) : nullptr;
 }
 
-HCURSOR LoadCursor(HINSTANCE module, UINT id) {
+const IconResource* LoadCursorResource(HINSTANCE module, UINT id) {
     std::lock_guard lock(g_mutex);
     const Bundle* b = BundleOfLocked(module);
-    return b ? reinterpret_cast<HCURSOR>(const_cast<IconResource*>(b->Cursor(id))) : nullptr;
+    return b ? b->Cursor(id) : nullptr;
 }
 
-const IconResource* GetIconResource(HICON icon) {
-    return FindOwned<IconResource>(icon, [](const Bundle& b, const void* p) -> const IconResource* {
-        for (const BundleEntry& e : b.Entries())
-            if (e.type == RT_ICON && b.Icon(e.id) == p)
-                return b.Icon(e.id);
-        return nullptr;
-    });
-}
-
-const IconResource* GetCursorResource(HCURSOR cursor) {
-    return FindOwned<IconResource>(cursor, [](const Bundle& b, const void* p) -> const IconResource* {
-        for (const BundleEntry& e : b.Entries())
-            if (e.type == RT_CURSOR && b.Cursor(e.id) == p)
-                return b.Cursor(e.id);
-        return nullptr;
-    });
+std::vector<uint32_t> IconPixelsArgb(const IconImage& image) {
+    // The picture was checked as a whole 32-bit bottom-up bitmap when the bundle opened.
+    const size_t w = size_t(image.width), h = size_t(image.height);
+    std::vector<uint32_t> out(w * h);
+    if (image.packedBitmap.size() < sizeof(BITMAPINFOHEADER) + w * h * 4)
+        return {};
+    const uint8_t* rows = image.packedBitmap.data() + sizeof(BITMAPINFOHEADER);
+    for (size_t y = 0; y < h; ++y) {
+        const uint8_t* src = rows + (h - 1 - y) * w * 4;
+        for (size_t x = 0; x < w; ++x)
+            out[y * w + x] = uint32_t(src[4 * x]) | (uint32_t(src[4 * x + 1]) << 8) |
+                             (uint32_t(src[4 * x + 2]) << 16) | (uint32_t(src[4 * x + 3]) << 24);
+    }
+    return out;
 }

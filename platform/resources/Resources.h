@@ -9,7 +9,9 @@
 
 #include "platform/resources/ResourceRecords.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The file name extension of bundle files.
 constexpr const char* kBundleExtension = ".mqres";
@@ -75,8 +77,9 @@ int CopyAcceleratorTable(HACCEL accelerators, ACCEL* entries, int count);
 // None when there is no such bitmap or no memory.
 HGLOBAL LoadPackedBitmap(HINSTANCE module, UINT id);
 
-// Icons and cursors are shared, owned by the module: nothing to destroy.
-HICON LoadIcon(HINSTANCE module, UINT id);
-HCURSOR LoadCursor(HINSTANCE module, UINT id);
-const IconResource* GetIconResource(HICON icon);
-const IconResource* GetCursorResource(HCURSOR cursor);
+// The pictures of icon or cursor `id`, owned by the module. The drawing layer makes its
+// icons and cursors from them (IconPixelsArgb gives the pixels in the form it takes).
+const IconResource* LoadIconResource(HINSTANCE module, UINT id);
+const IconResource* LoadCursorResource(HINSTANCE module, UINT id);
+// A picture's pixels as 0xAARRGGBB values, not premultiplied, top row first.
+std::vector<uint32_t> IconPixelsArgb(const IconImage& image);

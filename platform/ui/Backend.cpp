@@ -58,7 +58,7 @@ void InstallWindowBackend(WindowBackend* backend) {
     auto& s = WindowSystem::Get();
     if (!backend && !s.backend) {
         // Code that opens windows with no desktop installed gets a headless one.
-        g_defaultDesktop = std::make_unique<HeadlessDesktop>();
+        g_defaultDesktop = std::make_unique<HeadlessDesktop>(1024, 768, 32, HeadlessDesktop::Time::Real);
         return;
     }
     if (s.backend)

@@ -202,7 +202,7 @@ bool WindowSystem::ProcessSends() {
         }
         any = true;
         ++inSend;
-        LRESULT r = Send(p->hwnd, p->message, p->wParam, p->lParam);
+        LRESULT r = p->task ? p->task() : Send(p->hwnd, p->message, p->wParam, p->lParam);
         --inSend;
         {
             std::lock_guard<std::mutex> lock(queueMutex);
@@ -358,6 +358,16 @@ void SetUiThreadIdToCurrent() {
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& s = Sys();
+    if (auto elsewhere = GetProcessWindowHooks().sendElsewhere; elsewhere && hwnd && hwnd != HWND_BROADCAST) {
+        bool local = false;
+        {
+            std::lock_guard<std::mutex> lock(s.queueMutex);
+            local = s.liveHandles.count(HandleValue(hwnd)) != 0;
+        }
+        LRESULT r = 0;
+        if (!local && elsewhere(hwnd, message, wParam, lParam, false, &r))
+            return r;
+    }
     if (s.OnUiThread())
         return s.Send(hwnd, message, wParam, lParam);
     // From another thread: queue it for the user-interface thread and wait for its answer.
@@ -391,7 +401,11 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     // No window: a message for the thread's queue itself.
-    return s.Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+    if (s.Post(hwnd, message, wParam, lParam))
+        return TRUE;
+    LRESULT ignored = 0;
+    auto elsewhere = GetProcessWindowHooks().sendElsewhere;
+    return hwnd && elsewhere && elsewhere(hwnd, message, wParam, lParam, true, &ignored) ? TRUE : FALSE;
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -89,7 +89,22 @@ struct PendingSend {
     LPARAM lParam = 0;
     LRESULT result = 0;
     bool done = false;
+    std::function<LRESULT()> task; // run on the user-interface thread instead of a send
 };
+
+// How windows of this process meet those of other processes (ProcessWindows.cpp): set once
+// that file's bridge is linked in; every member may be null.
+struct ProcessWindowHooks {
+    void (*propertyChanged)(HWND topLevel, const std::string& name, bool added) = nullptr;
+    void (*destroyed)(HWND topLevel) = nullptr;
+    // A message for a handle that is no window of this process; true when it was delivered.
+    bool (*sendElsewhere)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool post,
+                          LRESULT* result) = nullptr;
+};
+ProcessWindowHooks& GetProcessWindowHooks();
+// The first handle of this process: handles travel to other processes (on command lines
+// and in messages), so each process numbers its windows from a base of its own.
+uintptr_t FirstHandleOfProcess();
 
 struct HookRecord {
     int kind = 0;
@@ -116,7 +131,7 @@ class WindowSystem {
     // Windows
     std::unordered_map<uintptr_t, std::shared_ptr<WindowRecord>> windows;
     std::vector<HWND> topLevels; // front first
-    uintptr_t nextHandle = 0x10010;
+    uintptr_t nextHandle = FirstHandleOfProcess();
     CWnd* creating = nullptr; // object the next created window is bound to
     WindowRecord* Find(HWND hwnd) const;
     std::shared_ptr<WindowRecord> Hold(HWND hwnd) const;

@@ -612,6 +612,8 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (wasActive)
         ActivateNextAfter(hwnd);
+    if (!w.parent && !w.props.empty() && GetProcessWindowHooks().destroyed)
+        GetProcessWindowHooks().destroyed(hwnd);
     SendDestroy(hwnd);
     SendNcDestroy(hwnd);
     return TRUE;
@@ -928,6 +930,8 @@ BOOL SetProp(HWND hwnd, const char* name, HANDLE data) {
             return TRUE;
         }
     w->props.emplace_back(name, data);
+    if (!w->parent && GetProcessWindowHooks().propertyChanged)
+        GetProcessWindowHooks().propertyChanged(hwnd, name, true);
     return TRUE;
 }
 
@@ -948,7 +952,10 @@ HANDLE RemoveProp(HWND hwnd, const char* name) {
     for (auto it = w->props.begin(); it != w->props.end(); ++it)
         if (EqualNoCase(it->first, name)) {
             HANDLE v = it->second;
+            const std::string removed = it->first;
             w->props.erase(it);
+            if (!w->parent && GetProcessWindowHooks().propertyChanged)
+                GetProcessWindowHooks().propertyChanged(hwnd, removed, false);
             return v;
         }
     return nullptr;

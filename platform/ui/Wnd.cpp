@@ -108,9 +108,9 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     if (!hwnd)
         return nullptr;
     if (HandleValue(hwnd) == HandleValue(::GetDesktopWindow())) {
-        static CWnd desktop;
-        desktop.m_hWnd = hwnd;
-        return &desktop;
+        static CWnd* desktop = new CWnd; // never destroyed: outlives the window system
+        desktop->m_hWnd = hwnd;
+        return desktop;
     }
     WindowRecord* w = Sys().Find(hwnd);
     if (!w)
@@ -625,6 +625,28 @@ void CWnd::CalcWindowRect(RECT* clientRect, UINT) {
     clientRect->top -= in.top;
     clientRect->right += in.right;
     clientRect->bottom += in.bottom;
+}
+
+const char* AfxRegisterWndClass(UINT style, HCURSOR cursor, HBRUSH background, HICON icon) {
+    char name[96];
+    std::snprintf(name, sizeof name, "Afx:%x:%llx:%llx:%llx", style,
+                  (unsigned long long)reinterpret_cast<uintptr_t>(cursor),
+                  (unsigned long long)reinterpret_cast<uintptr_t>(background),
+                  (unsigned long long)reinterpret_cast<uintptr_t>(icon));
+    // Each distinct set of attributes is registered once.
+    WNDCLASS wc;
+    if (::GetClassInfo(nullptr, name, &wc))
+        return wc.lpszClassName;
+    wc = WNDCLASS{};
+    wc.style = style;
+    wc.hCursor = cursor;
+    wc.hbrBackground = background;
+    wc.hIcon = icon;
+    wc.lpszClassName = name;
+    if (!::RegisterClass(&wc))
+        return nullptr;
+    ::GetClassInfo(nullptr, name, &wc);
+    return wc.lpszClassName;
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {

@@ -346,8 +346,8 @@ TEST_F(Pictures, IconsAndCursorsOfTheTemplates) {
         {ostrafen(), 209, true, {32}, {1, 1}},
     };
     for (const Case& c : cases) {
-        const IconResource* r = c.cursor ? GetCursorResource(LoadCursor(c.module, c.id))
-                                         : GetIconResource(LoadIcon(c.module, c.id));
+        const IconResource* r =
+            c.cursor ? LoadCursorResource(c.module, c.id) : LoadIconResource(c.module, c.id);
         ASSERT_NE(r, nullptr) << c.id;
         ASSERT_EQ(r->images.size(), c.sizes.size()) << c.id;
         for (size_t i = 0; i < c.sizes.size(); ++i) {

@@ -101,8 +101,8 @@ Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1) {
     jpeg_mem_dest(&c, &buf, &size);
     c.image_width = JDIMENSION(width);
     c.image_height = JDIMENSION(height);
-    c.input_components = o.grayscale ? 1 : 3;
-    c.in_color_space = o.grayscale ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    c.input_components = o.grayscale ? 1 : (o.cmyk ? 4 : 3);
+    c.in_color_space = o.grayscale ? JCS_GRAYSCALE : (o.cmyk ? JCS_CMYK : JCS_EXT_BGR);
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, o.quality, TRUE);
     if (o.progressive)
@@ -115,7 +115,7 @@ Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1) {
     jpeg_start_compress(&c, TRUE);
     if (app1)
         jpeg_write_marker(&c, JPEG_APP0 + 1, app1->data(), unsigned(app1->size()));
-    std::vector<uint8_t> row(size_t(width) * 3);
+    std::vector<uint8_t> row(size_t(width) * 4);
     uint32_t seed = 12345;
     while (c.next_scanline < c.image_height) {
         const int y = int(c.next_scanline);
@@ -131,6 +131,15 @@ Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1) {
             }
             if (o.grayscale)
                 row[x] = row[3 * x + 1];
+        }
+        if (o.cmyk) {
+            for (int x = width - 1; x >= 0; --x) { // widening in place, from the right
+                const uint8_t b = row[3 * x], g = row[3 * x + 1], r = row[3 * x + 2];
+                row[4 * x] = r;
+                row[4 * x + 1] = g;
+                row[4 * x + 2] = b;
+                row[4 * x + 3] = 255;
+            }
         }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);

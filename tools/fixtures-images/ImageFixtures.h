@@ -23,7 +23,8 @@ struct JpegOptions {
     bool bigEndianExif = false;
     bool progressive = false;
     bool grayscale = false;
-    int noise = 0; // pseudo-random grain of up to +-noise levels, for camera-like entropy
+    bool cmyk = false; // Adobe CMYK: C, M, Y hold the pattern's red, green, blue, K is 255
+    int noise = 0;     // pseudo-random grain of up to +-noise levels, for camera-like entropy
 };
 
 Bytes MakeJpeg(int width, int height, const JpegOptions& options = {});

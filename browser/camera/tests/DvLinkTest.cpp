@@ -289,6 +289,77 @@ TEST_F(DvLinkTest, RecordingDateTimeAndTrack) {
     EXPECT_EQ(date, 0xFFFFFFFFu);
 }
 
+TEST_F(DvLinkTest, PhotoSearchStopsAtEachMarkerThenAtTheEnd) {
+    dvcam::Scenario s;
+    s.tapeLength = 3000;
+    s.windRate = 20000;
+    s.markers = {400, 1500};
+    Camera& camera = Connect(s);
+    auto searchStatus = [&] {
+        BYTE status = 0;
+        for (int i = 0; i < 200 && (status & 0x0F) == 0; ++i) {
+            usleep(5000);
+            if (!link_.CheckConnect(status))
+                return -1;
+        }
+        return status & 0x0F;
+    };
+    struct Step {
+        int row;
+        int status;
+        int position;
+    } steps[] = {{10, 9, 400}, {10, 9, 1500}, {10, 10, 3000}, {9, 9, 1500}, {9, 9, 400}, {9, 10, 400}};
+    for (const auto& step : steps) {
+        ASSERT_EQ(link_.SendCommand(step.row), 0);
+        EXPECT_EQ(searchStatus(), step.status);
+        EXPECT_EQ(camera.camcorder->Snapshot().position, step.position);
+    }
+}
+
+TEST_F(DvLinkTest, CameraSwitchesStepThroughItsStates) {
+    dvcam::Scenario s;
+    s.mode = 2;
+    s.cameraState = 0x65;
+    s.delayMs = 0;
+    Connect(s);
+    struct Step {
+        int row;
+        BYTE state;
+    } steps[] = {{32, 0x60}, {32, 0x70}, {32, 0x70}, {31, 0x65}, {31, 0x65}, {32, 0x60}};
+    for (const auto& step : steps) {
+        ASSERT_EQ(link_.SendCommand(step.row), 0);
+        BYTE state = 0;
+        EXPECT_EQ(link_.ReadCameraState(state), 0);
+        EXPECT_EQ(state, step.state) << step.row;
+    }
+}
+
+TEST_F(DvLinkTest, CardButtonsMoveThroughThePictures) {
+    dvcam::Scenario s;
+    s.mode = 4;
+    s.delayMs = 0;
+    s.card.resize(3);
+    s.cardCurrent = 2;
+    Connect(s);
+    struct Step {
+        int row;
+        int number;
+        BYTE status;
+    } steps[] = {{36, 3, 2}, {36, 3, 2}, {37, 2, 2}, {40, 1, 3}, {38, 1, 2}, {39, 2, 3}};
+    for (const auto& step : steps) {
+        ASSERT_EQ(link_.SendCommand(step.row), 0);
+        int number = 0;
+        BYTE status = 0;
+        EXPECT_EQ(link_.ReadCardPictureNumber(number), 0);
+        EXPECT_EQ(link_.ReadCardStatus(status), 0);
+        EXPECT_EQ(number, step.number) << step.row;
+        EXPECT_EQ(status, step.status) << step.row;
+    }
+    // Outside card playback the card buttons are refused.
+    cameras_.back()->camcorder->SetMode(1);
+    EXPECT_EQ(link_.SendCommand(36), DV_END);
+}
+
 TEST_F(DvLinkTest, CameraModeStateAndDeckCondition) {
     dvcam::Scenario s;
     s.mode = 2;

@@ -43,6 +43,7 @@ TEST_F(TovaJpegTest, DecodesEveryKindOfJpegIntoABottomUpBitmap) {
         {"Exif with thumbnail", 160, 90, {.jfifVersion = 0, .exifVersion = 2, .exifThumbnail = true}},
         {"progressive", 64, 48, {.progressive = true}},
         {"greyscale", 40, 30, {.grayscale = true}},
+        {"Adobe CMYK", 40, 30, {.jfifVersion = 0, .cmyk = true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

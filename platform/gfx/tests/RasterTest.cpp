@@ -271,3 +271,49 @@ TEST(SysColors, FixedClassicPalette) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GdiObjects, WrongStaleAndNullHandlesAreRefused) {
+    HPEN stale = CreatePen(PS_SOLID, 1, 0);
+    DeleteObject(stale);
+    HDC staleDc = CreateCompatibleDC(nullptr);
+    DeleteDC(staleDc);
+    Canvas cv(4, 4);
+    HRGN region = CreateRectRgn(0, 0, 2, 2);
+    RECT r{0, 0, 4, 4};
+    struct Case {
+        const char* name;
+        bool result;
+    } cases[] = {
+        {"select stale pen", SelectObject(cv.dc, stale) == nullptr},
+        {"select into stale dc", SelectObject(staleDc, GetStockObject(BLACK_PEN)) == nullptr},
+        {"delete dc as object", !DeleteObject(reinterpret_cast<HGDIOBJ>(cv.dc))},
+        {"delete object as dc", !DeleteDC(reinterpret_cast<HDC>(region))},
+        {"fill with a region as brush", FillRect(cv.dc, &r, reinterpret_cast<HBRUSH>(region)) == 0},
+        {"fill with null rect",
+         FillRect(cv.dc, nullptr, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))) == 0},
+        {"blit from stale dc", !BitBlt(cv.dc, 0, 0, 4, 4, staleDc, 0, 0, SRCCOPY)},
+        {"blit to null", !BitBlt(nullptr, 0, 0, 4, 4, cv.dc, 0, 0, SRCCOPY)},
+        {"combine into stale", CombineRgn(reinterpret_cast<HRGN>(stale), region, region, RGN_OR) == ERROR},
+        {"combine bad mode", CombineRgn(region, region, region, 99) == ERROR},
+        {"text on stale dc", !TextOut(staleDc, 0, 0, "a", 1)},
+        {"draw text without rect", DrawText(cv.dc, "a", 1, nullptr, 0) == 0},
+        {"metrics of null", !GetTextMetrics(nullptr, nullptr)},
+        {"icon from a pen", !DrawIcon(cv.dc, 0, 0, reinterpret_cast<HICON>(GetStockObject(BLACK_PEN)))},
+        {"bits of a brush", GetDIBits(cv.dc, reinterpret_cast<HBITMAP>(GetStockObject(BLACK_BRUSH)), 0, 1,
+                                      nullptr, nullptr, DIB_RGB_COLORS) == 0},
+        {"object of stale", GetObject(stale, 0, nullptr) == 0},
+        {"pattern of null", CreatePatternBrush(nullptr) == nullptr},
+        {"pen of bad style", CreatePen(12, 1, 0) == nullptr},
+        {"stock out of range", GetStockObject(99) == nullptr},
+        {"map mode unknown", SetMapMode(cv.dc, 42) == 0},
+        {"rop out of range", SetROP2(cv.dc, 0) == 0},
+        {"restore nothing", !RestoreDC(cv.dc, -1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.result) << c.name;
+    DeleteObject(region);
+}
+
+} // namespace

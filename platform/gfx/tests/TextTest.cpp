@@ -78,8 +78,9 @@ TEST(Fonts, HeightsFollowTheirSign) {
         EXPECT_GE(tm.tmHeight, c.cellMin);
         EXPECT_LE(tm.tmHeight, c.cellMax);
         EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
-        if (c.height < 0)
+        if (c.height < 0) {
             EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.height);
+        }
         SelectObject(cv.dc, GetStockObject(SYSTEM_FONT));
         DeleteObject(font);
     }

@@ -160,17 +160,17 @@ TEST(Bundle, EveryKindRoundTrips) {
     GlobalFree(bmp8);
     EXPECT_EQ(LoadPackedBitmap(m, 329), nullptr);
 
-    const IconResource* icon = GetIconResource(LoadIcon(m, 130));
+    const IconResource* icon = LoadIconResource(m, 130);
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->isCursor);
     ASSERT_EQ(icon->images.size(), 1u);
     EXPECT_EQ(icon->images[0].width, 16);
     EXPECT_EQ(icon->images[0].hotSpot.x, 8);
-    const IconResource* cursor = GetCursorResource(LoadCursor(m, 200));
+    const IconResource* cursor = LoadCursorResource(m, 200);
     ASSERT_NE(cursor, nullptr);
     EXPECT_TRUE(cursor->isCursor);
     EXPECT_EQ(cursor->images[0].hotSpot.y, 15);
-    EXPECT_EQ(LoadIcon(m, 200), nullptr);
+    EXPECT_EQ(LoadIconResource(m, 200), nullptr);
 
     HRSRC raw = FindResource(m, 7, RT_RCDATA);
     ASSERT_NE(raw, nullptr);
@@ -189,6 +189,24 @@ TEST(Bundle, EveryKindRoundTrips) {
 
     EXPECT_TRUE(FreeResourceLibrary(m));
     EXPECT_FALSE(FreeResourceLibrary(m));
+}
+
+// Icon pictures are stored bottom-up as blue, green, red, alpha; the drawing layer takes
+// them top row first as 0xAARRGGBB.
+TEST(Bundle, IconPixelsComeOutTopRowFirst) {
+    IconImage img{2, 2, {0, 0}, MakeBitmap(2, 2, 32, 0)};
+    // Bottom row (stored first): left, right; then the top row.
+    const uint8_t px[4][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+    std::memcpy(img.packedBitmap.data() + 40, px, sizeof px);
+    std::vector<uint32_t> argb = IconPixelsArgb(img);
+    ASSERT_EQ(argb.size(), 4u);
+    EXPECT_EQ(argb[0], 0x0C0B0A09u); // top left
+    EXPECT_EQ(argb[1], 0x100F0E0Du);
+    EXPECT_EQ(argb[2], 0x04030201u); // bottom left
+    EXPECT_EQ(argb[3], 0x08070605u);
+    IconImage cut = img;
+    cut.packedBitmap.resize(50);
+    EXPECT_TRUE(IconPixelsArgb(cut).empty());
 }
 
 TEST(Bundle, LayoutTableGivesZerosWhereThereIsNoRecord) {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MessageBox, RecordingSinkRecordsAndAnswers)
-{
+TEST(MessageBox, RecordingSinkRecordsAndAnswers) {
     RecordingMessageBoxSink sink;
     sink.QueueAnswer(IDNO);
     EXPECT_EQ(MessageBox(nullptr, "text", "caption", MB_YESNO | MB_ICONQUESTION), IDNO);
@@ -16,12 +15,11 @@ TEST(MessageBox, RecordingSinkRecordsAndAnswers)
     EXPECT_EQ(shown[1].text, "second");
 }
 
-TEST(MessageBox, FirstButtonOfEachType)
-{
+TEST(MessageBox, FirstButtonOfEachType) {
     struct Case {
         UINT type;
         int first;
-    } cases[] = {{MB_OK, IDOK},         {MB_OKCANCEL, IDOK}, {MB_ABORTRETRYIGNORE, IDABORT},
+    } cases[] = {{MB_OK, IDOK},           {MB_OKCANCEL, IDOK}, {MB_ABORTRETRYIGNORE, IDABORT},
                  {MB_YESNOCANCEL, IDYES}, {MB_YESNO, IDYES},   {MB_RETRYCANCEL, IDRETRY}};
     for (const auto& c : cases)
         EXPECT_EQ(FirstButtonOf(c.type | MB_ICONERROR), c.first) << c.type;

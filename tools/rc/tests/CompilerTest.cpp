@@ -176,13 +176,13 @@ TEST(ResourceCompiler, EveryKindRoundTripsThroughTheBundle) {
     GlobalUnlock(bmp);
     GlobalFree(bmp);
 
-    const IconResource* icon = GetIconResource(LoadIcon(m, 130));
+    const IconResource* icon = LoadIconResource(m, 130);
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->images.size(), 2u);
     EXPECT_EQ(icon->images[0].width, 32);
     EXPECT_EQ(icon->images[0].hotSpot.x, 16);
     EXPECT_EQ(icon->images[1].width, 16);
-    const IconResource* cursor = GetCursorResource(LoadCursor(m, 200));
+    const IconResource* cursor = LoadCursorResource(m, 200);
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(cursor->images[0].hotSpot.x, 0);
     EXPECT_EQ(cursor->images[0].hotSpot.y, 15);

@@ -10,16 +10,20 @@
 #include <sstream>
 #include <vector>
 
-HeadlessDesktop::HeadlessDesktop(int width, int height, int taskbarHeight)
-    : width_(width), height_(height), taskbar_(taskbarHeight) {
-    previousClock_ = ::SetClock(&clock_);
+HeadlessDesktop::HeadlessDesktop(int width, int height, int taskbarHeight, Time time)
+    : width_(width), height_(height), taskbar_(taskbarHeight), realTime_(time == Time::Real) {
+    if (realTime_)
+        hangLimitMs_ = UINT64_MAX; // nobody waits for a program that idles
+    else
+        previousClock_ = ::SetClock(&clock_);
     InstallWindowBackend(this);
 }
 
 HeadlessDesktop::~HeadlessDesktop() {
     if (GetWindowBackend() == this)
         InstallWindowBackend(nullptr);
-    ::SetClock(previousClock_);
+    if (!realTime_)
+        ::SetClock(previousClock_);
 }
 
 void HeadlessDesktop::WhenIdle(std::function<void()> action) {
@@ -59,8 +63,15 @@ void HeadlessDesktop::WaitUntil(uint64_t deadlineMs) {
         action();
         return;
     }
-    if (deadlineMs <= clock_.NowMs())
+    if (deadlineMs <= NowMs())
         return;
+    if (realTime_) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto until = std::chrono::milliseconds(deadlineMs == kNoDeadline ? 3600000 : deadlineMs - NowMs());
+        wake_.wait_for(lock, until, [&] { return wakePending_; });
+        wakePending_ = false;
+        return;
+    }
     if (autoAdvance_ && deadlineMs != kNoDeadline) {
         clock_.Set(deadlineMs);
         return;

@@ -17,14 +17,17 @@
 
 class HeadlessDesktop final : public WindowBackend {
   public:
-    explicit HeadlessDesktop(int width = 1024, int height = 768, int taskbarHeight = 32);
+    // Virtual time for tests; real time for a program that runs without a display.
+    enum class Time { Virtual, Real };
+    explicit HeadlessDesktop(int width = 1024, int height = 768, int taskbarHeight = 32,
+                             Time time = Time::Virtual);
     ~HeadlessDesktop() override;
     HeadlessDesktop(const HeadlessDesktop&) = delete;
     HeadlessDesktop& operator=(const HeadlessDesktop&) = delete;
 
     RECT ScreenRect() override { return RECT{0, 0, width_, height_}; }
     RECT WorkArea() override { return RECT{0, 0, width_, height_ - taskbar_}; }
-    uint64_t NowMs() override { return clock_.NowMs(); }
+    uint64_t NowMs() override { return realTime_ ? GetClock().NowMs() : clock_.NowMs(); }
     void WaitUntil(uint64_t deadlineMs) override;
     void Wake() override;
     void TopLevelChanged(HWND) override { ++changes_; }
@@ -60,6 +63,7 @@ class HeadlessDesktop final : public WindowBackend {
     int width_;
     int height_;
     int taskbar_;
+    bool realTime_ = false;
     ManualClock clock_{1000};
     Clock* previousClock_ = nullptr;
     bool autoAdvance_ = false;

@@ -1,0 +1,117 @@
+#include "ProcessPeerRun.h"
+
+#include "platform/base/InstanceLock.h"
+#include "platform/ui/ProcessWindows.h"
+#include "platform/ui/backend/headless/HeadlessDesktop.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<WPARAM> g_commands;
+
+LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        g_commands.push_back(wParam);
+        return 77;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Each test gets a private runtime folder (so the registry and the locks are its own)
+// and a headless desktop.
+class ProcessWindows : public testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/mqpw.XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        m_runtime = tmpl;
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_hadOld = old != nullptr;
+        m_old = old ? old : "";
+        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        WNDCLASS wc;
+        wc.lpfnWndProc = FrameProc;
+        wc.lpszClassName = "PeerFrame";
+        RegisterClass(&wc);
+        g_commands.clear();
+    }
+    void TearDown() override {
+        StopProcessWindows();
+        if (m_hadOld)
+            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        (void)!system(("rm -rf '" + m_runtime + "'").c_str());
+    }
+    HWND Frame(const char* title, int x = 100) {
+        return CreateWindowEx(0, "PeerFrame", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 100, 300, 200,
+                              nullptr, nullptr, nullptr, nullptr);
+    }
+    HeadlessDesktop desktop;
+    std::string m_runtime;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+TEST_F(ProcessWindows, CloseReachesTheWindowFoundByPropertyWhateverItsCase) {
+    HWND show = Frame("Ravendel");
+    ASSERT_TRUE(SetProp(show, "Ravendel", HANDLE(1)));
+    EXPECT_EQ(test::RunPeer({"close", "RAVENDEL"}), 0);
+    EXPECT_FALSE(IsWindow(show)) << "WM_CLOSE from the other process destroys the window";
+    // The window is gone, and so is its entry: a second close finds nothing.
+    EXPECT_EQ(test::RunPeer({"close", "RAVENDEL"}), 2);
+}
+
+TEST_F(ProcessWindows, CommandReachesAWindowOfAnotherProcessByHandle) {
+    HWND frame = Frame("Marlquin");
+    ASSERT_TRUE(SetProp(frame, "Tovarex Marlquin1 Application Mutex", HANDLE(1)));
+    const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(frame));
+    EXPECT_EQ(test::RunPeer({"command", handle}), 0);
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{32808});
+    // A window without a published property is not reachable, nor a destroyed one.
+    HWND plain = Frame("plain");
+    EXPECT_EQ(test::RunPeer({"post", std::to_string(reinterpret_cast<uintptr_t>(plain))}), 0);
+    DestroyWindow(frame);
+    EXPECT_EQ(test::RunPeer({"post", handle}), 0);
+    EXPECT_EQ(g_commands.size(), 1u);
+}
+
+TEST_F(ProcessWindows, SecondInstanceBringsTheFirstToTheFront) {
+    const std::string name = "Tovarex Marlquin1 Application Mutex";
+    CInstanceLock lock;
+    ASSERT_EQ(lock.Acquire(name), InstanceLockResult::Acquired);
+    struct Case {
+        const char* what;
+        bool minimise;
+        bool dialog;
+    } cases[] = {
+        {"behind another window", false, false},
+        {"minimised", true, false},
+        {"with an active dialog", false, true},
+    };
+    for (const Case& c : cases) {
+        HWND frame = Frame("Marlquin");
+        ASSERT_TRUE(SetProp(frame, name.c_str(), HANDLE(1)));
+        HWND dialog = nullptr;
+        if (c.dialog) {
+            dialog = CreateWindowEx(0, "PeerFrame", "dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150,
+                                    100, 80, frame, nullptr, nullptr, nullptr);
+            SetActiveWindow(dialog);
+        }
+        HWND other = Frame("other", 120);
+        SetActiveWindow(other);
+        if (c.minimise)
+            ShowWindow(frame, SW_MINIMIZE);
+        ASSERT_NE(GetActiveWindow(), c.dialog ? dialog : frame);
+        EXPECT_EQ(test::RunPeer({"second", name}), 0) << c.what;
+        EXPECT_FALSE(IsIconic(frame)) << c.what;
+        EXPECT_EQ(GetActiveWindow(), c.dialog ? dialog : frame) << c.what;
+        DestroyWindow(other);
+        DestroyWindow(frame);
+    }
+}
+
+} // namespace
