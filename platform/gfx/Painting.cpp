@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/Rects.h"
 #include "platform/gfx/SysColors.h"
 
 #include <algorithm>
@@ -63,26 +64,65 @@ struct Styler {
 };
 
 // One segment from a to b, b itself left out (surface coordinates).
+// Cuts a very long segment down to the part near box, so that the walk below stays short
+// whatever coordinates it is given (the cut ends are rounded, which only such lines see).
+void shortenToBox(POINT& a, POINT& b, const RECT& box) {
+    const double x0 = a.x, y0 = a.y, ddx = double(b.x) - a.x, ddy = double(b.y) - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-ddx, ddx, -ddy, ddy};
+    const double q[4] = {x0 - (box.left - 1), (box.right + 1) - x0, y0 - (box.top - 1),
+                         (box.bottom + 1) - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                t1 = -1; // parallel and outside
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1) {
+        b = a = POINT{box.left - 1, box.top - 1};
+        return;
+    }
+    const POINT na{LONG(std::lround(x0 + t0 * ddx)), LONG(std::lround(y0 + t0 * ddy))};
+    const POINT nb{LONG(std::lround(x0 + t1 * ddx)), LONG(std::lround(y0 + t1 * ddy))};
+    a = na;
+    b = nb;
+}
+
+void stampDisc(Mask& mask, int x, int y, int width) {
+    const int half = width / 2;
+    for (int oy = -half; oy < width - half; ++oy)
+        for (int ox = -half; ox < width - half; ++ox) {
+            const double cx = ox + 0.5 - (width % 2 ? 0.5 : 0.0), cy = oy + 0.5 - (width % 2 ? 0.5 : 0.0);
+            if (cx * cx + cy * cy <= (width / 2.0) * (width / 2.0))
+                mask.set(x + ox, y + oy, 1);
+        }
+}
+
 void rasterLine(Mask& mask, POINT a, POINT b, int width, Styler& styler) {
+    const bool wide = width > 1;
+    if (std::abs(double(b.x) - a.x) > 65536 || std::abs(double(b.y) - a.y) > 65536) {
+        RECT grown = mask.box;
+        InflateRect(&grown, width, width);
+        shortenToBox(a, b, grown);
+    }
     const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int err = dx - dy;
     int x = a.x, y = a.y;
-    const int half = width / 2;
     while (x != b.x || y != b.y) {
-        if (width <= 1) {
+        if (!wide) {
             const uint8_t v = styler.next();
             if (v)
                 mask.set(x, y, v);
         } else {
             // Round pen: a disc of the pen's width at every step.
-            for (int oy = -half; oy < width - half; ++oy)
-                for (int ox = -half; ox < width - half; ++ox) {
-                    const double cx = ox + 0.5 - (width % 2 ? 0.5 : 0.0),
-                                 cy = oy + 0.5 - (width % 2 ? 0.5 : 0.0);
-                    if (cx * cx + cy * cy <= (width / 2.0) * (width / 2.0))
-                        mask.set(x + ox, y + oy, 1);
-                }
+            stampDisc(mask, x, y, width);
         }
         const int e2 = 2 * err;
         if (e2 > -dy) {
@@ -94,6 +134,9 @@ void rasterLine(Mask& mask, POINT a, POINT b, int width, Styler& styler) {
             y += sy;
         }
     }
+    // A wide pen has round ends at both points.
+    if (wide)
+        stampDisc(mask, b.x, b.y, width);
 }
 
 bool drawPolyline(DeviceContext& dc, const POINT* pts, int count) {

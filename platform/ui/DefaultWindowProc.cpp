@@ -250,6 +250,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETMINMAXINFO:
         return 0;
+    case WM_SETREDRAW:
+        // Redrawing off: the window stops being drawn (and hit) until it is turned on again,
+        // without being hidden; turning it on does not repaint by itself.
+        if (wParam)
+            w.style |= WS_VISIBLE;
+        else
+            w.style &= ~WS_VISIBLE;
+        return 0;
     case WM_SETTEXT: {
         const char* t = reinterpret_cast<const char*>(lParam);
         w.text = t ? t : "";

@@ -5,6 +5,7 @@
 
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/Painting.h"
+#include "platform/gfx/Region.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
 
@@ -68,9 +69,9 @@ RectSet AreaFrom(const WindowRecord& w, const RECT* rect, HRGN region) {
     if (rect)
         area.Add(*rect);
     else if (region) {
-        RECT box{};
-        GetRgnBox(region, &box); // the bounding box: repainting a little more is harmless
-        area.Add(box);
+        if (auto* r = gfx::HandleTable::instance().get<gfx::Region>(region, gfx::ObjectKind::Region))
+            for (const RECT& rc : r->rects)
+                area.Add(rc);
     } else
         area.Add(ClientBox(w));
     return area;

@@ -317,3 +317,46 @@ TEST(GdiObjects, WrongStaleAndNullHandlesAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RasterOps, LinesFarOutsideTheSurfaceDrawTheirVisiblePart) {
+    struct Case {
+        POINT a, b;
+        int width;
+        int x, y; // a pixel that must be drawn
+    } cases[] = {
+        {{-1000000000, 5}, {1000000000, 5}, 1, 10, 5},
+        {{-1000000000, -1000000000}, {1000000000, 1000000000}, 1, 7, 7},
+        {{5, -2000000000}, {5, 2000000000}, 3, 5, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Canvas cv(20, 20);
+        HPEN pen = CreatePen(PS_SOLID, c.width, RGB(0, 0, 0));
+        SelectObject(cv.dc, pen);
+        MoveToEx(cv.dc, c.a.x, c.a.y, nullptr);
+        LineTo(cv.dc, c.b.x, c.b.y);
+        EXPECT_EQ(cv.At(c.x, c.y), RGB(0, 0, 0));
+        SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
+TEST(RasterOps, WidePensHaveRoundEnds) {
+    Canvas cv(30, 20);
+    HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+    SelectObject(cv.dc, pen);
+    MoveToEx(cv.dc, 5, 10, nullptr);
+    LineTo(cv.dc, 20, 10);
+    const RECT ink = cv.Ink();
+    EXPECT_EQ(ink.left, 3);
+    EXPECT_EQ(ink.right, 23) << "the end point is covered by the cap";
+    EXPECT_EQ(ink.top, 8);
+    EXPECT_EQ(ink.bottom, 13);
+    EXPECT_NE(cv.At(3, 8), RGB(0, 0, 0)) << "rounded corner";
+    SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+} // namespace

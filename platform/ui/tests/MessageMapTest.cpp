@@ -235,3 +235,46 @@ TEST_F(MessageMaps, PreTranslateWalksFromTheTargetUpToTheApplication) {
     EXPECT_EQ(log, (Strings{"app", "inner", "middle"}));
     app.m_pMainWnd = nullptr;
 }
+
+namespace {
+
+// Deletes itself when its window goes, like frames and views; a click closes it.
+class CSelfDeleting : public CWnd {
+  public:
+    static int alive;
+    CSelfDeleting() { ++alive; }
+    ~CSelfDeleting() override { --alive; }
+
+  protected:
+    void OnLButtonDown(UINT, CPoint) { DestroyWindow(); }
+    void OnTimer(UINT_PTR) { ::PostMessage(m_hWnd, WM_APP + 1, 0, 0); }
+    void PostNcDestroy() override { delete this; }
+    DECLARE_MESSAGE_MAP()
+};
+int CSelfDeleting::alive = 0;
+
+BEGIN_MESSAGE_MAP(CSelfDeleting, CWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(MessageMaps, AWindowMayDestroyItselfInItsOwnHandler) {
+    auto* w = new CSelfDeleting;
+    ASSERT_TRUE(w->CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    HWND h = w->m_hWnd;
+    w->SetCapture();
+    w->SetTimer(1, 100);
+    ::PostMessage(h, WM_APP + 2, 0, 0);
+    driver.Advance(100); // the timer posts one more message for it
+    // Press and release in one go: the release is queued for a window that is gone.
+    DesktopMouseButton(POINT{10, 10}, MouseButton::Left, true);
+    DesktopMouseButton(POINT{10, 10}, MouseButton::Left, false);
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(CSelfDeleting::alive, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(::PostMessage(h, WM_APP, 0, 0)); // no window, no message
+    driver.Advance(500);                          // and its timer went with it
+}

@@ -178,3 +178,24 @@ TEST_F(Painting, AWindowRegionShapesWhatTheScreenShows) {
     driver.RunUntilIdle();
     EXPECT_EQ(desktop.ScreenPixel(150, 120), kRed);
 }
+
+TEST_F(Painting, RegionsInvalidateExactlyAndRedrawCanBeSwitchedOff) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    HRGN a = CreateRectRgn(10, 10, 20, 20), b = CreateRectRgn(50, 50, 60, 60);
+    CombineRgn(a, a, b, RGN_OR);
+    InvalidateRgn(top, a, FALSE);
+    DeleteObject(a);
+    DeleteObject(b);
+    RECT u;
+    ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+    EXPECT_EQ(u.left, 10);
+    EXPECT_EQ(u.bottom, 60);
+    ValidateRect(top, nullptr);
+    SendMessage(top, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_FALSE(GetUpdateRect(top, &u, FALSE)); // nothing is collected while redraw is off
+    SendMessage(top, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(top));
+}

@@ -1,4 +1,5 @@
 #include "platform/base/Memory.h"
+#include "platform/base/Paths.h"
 #include "platform/resources/LayoutTable.h"
 #include "platform/resources/Resources.h"
 #include "tools/rc/ResourceCompiler.h"
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -273,6 +275,37 @@ TEST(ResourceCompiler, IncludesShareDefinitions) {
     std::string loop = dir.Write("loop.rsrc", "include \"loop.rsrc\"\n");
     ResourceCompiler again;
     EXPECT_FALSE(again.CompileFile(loop));
+}
+
+} // namespace
+
+namespace {
+
+// The program writes the bundle only when the sources compiled without an error, and
+// never leaves a half-written file behind.
+TEST(ResourceCompiler, ProgramWritesNothingWhenThereAreErrors) {
+    TempFolder dir;
+    const std::string mqrc = GetExecutableFolder() + "/mqrc";
+    ASSERT_EQ(::access(mqrc.c_str(), X_OK), 0) << mqrc;
+    struct Case {
+        const char* source;
+        int status;
+    } cases[] = {
+        {"string 1 \"fine\"\n", 0},
+        {"string 1 \"fine\"\nstring x \"bad\"\n", 1},
+        {"menu 1 {\n", 1},
+    };
+    for (const Case& c : cases) {
+        std::string src = dir.Write("in.rsrc", c.source);
+        std::string out = dir.path() + "/Out.mqres";
+        ::unlink(out.c_str());
+        std::string cmd = "'" + mqrc + "' -o '" + out + "' '" + src + "' 2>/dev/null";
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << c.source;
+        EXPECT_EQ(WEXITSTATUS(rc), c.status) << c.source;
+        EXPECT_EQ(::access(out.c_str(), F_OK) == 0, c.status == 0) << c.source;
+        EXPECT_NE(::access((out + ".tmp").c_str(), F_OK), 0) << c.source;
+    }
 }
 
 } // namespace
