@@ -143,6 +143,8 @@ class CWnd : public CCmdTarget {
     static CWnd* GetForegroundWindow() { return FromHandle(::GetForegroundWindow()); }
     CWnd* GetLastActivePopup() const { return FromHandle(::GetLastActivePopup(m_hWnd)); }
     virtual void CalcWindowRect(RECT* clientRect, UINT adjustType = 0);
+    // The window takes the region over (see ::SetWindowRgn).
+    int SetWindowRgn(HRGN region, BOOL redraw) { return ::SetWindowRgn(m_hWnd, region, redraw); }
 
     // Painting
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
