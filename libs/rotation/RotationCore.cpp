@@ -144,6 +144,40 @@ HGLOBAL DoRotation(HGLOBAL dib, float angle, COLORREF fill) {
     if (bpp != 1 && bpp != 4 && bytesPerPixel == 0)
         return result; // unknown depth: background only
 
+    // Exact turns with whole-byte pixels: the source position moves by a fixed step along a
+    // destination row, so each pixel is one bounds test and one copy.
+    if (t.exact && bytesPerPixel > 0) {
+        const int64_t adjQ = (t.quarter == 2 || t.quarter == 3) ? -1 : 0;
+        const int64_t adjP = (t.quarter == 1 || t.quarter == 2) ? -1 : 0;
+        const int64_t bpp8 = bytesPerPixel;
+        for (int64_t r = 0; r < newH; ++r) {
+            const int64_t Y = minY + r;
+            BYTE* drow = dstBits + uint64_t(r) * dstStride;
+            int64_t Q = minX * t.cosI + Y * t.sinI + adjQ;
+            int64_t P = Y * t.cosI - minX * t.sinI + adjP;
+            for (int64_t i = 0; i < newW; ++i, Q += t.cosI, P -= t.sinI) {
+                if (Q < 0 || Q >= W || P < 0 || P >= H)
+                    continue;
+                const BYTE* sp = srcBits + uint64_t(P) * srcStride + uint64_t(Q) * bpp8;
+                BYTE* dp = drow + i * bpp8;
+                switch (bytesPerPixel) {
+                case 1:
+                    dp[0] = sp[0];
+                    break;
+                case 2:
+                    std::memcpy(dp, sp, 2);
+                    break;
+                case 3:
+                    std::memcpy(dp, sp, 3);
+                    break;
+                default:
+                    std::memcpy(dp, sp, 4);
+                }
+            }
+        }
+        return result;
+    }
+
     for (int64_t r = 0; r < newH; ++r) {
         const int64_t Y = minY + r;
         BYTE* drow = dstBits + uint64_t(r) * dstStride;

@@ -231,10 +231,8 @@ WORD Convert(const char* source, char* destination, int format) {
     } else {
         viewOk = imagecodec::ReadDibView(pic.bytes.data(), pic.bytes.size(), view);
     }
-    if (!viewOk)
-        return kConvertBadSource;
     std::vector<BYTE> bytes;
-    rc = Encode(view, format, bytes);
+    rc = viewOk ? Encode(view, format, bytes) : kConvertBadSource;
     if (pic.block)
         GlobalUnlock(pic.block);
     if (rc != kConvertOk)
