@@ -11,63 +11,34 @@ ProbeOutcome::~ProbeOutcome() {
         DibFree(thumbnail);
 }
 
-CThumbProbe::CThumbProbe() : m_loaders(CreateLoaders()) {}
+CThumbProbe::CThumbProbe() = default;
 
 void CThumbProbe::Probe(const std::string& path, int cellWidth, int cellHeight, ProbeOutcome& out) {
     out.info = ThumbItemInfo{};
     out.info.kind = kKindOther;
-    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    ScanRequest request;
+    request.folder = ParentFolder(path);
+    request.cellWidth = cellWidth;
+    request.cellHeight = cellHeight;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
     struct stat st {};
-    if (name == "." || name == ".." || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-        out.result = kProbeSkipped;
+    if (stat(path.c_str(), &st) == 0)
+        attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    out.result = m_engine.MakeItem(LastComponent(path), attributes, &request);
+    if (out.result != kItemMade) {
+        m_engine.ResetItemInfo();
         return;
     }
-    CImageFile file;
-    if (!file.Open(path)) {
-        out.result = kProbeCannotOpen;
-        return;
+    m_engine.GetItemInfo(out.info);
+    m_engine.ResetItemInfo();
+    out.thumbnail = out.info.thumbnail; // the outcome owns it from here
+    out.info.thumbnail = nullptr;
+    CDib dib;
+    if (out.thumbnail && dib.Attach(out.thumbnail)) {
+        out.thumbWidth = dib.GetWidth();
+        out.thumbHeight = dib.GetHeight();
+        dib.Detach();
     }
-    CImageLoader* loader = nullptr;
-    for (auto& candidate : m_loaders) {
-        if (!file.SeekToBegin())
-            break;
-        if (candidate->IsMine(file, nullptr)) {
-            loader = candidate.get();
-            break;
-        }
-    }
-    if (!loader) {
-        out.result = kProbeNoLoader;
-        return;
-    }
-    file.SeekToBegin();
-    out.info.enlarge = 0;
-    if (loader->Load(file, out.info) != 0) {
-        loader->Free();
-        out.result = kProbeLoadFailed;
-        return;
-    }
-    if (out.info.kind == kKindOther) {
-        loader->Free();
-        out.result = kProbeMade;
-        return;
-    }
-    // A thumbnail that cannot be fitted or made is a failed item, not a black one.
-    RECT fit{};
-    HGLOBAL thumb = nullptr;
-    if (CalcFitRect(&fit, cellWidth, cellHeight, out.info.width, out.info.height, out.info.enlarge) == 0)
-        thumb = DibCreate(fit.right - fit.left, fit.bottom - fit.top, 24);
-    if (thumb && loader->MakeThumb(thumb, cellWidth, cellHeight, 0, out.info) == 0) {
-        out.thumbnail = thumb;
-        out.thumbWidth = fit.right - fit.left;
-        out.thumbHeight = fit.bottom - fit.top;
-        out.result = kProbeMade;
-    } else {
-        if (thumb)
-            DibFree(thumb);
-        out.result = kProbeLoadFailed;
-    }
-    loader->Free();
 }
 
 bool WriteBitmapFile(const std::string& path, HGLOBAL dib) {

@@ -1,8 +1,9 @@
-// The loader chain over one file, as the thumbnail engine makes an item: the first loader
-// that claims the file, its Load, and MakeThumb into a 24-bit thumbnail fitted into the cell.
+// One file through the thumbnail engine's MakeItem: the first loader that claims the file, its
+// Load, and MakeThumb into a 24-bit thumbnail fitted into the cell.
 #pragma once
 
 #include "browser/images/Loaders.h"
+#include "browser/images/ThumbnailEngine.h"
 
 #include <memory>
 #include <string>
@@ -35,10 +36,9 @@ class CThumbProbe {
     // Creates the loaders (their Init messages go to the message-box sink).
     CThumbProbe();
     void Probe(const std::string& path, int cellWidth, int cellHeight, ProbeOutcome& out);
-    size_t LoaderCount() const { return m_loaders.size(); }
 
   private:
-    std::vector<std::unique_ptr<CImageLoader>> m_loaders;
+    CThumbnailEngine m_engine;
 };
 
 // Writes a packed bitmap as a .bmp file; false when it cannot.
