@@ -61,6 +61,21 @@ struct Styler {
         }
         return v;
     }
+    // The value at step k of a walk that starts at the pattern's beginning.
+    uint8_t at(long long k) const {
+        if (runs.empty())
+            return 1;
+        long long period = 0;
+        for (int r : runs)
+            period += r;
+        long long pos = k % period;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (pos < runs[i])
+                return (i % 2 == 0) ? 1 : (opaque ? 2 : 0);
+            pos -= runs[i];
+        }
+        return 1;
+    }
 };
 
 // One segment from a to b, b itself left out (surface coordinates).
@@ -238,25 +253,27 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (rectEmpty(mask.box))
         return TRUE;
     if (w == 1 && !dashPattern(pen->style).empty()) {
-        // Styled outline: one walk round the rectangle so that the pattern runs on.
+        // Styled outline: one walk round the rectangle so that the pattern runs on; only the
+        // steps inside the mask are visited, however large the rectangle.
         Styler styler(dashPattern(pen->style), dc->attrs().bkMode == OPAQUE);
-        const int l = outer.left, t = outer.top, rr = outer.right - 1, b = outer.bottom - 1;
-        std::vector<POINT> path;
-        for (int x = l; x < rr; ++x)
-            path.push_back({x, t});
-        for (int y = t; y < b; ++y)
-            path.push_back({rr, y});
-        for (int x = rr; x > l; --x)
-            path.push_back({x, b});
-        for (int y = b; y > t; --y)
-            path.push_back({l, y});
-        if (path.empty())
-            path.push_back({l, t});
-        for (const POINT& p : path) {
-            const uint8_t v = styler.next();
+        const long long l = outer.left, t = outer.top, rr = outer.right - 1, b = outer.bottom - 1;
+        const RECT& m = mask.box;
+        auto put = [&](long long x, long long y, long long k) {
+            const uint8_t v = styler.at(k);
             if (v)
-                mask.set(p.x, p.y, v);
-        }
+                mask.set(int(x), int(y), v);
+        };
+        const long long w = rr - l, h = b - t;
+        if (w == 0 && h == 0)
+            put(l, t, 0);
+        for (long long x = std::max<long long>(l, m.left); x < std::min<long long>(rr, m.right); ++x)
+            put(x, t, x - l); // top, left to right
+        for (long long y = std::max<long long>(t, m.top); y < std::min<long long>(b, m.bottom); ++y)
+            put(rr, y, w + (y - t)); // right, downwards
+        for (long long x = std::min<long long>(rr, m.right - 1); x > std::max<long long>(l, m.left - 1); --x)
+            put(x, b, w + h + (rr - x)); // bottom, right to left
+        for (long long y = std::min<long long>(b, m.bottom - 1); y > std::max<long long>(t, m.top - 1); --y)
+            put(l, y, 2 * w + h + (b - y)); // left, upwards
     } else {
         mask.fillRect(outer, 1);
         mask.fillRect(inner, 0);
@@ -321,8 +338,9 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     if (rectEmpty(mask.box))
         return TRUE;
     // Every other pixel of the outline, each pixel once (corners are not inverted twice).
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
+    const RECT& m = mask.box;
+    for (int y = m.top; y < m.bottom; ++y)
+        for (int x = m.left; x < m.right; ++x) {
             const bool edge = y == r.top || y == r.bottom - 1 || x == r.left || x == r.right - 1;
             if (edge && ((x + y) & 1) == 0)
                 mask.set(x, y, 1);

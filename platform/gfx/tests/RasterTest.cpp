@@ -343,6 +343,20 @@ TEST(RasterOps, LinesFarOutsideTheSurfaceDrawTheirVisiblePart) {
     }
 }
 
+TEST(RasterOps, HugeOutlinesOnlyWalkTheirVisiblePart) {
+    Canvas cv(20, 20);
+    HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    SelectObject(cv.dc, pen);
+    SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(cv.dc, 5, 5, 2000000000, 2000000000);
+    RECT focus{-2000000000, 10, 2000000000, 2000000000};
+    DrawFocusRect(cv.dc, &focus);
+    EXPECT_EQ(cv.At(5, 5), RGB(0, 0, 0));
+    EXPECT_NE(cv.InkCount(), 0);
+    SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
 TEST(RasterOps, WidePensHaveRoundEnds) {
     Canvas cv(30, 20);
     HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
@@ -357,6 +371,57 @@ TEST(RasterOps, WidePensHaveRoundEnds) {
     EXPECT_NE(cv.At(3, 8), RGB(0, 0, 0)) << "rounded corner";
     SelectObject(cv.dc, GetStockObject(BLACK_PEN));
     DeleteObject(pen);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RasterOps, StyledOutlinesRunTheirPatternRoundTheRectangle) {
+    struct Case {
+        int style;
+        int bkMode;
+        std::vector<int> onOff; // runs along the top edge from the left, starting with "on"
+    } cases[] = {
+        {PS_DASH, TRANSPARENT, {18, 6, 18, 6}},
+        {PS_DOT, TRANSPARENT, {3, 3, 3, 3}},
+        {PS_DASHDOT, TRANSPARENT, {9, 6, 3, 6, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        Canvas cv(100, 40);
+        HPEN pen = CreatePen(c.style, 1, RGB(0, 0, 0));
+        SelectObject(cv.dc, pen);
+        SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
+        SetBkMode(cv.dc, c.bkMode);
+        Rectangle(cv.dc, 2, 3, 90, 30);
+        int x = 2;
+        bool on = true;
+        for (int run : c.onOff) {
+            for (int i = 0; i < run; ++i, ++x)
+                EXPECT_EQ(cv.At(x, 3) == RGB(0, 0, 0), on) << "x " << x;
+            on = !on;
+        }
+        // The walk goes on down the right edge: the same number of drawn pixels whatever
+        // part of the rectangle is clipped away.
+        int full = cv.InkCount();
+        Canvas clipped(100, 40);
+        SelectObject(clipped.dc, pen);
+        SelectObject(clipped.dc, GetStockObject(NULL_BRUSH));
+        SetBkMode(clipped.dc, c.bkMode);
+        IntersectClipRect(clipped.dc, 50, 0, 100, 40);
+        Rectangle(clipped.dc, 2, 3, 90, 30);
+        SelectClipRgn(clipped.dc, nullptr); // read back everything
+        int right = 0;
+        for (int yy = 0; yy < 40; ++yy)
+            for (int xx = 50; xx < 100; ++xx)
+                right += cv.At(xx, yy) == RGB(0, 0, 0);
+        EXPECT_EQ(clipped.InkCount(), right);
+        EXPECT_GT(full, right);
+        SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+        SelectObject(clipped.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
 }
 
 } // namespace
