@@ -218,7 +218,7 @@ Stock& stock() {
         }
         st->system = makeStockFont(16, "System", FW_BOLD);
         st->gui = makeStockFont(-12, "ＭＳ Ｐゴシック", FW_NORMAL);
-        st->fixed = makeStockFont(16, "ＭＳ ゴシック", FW_NORMAL);
+        st->fixed = makeStockFont(16, "monospace", FW_NORMAL);
         st->bitmap = new Bitmap(1, 1, 1);
         st->bitmap->markStock();
         HandleTable::instance().add(st->bitmap);
