@@ -14,6 +14,9 @@
 #include "platform/ui/Window.h"
 #ifdef MQ_PEER_GTK
 #include "platform/ui/backend/gtk/GtkDesktop.h"
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0"; // GTK keeps allocations for the life of the process
+}
 #else
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 #endif
