@@ -233,7 +233,7 @@ std::unique_ptr<GtkDesktop> GtkDesktop::Open() {
     return d;
 }
 
-GtkDesktop::GtkDesktop() = default;
+GtkDesktop::GtkDesktop() : clipboard_(std::make_unique<GtkClipboardStore>()) {}
 
 GtkDesktop::~GtkDesktop() {
     if (GetWindowBackend() == this)
@@ -244,6 +244,7 @@ GtkDesktop::~GtkDesktop() {
         gtk_widget_destroy(n->window);
     }
     windows_.clear();
+    clipboard_.reset();
     FlushEvents();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/backend/gtk/GtkClipboardStore.h"
 
 #include <atomic>
 #include <memory>
@@ -29,6 +30,7 @@ class GtkDesktop final : public WindowBackend {
     void SurfaceDamaged(HWND topLevel, const RECT& area) override;
     void CursorChanged(HCURSOR cursor) override;
     void CursorClipChanged(const RECT* rect) override;
+    ClipboardStore* Clipboard() override { return clipboard_.get(); }
 
     // The beep of MessageBeep.
     void Beep();
@@ -51,6 +53,7 @@ class GtkDesktop final : public WindowBackend {
     bool clipped_ = false;
     RECT clip_{};
     HWND grabbed_ = nullptr;
+    std::unique_ptr<GtkClipboardStore> clipboard_;
 
     friend struct GtkDesktopEvents;
 };
