@@ -571,7 +571,8 @@ int CThumbnailEngine::Start(const ScanRequest& request) {
         m_request = request;
     m_request.threadId = std::this_thread::get_id();
     m_request.engine = this;
-    EnsureNotifier();
+    if (m_request.listWindow || m_request.frameWindow)
+        EnsureNotifier();
 
     auto run = std::make_shared<Run>();
     run->request = m_request;
