@@ -38,6 +38,8 @@ class WindowBackend {
     virtual void CursorClipChanged(const RECT* rect) {}
     // Where the clipboard lives; null means the per-session store of ClipboardStore.h.
     virtual class ClipboardStore* Clipboard() { return nullptr; }
+    // The desktop's bell.
+    virtual void Beep() {}
 };
 
 // Installs the backend the window system runs on and makes the calling thread the user-

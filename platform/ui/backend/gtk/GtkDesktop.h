@@ -32,8 +32,7 @@ class GtkDesktop final : public WindowBackend {
     void CursorClipChanged(const RECT* rect) override;
     ClipboardStore* Clipboard() override { return clipboard_.get(); }
 
-    // The beep of MessageBeep.
-    void Beep();
+    void Beep() override;
     // Runs GTK's pending events without waiting (the window system's queue is not run).
     void FlushEvents();
     // Starts a move of the window by the window manager, following the pointer from the
@@ -53,6 +52,9 @@ class GtkDesktop final : public WindowBackend {
     bool clipped_ = false;
     RECT clip_{};
     HWND grabbed_ = nullptr;
+    struct _GdkWindow* grabWindow_ = nullptr; // holds the pointer grab
+    struct _GdkWindow* confine_ = nullptr;    // the ClipCursor rectangle
+    bool grabConfined_ = false;
     std::unique_ptr<GtkClipboardStore> clipboard_;
 
     friend struct GtkDesktopEvents;

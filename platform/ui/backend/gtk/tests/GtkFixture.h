@@ -46,6 +46,10 @@ inline LRESULT ColourProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (m == WM_LBUTTONDOWN)
             SetFocus(h);
         return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == h)
+            g_events.push_back({GetWindowTextOf(h), m, w, l});
+        break;
     case WM_COMMAND:
         g_events.push_back({GetWindowTextOf(h), m, w, l});
         return 77;
