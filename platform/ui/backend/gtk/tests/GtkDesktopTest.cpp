@@ -1,0 +1,148 @@
+#include "GtkFixture.h"
+
+#include <thread>
+
+extern "C" const char* __asan_default_options() {
+    // GTK and fontconfig keep allocations for the life of the process.
+    return "detect_leaks=0";
+}
+
+using namespace test;
+
+namespace {
+
+TEST_F(GtkBackend, FrameWithChildrenShowsWhatItPainted) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 80, 500, 380}, kGrey);
+    Make("red", WS_CHILD | WS_VISIBLE, {20, 20, 140, 120}, kRed, frame);
+    HWND blue = Make("blue", WS_CHILD | WS_VISIBLE, {200, 100, 360, 260}, kBlue, frame);
+    Pump(400);
+    GdkPixbuf* shot = Screen();
+    Save(shot, "gtk-frame.png");
+    struct Case {
+        const char* what;
+        int x, y;
+        COLORREF colour;
+    } cases[] = {
+        {"desktop left of the frame", 50, 200, RGB(0, 0, 0)},
+        {"frame background", 110, 370, kGrey},
+        {"red child", 180, 150, kRed},
+        {"blue child", 380, 300, kBlue},
+        {"between the children", 270, 120, kGrey},
+        {"below the frame", 300, 420, RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Pixel(shot, c.x, c.y), c.colour) << c.what;
+    g_object_unref(shot);
+
+    // What is invalidated is drawn again, and only that.
+    SetWindowLongPtr(blue, GWL_USERDATA, LONG_PTR(kGreen));
+    InvalidateRect(blue, nullptr, TRUE);
+    Pump(300);
+    shot = Screen();
+    Save(shot, "gtk-frame-repainted.png");
+    EXPECT_EQ(Pixel(shot, 380, 300), kGreen);
+    EXPECT_EQ(Pixel(shot, 180, 150), kRed);
+    g_object_unref(shot);
+
+    // Moved windows are shown where they now are.
+    MoveWindow(frame, 300, 200, 400, 300, TRUE);
+    Pump(300);
+    shot = Screen();
+    EXPECT_EQ(Pixel(shot, 380, 250), kRed);
+    EXPECT_EQ(Pixel(shot, 150, 150), RGB(0, 0, 0));
+    g_object_unref(shot);
+}
+
+TEST_F(GtkBackend, RealClicksAndTypingReachTheRightWindows) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 100, 500, 400}, kGrey);
+    Make("left", WS_CHILD | WS_VISIBLE, {10, 10, 190, 290}, kRed, frame);
+    Make("right", WS_CHILD | WS_VISIBLE, {210, 10, 390, 290}, kBlue, frame);
+    SetActiveWindow(frame);
+    Pump(300);
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "350", "200", "click", "1"}), 0);
+    Pump(200);
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "150", "250", "click", "1"}), 0);
+    Pump(200);
+    std::vector<std::string> clicks;
+    for (const Event& e : g_events)
+        if (e.message == WM_LBUTTONDOWN)
+            clicks.push_back(e.window + "@" + std::to_string(GET_X_LPARAM(e.lParam)) + "," +
+                             std::to_string(GET_Y_LPARAM(e.lParam)));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"right@40,90", "left@40,140"}));
+
+    g_events.clear();
+    ASSERT_EQ(RunTool({"xdotool", "type", "--delay", "20", "Ab1 ;"}), 0);
+    ASSERT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
+    Pump(300);
+    std::string typed;
+    bool allLeft = true;
+    for (const Event& e : g_events)
+        if (e.message == WM_CHAR) {
+            typed += char(e.wParam);
+            allLeft = allLeft && e.window == "left";
+        }
+    EXPECT_EQ(typed, "Ab1 ;\r");
+    EXPECT_TRUE(allLeft) << "characters go to the window with the focus";
+    bool sawReturnKey = false;
+    for (const Event& e : g_events)
+        sawReturnKey = sawReturnKey || (e.message == WM_KEYDOWN && e.wParam == VK_RETURN);
+    EXPECT_TRUE(sawReturnKey);
+
+    g_events.clear();
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "350", "200", "click", "5"}), 0);
+    Pump(200);
+    int wheel = 0;
+    for (const Event& e : g_events)
+        if (e.message == WM_MOUSEWHEEL)
+            wheel += GET_WHEEL_DELTA_WPARAM(e.wParam);
+    EXPECT_EQ(wheel, -WHEEL_DELTA);
+}
+
+TEST_F(GtkBackend, PopupOpensAtItsScreenPositionWithoutActivation) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {50, 50, 450, 350}, kGrey);
+    SetActiveWindow(frame);
+    Pump(200);
+    HWND popup = Make("popup", WS_POPUP, {600, 420, 720, 480}, kGreen, frame, WS_EX_TOOLWINDOW);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    Pump(300);
+    GdkPixbuf* shot = Screen();
+    Save(shot, "gtk-popup.png");
+    EXPECT_EQ(Pixel(shot, 601, 421), kGreen);
+    EXPECT_EQ(Pixel(shot, 718, 478), kGreen);
+    EXPECT_EQ(Pixel(shot, 598, 418), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(shot, 722, 482), RGB(0, 0, 0));
+    g_object_unref(shot);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    RECT work = desktop->WorkArea();
+    EXPECT_EQ(work.right - work.left, 1024);
+    EXPECT_EQ(work.bottom - work.top, 768);
+}
+
+TEST_F(GtkBackend, PostsFromAnotherThreadWakeTheLoop) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, kGrey);
+    Pump(100);
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PostMessage(frame, WM_CHAR, 'z', 0);
+    });
+    const uint64_t start = desktop->NowMs();
+    MSG m;
+    bool got = false;
+    while (!got && desktop->NowMs() - start < 5000) {
+        if (GetMessage(&m, nullptr, 0, 0) && m.message == WM_CHAR)
+            got = true;
+        else
+            DispatchMessage(&m);
+    }
+    poster.join();
+    EXPECT_TRUE(got);
+    EXPECT_LT(desktop->NowMs() - start, 3000u);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new test::XvfbSession);
+    return RUN_ALL_TESTS();
+}
