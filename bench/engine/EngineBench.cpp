@@ -144,7 +144,7 @@ void BM_EngineMakeItem(benchmark::State& state) {
         state.counters["picture_MiB"] = double(kWidth) * kHeight * 3 / (1024.0 * 1024.0);
     }
 }
-BENCHMARK(BM_EngineMakeItem)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineMakeItem)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The two halves of MakeItem apart: the JPEG stand-in's full decode, and the scaling of one
 // decoded picture into the thumbnail.
@@ -169,7 +169,7 @@ void BM_DecoderOnly(benchmark::State& state) {
     SetRate(state, made);
     FreeLibrary(library);
 }
-BENCHMARK(BM_DecoderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecoderOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_ScaleOnly(benchmark::State& state) {
     HGLOBAL picture = DibCreate(kWidth, kHeight, 24);
@@ -207,7 +207,7 @@ void BM_DjpegFull(benchmark::State& state) {
         }
     SetRate(state, made);
 }
-BENCHMARK(BM_DjpegFull)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DjpegFull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_DjpegScale8(benchmark::State& state) {
     Folder& f = Files();
@@ -222,7 +222,7 @@ void BM_DjpegScale8(benchmark::State& state) {
         }
     SetRate(state, made);
 }
-BENCHMARK(BM_DjpegScale8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DjpegScale8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_Vipsthumbnail(benchmark::State& state) {
     Folder& f = Files();

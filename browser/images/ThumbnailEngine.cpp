@@ -242,20 +242,14 @@ struct NoCaseLess {
 };
 using ThumbnailCache = std::multimap<std::string, CachedThumbnail, NoCaseLess>;
 
-// The entry for a name: the one of exactly that name when it is still there, else another
-// whose name differs only in case; an entry whose holder was already taken is no hit.
-CachedThumbnail* FindCachedThumbnail(ThumbnailCache& cache, const std::string& name) {
+// The cached entry for a name whose holder is still there: with `exact`, only the entry of
+// exactly that name; else one whose name differs only in case.
+CachedThumbnail* FindCachedThumbnail(ThumbnailCache& cache, const std::string& name, bool exact) {
     auto [first, last] = cache.equal_range(name);
-    CachedThumbnail* other = nullptr;
-    for (auto it = first; it != last; ++it) {
-        if (!it->second.holder)
-            continue;
-        if (it->second.name == name)
+    for (auto it = first; it != last; ++it)
+        if (it->second.holder && (it->second.name == name) == exact)
             return &it->second;
-        if (!other)
-            other = &it->second;
-    }
-    return other;
+    return nullptr;
 }
 
 void FreeHolder(CDibHolder* holder) {
@@ -309,23 +303,42 @@ void Rescan(CThumbnailEngine::Run& run, const std::vector<FindData>& entries) {
         cache.emplace(record->name, entry);
     }
     store.RemoveAll(0);
+    // Each file first takes the entry of its own name, and only then may a file take an entry
+    // whose name differs only in case (a card renamed on a system that ignores case): on a
+    // file system that keeps "a.jpg" and "A.jpg" apart each keeps its own thumbnail.
+    struct Listed {
+        CItemInfo* record;
+        CachedThumbnail* hit;
+        CDibHolder* holder;
+    };
+    std::vector<Listed> listed;
     for (const FindData& entry : entries) {
         if (run.exit.load())
             break;
         if (entry.isFolder || entry.name == "." || entry.name == "..")
             continue;
-        CItemInfo* record = NewRecord(entry);
-        if (CachedThumbnail* hit = FindCachedThumbnail(cache, entry.name)) {
-            if (SameTime(hit->lastWrite, entry.lastWriteTime)) {
-                record->thumbnail = hit->holder;
-                record->state = HolderOwnsBitmap(hit->holder) ? kThumbDone : kThumbPending;
+        listed.push_back({NewRecord(entry), nullptr, nullptr});
+    }
+    for (bool exact : {true, false})
+        for (Listed& l : listed)
+            if (!l.hit)
+                if (CachedThumbnail* hit = FindCachedThumbnail(cache, l.record->name, exact)) {
+                    l.hit = hit;
+                    l.holder = hit->holder;
+                    hit->holder = nullptr; // taken: not freed below, not found again
+                }
+    for (Listed& l : listed) {
+        CItemInfo* record = l.record;
+        if (l.hit) {
+            if (SameTime(l.hit->lastWrite, record->lastWrite)) {
+                record->thumbnail = l.holder;
+                record->state = HolderOwnsBitmap(l.holder) ? kThumbDone : kThumbPending;
             } else {
-                FreeHolder(hit->holder);
+                FreeHolder(l.holder);
                 record->thumbnail = new CDibHolder;
             }
-            hit->holder = nullptr;
-            record->kind = hit->kind;
-            record->flags = hit->flags;
+            record->kind = l.hit->kind;
+            record->flags = l.hit->flags;
         } else {
             record->thumbnail = new CDibHolder;
             record->kind = kKindOther;
@@ -558,7 +571,8 @@ int CThumbnailEngine::Start(const ScanRequest& request) {
         m_request = request;
     m_request.threadId = std::this_thread::get_id();
     m_request.engine = this;
-    EnsureNotifier();
+    if (m_request.listWindow || m_request.frameWindow)
+        EnsureNotifier();
 
     auto run = std::make_shared<Run>();
     run->request = m_request;

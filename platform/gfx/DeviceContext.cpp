@@ -52,6 +52,12 @@ void DeviceContext::setPrinter(std::unique_ptr<PrinterJob> job) {
     printer_ = std::move(job);
 }
 
+const PrinterPageSetup* DeviceContext::printerSetup() const {
+    if (printer_)
+        return &printer_->setup;
+    return compatiblePrinter_ ? &*compatiblePrinter_ : nullptr;
+}
+
 cairo_surface_t* DeviceContext::surface() const {
     if (type_ == Type::Memory)
         return attrs_.bitmap ? attrs_.bitmap->surface() : nullptr;
@@ -212,7 +218,7 @@ Stock& stock() {
         }
         st->system = makeStockFont(16, "System", FW_BOLD);
         st->gui = makeStockFont(-12, "ＭＳ Ｐゴシック", FW_NORMAL);
-        st->fixed = makeStockFont(16, "ＭＳ ゴシック", FW_NORMAL);
+        st->fixed = makeStockFont(16, "monospace", FW_NORMAL);
         st->bitmap = new Bitmap(1, 1, 1);
         st->bitmap->markStock();
         HandleTable::instance().add(st->bitmap);
@@ -293,8 +299,14 @@ void SetScreenMetrics(int width, int height) {
         g_screenHeight = height;
 }
 
-HDC CreateCompatibleDC(HDC) {
-    return toHandle<HDC>(new DeviceContext(DeviceContext::Type::Memory));
+HDC CreateCompatibleDC(HDC reference) {
+    auto* dc = new DeviceContext(DeviceContext::Type::Memory);
+    // A memory context made for a printer measures as the printer does.
+    if (DeviceContext* ref = findDc(reference); ref && ref->printerSetup()) {
+        dc->setCompatiblePrinter(*ref->printerSetup());
+        dc->setDpi(ref->printerSetup()->dpi);
+    }
+    return toHandle<HDC>(dc);
 }
 
 HDC CreateDC(const char* driver, const char*, const char*, const void*) {
@@ -550,12 +562,12 @@ BOOL GetCurrentPositionEx(HDC hdc, POINT* out) {
 
 int GetDeviceCaps(HDC hdc, int index) {
     MQ_DC_OR(0);
-    const PrinterJob* job = dc->printer();
+    const PrinterPageSetup* job = dc->printerSetup();
     int width = screenWidth(), height = screenHeight(), dpi = 96;
     if (job) {
-        dpi = job->setup.dpi;
-        width = job->setup.printableWidth;
-        height = job->setup.printableHeight;
+        dpi = job->dpi;
+        width = job->printableWidth;
+        height = job->printableHeight;
     }
     switch (index) {
     case TECHNOLOGY:
@@ -580,13 +592,13 @@ int GetDeviceCaps(HDC hdc, int index) {
     case LOGPIXELSY:
         return dpi;
     case PHYSICALWIDTH:
-        return job ? job->setup.pageWidth : 0;
+        return job ? job->pageWidth : 0;
     case PHYSICALHEIGHT:
-        return job ? job->setup.pageHeight : 0;
+        return job ? job->pageHeight : 0;
     case PHYSICALOFFSETX:
-        return job ? job->setup.offsetX : 0;
+        return job ? job->offsetX : 0;
     case PHYSICALOFFSETY:
-        return job ? job->setup.offsetY : 0;
+        return job ? job->offsetY : 0;
     default:
         return 0;
     }

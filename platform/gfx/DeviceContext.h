@@ -8,6 +8,7 @@
 #include "platform/gfx/HandleTable.h"
 #include "platform/gfx/Palette.h"
 #include "platform/gfx/Pen.h"
+#include "platform/gfx/PrinterDC.h"
 #include "platform/gfx/Region.h"
 
 #include <cairo.h>
@@ -64,6 +65,10 @@ class DeviceContext : public GdiObject {
     void setDpi(int dpi) { dpi_ = dpi; }
     PrinterJob* printer() const { return printer_.get(); }
     void setPrinter(std::unique_ptr<PrinterJob> job);
+    // The printer this context answers for: its own, or the one of the context it was made
+    // compatible with; null for screen contexts.
+    const PrinterPageSetup* printerSetup() const;
+    void setCompatiblePrinter(const PrinterPageSetup& setup) { compatiblePrinter_ = setup; }
 
     // Logical to device and back (device = the context's own pixels, before the origin).
     POINT toDevice(POINT p) const;
@@ -88,6 +93,7 @@ class DeviceContext : public GdiObject {
     DcAttributes attrs_;
     std::vector<DcAttributes> saved_;
     std::unique_ptr<PrinterJob> printer_;
+    std::optional<PrinterPageSetup> compatiblePrinter_;
 };
 
 // Around every drawing call: brings the target (and a section source) up to date before and

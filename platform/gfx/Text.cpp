@@ -243,7 +243,9 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     for (const std::string& p : splitParagraphs(validText(text, count), single)) {
         Line para = stripPrefix(p, !(format & DT_NOPREFIX));
         para.width = measureWidth(font, lf, para);
-        if ((format & DT_WORDBREAK) && !single && boxWidth > 0 && para.width > boxWidth) {
+        // A box wider than any surface does not wrap (the layout counts in 1/1024 pixels).
+        if ((format & DT_WORDBREAK) && !single && boxWidth > 0 && boxWidth < 1000000 &&
+            para.width > boxWidth) {
             for (Line& l : wrap(font, lf, para, boxWidth))
                 lines.push_back(l);
         } else {

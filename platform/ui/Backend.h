@@ -36,6 +36,10 @@ class WindowBackend {
     virtual void CursorChanged(HCURSOR cursor) {}
     // The pointer is confined to `rect` (screen coordinates), or free again (null).
     virtual void CursorClipChanged(const RECT* rect) {}
+    // Where the clipboard lives; null means the per-session store of ClipboardStore.h.
+    virtual class ClipboardStore* Clipboard() { return nullptr; }
+    // The desktop's bell.
+    virtual void Beep() {}
 };
 
 // Installs the backend the window system runs on and makes the calling thread the user-

@@ -1,5 +1,7 @@
 #include "platform/ui/FrameWnd.h"
 
+#include "platform/resources/Resources.h"
+#include "platform/ui/Accelerators.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/WinApp.h"
 
@@ -84,7 +86,11 @@ BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, co
     return ok;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+    std::string doc;
+    if (LoadString(AfxGetResourceHandle(), resourceId, doc))
+        m_strTitle = doc.substr(0, doc.find('\n'));
+    m_hAccelTable = LoadAccelerators(AfxGetResourceHandle(), resourceId);
     return Create(nullptr, m_strTitle.c_str(), style, RECT{int(0x80000000), int(0x80000000), 0, 0}, parent,
                   nullptr, 0, context);
 }
@@ -364,7 +370,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG*) {
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    // Key presses anywhere in the frame go through its accelerators.
+    if (m_hAccelTable && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+        return TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg);
     return FALSE;
 }
 

@@ -21,8 +21,9 @@ class CFrameWnd : public CWnd {
                                                 int(0x80000000)},
                         CWnd* parent = nullptr, const char* menuName = nullptr, DWORD exStyle = 0,
                         CCreateContext* context = nullptr);
-    // Creates the frame from its resource id (title, menu and icon come with the resource
-    // bundles; the window itself is made here).
+    // Creates the frame from its resource id: the title is the first line of string
+    // `resourceId` and the accelerators are table `resourceId` of the resource module,
+    // where they exist.
     virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* parent = nullptr, CCreateContext* context = nullptr);
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
@@ -57,6 +58,7 @@ class CFrameWnd : public CWnd {
 
     std::string m_strTitle;
     DWORD m_dwDockStyle = 0;
+    HACCEL m_hAccelTable = nullptr; // from the resource id the frame was loaded with
 
   protected:
     DECLARE_MESSAGE_MAP()

@@ -450,3 +450,56 @@ TEST_F(EngineTest, PauseWaitsForThePausePoint) {
     EXPECT_EQ(log.Loaded().size(), 1u); // the removed records were skipped
     EXPECT_EQ(store_.GetTotalCount(), 1);
 }
+
+// A file takes the cached thumbnail of its own name first; one of a name that differs only in
+// case is taken only when no file of that exact name wants it.
+TEST_F(EngineTest, RescanGivesEachNameItsOwnThumbnail) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> decoded;
+        std::map<std::string, std::string> reused; // new name -> name whose thumbnail it keeps
+    };
+    const Case cases[] = {
+        {"a file of the other case appears with the same time",
+         [this] {
+             Write("A.bmp", fixtures::MakeBmp(20, 20, 24));
+             struct stat st {};
+             ASSERT_EQ(stat(Path("a.bmp").c_str(), &st), 0);
+             struct timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, Path("A.bmp").c_str(), times, 0), 0);
+         },
+         {"A.bmp"},
+         {{"a.bmp", "a.bmp"}}},
+        {"the file is renamed to the other case",
+         [this] { fs::rename(Path("a.bmp"), Path("A.bmp")); },
+         {},
+         {{"A.bmp", "a.bmp"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        store_.RemoveAll(1);
+        Counts(view_).done = 0;
+        Write("a.bmp", Bmp(10, 10));
+        LoaderLog log;
+        CThumbnailEngine engine(CountedLoaders(log));
+        ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+        ASSERT_TRUE(WaitDone());
+        std::map<std::string, HGLOBAL> before;
+        for (auto& [name, r] : Records())
+            before[name] = r.thumbnail->dib;
+        c.change();
+        log.ClearLoaded();
+        store_.ClearFiltered();
+        ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+        ASSERT_TRUE(WaitDone(2));
+        EXPECT_EQ(log.Loaded(), c.decoded);
+        auto after = Records();
+        for (auto& [now, was] : c.reused)
+            EXPECT_EQ(after.at(now).thumbnail->dib, before.at(was)) << now;
+        for (auto& [name, r] : after)
+            EXPECT_TRUE(OwnsBitmap(r)) << name;
+    }
+}

@@ -134,6 +134,10 @@ TEST(Printer, InformationContextAnswersAsThePrinter) {
     GetTextMetrics(dc, &tm);
     EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 80, 1) << "9.6 points at 600 dpi";
     EXPECT_FALSE(PrinterStartPage(dc));
+    HDC memory = CreateCompatibleDC(dc);
+    EXPECT_EQ(GetDeviceCaps(memory, LOGPIXELSX), 600) << "a memory context made for the printer";
+    EXPECT_EQ(GetDeviceCaps(memory, TECHNOLOGY), DT_RASPRINTER);
+    DeleteDC(memory);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     DeleteDC(dc);

@@ -2,6 +2,8 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
+#include "platform/resources/BundleWriter.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
@@ -308,4 +310,37 @@ TEST_F(Frame, ProfileCallsUseTheSettingsStoreUnderTheRegistryKey) {
     EXPECT_NE(f, nullptr);
     if (f)
         std::fclose(f);
+}
+
+TEST_F(Frame, TheFrameTakesItsTitleAndAcceleratorsFromItsResource) {
+    BundleWriter bundle;
+    bundle.AddString(130, "Frame Test\n\nTestDoc");
+    AcceleratorTable keys;
+    keys.entries.push_back(ACCEL{FVIRTKEY | FCONTROL, 'R', WORD(kCmdRefresh)});
+    bundle.AddAccelerators(130, keys);
+    std::string error;
+    ASSERT_TRUE(bundle.WriteFile(dir + "/test.res", error)) << error;
+    HINSTANCE module = LoadResourceLibraryFromPath(dir + "/test.res");
+    ASSERT_NE(module, nullptr);
+    AfxSetResourceHandle(module);
+
+    CTestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = static_cast<CTestFrame*>(app.m_pMainWnd);
+    auto* view = static_cast<CTestView*>(frame->GetActiveView());
+    EXPECT_EQ(frame->m_strTitle, "Frame Test");
+    EXPECT_EQ(frame->GetWindowText(), "無題 - Frame Test");
+    driver.RunUntilIdle();
+    EXPECT_NE(frame->m_hAccelTable, nullptr);
+    EXPECT_EQ(GetFocus(), view->m_hWnd);
+    view->log.clear();
+    driver.PressKey('R'); // without Ctrl: no command
+    EXPECT_TRUE(view->log.empty());
+    driver.KeyDown(VK_CONTROL);
+    driver.PressKey('R');
+    driver.KeyUp(VK_CONTROL);
+    EXPECT_EQ(view->log, (Strings{"refresh"}));
+    frame->DestroyWindow();
+    AfxSetResourceHandle(nullptr);
+    FreeResourceLibrary(module);
 }

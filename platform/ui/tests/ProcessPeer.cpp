@@ -5,11 +5,23 @@
 //   post <handle>           posts WM_COMMAND 32808 to the handle; must be refused
 //   second <name>           takes the instance lock as a second instance and asks the
 //                           first one to come to the front
+//   readfiles <file>        writes the clipboard's file list to <file>, one name a line,
+//                           then empties the clipboard
 #include "platform/base/InstanceLock.h"
+#include "platform/base/Memory.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ProcessWindows.h"
 #include "platform/ui/Window.h"
+#ifdef MQ_PEER_GTK
+#include "platform/ui/backend/gtk/GtkDesktop.h"
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0"; // GTK keeps allocations for the life of the process
+}
+#else
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
+#endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,7 +29,13 @@
 int main(int argc, char** argv) {
     if (argc != 3)
         return 100;
+#ifdef MQ_PEER_GTK
+    auto desktop = GtkDesktop::Open();
+    if (!desktop)
+        return 99;
+#else
     HeadlessDesktop desktop;
+#endif
     const std::string mode = argv[1];
     const std::string arg = argv[2];
     if (mode == "close") {
@@ -47,6 +65,28 @@ int main(int argc, char** argv) {
         if (!a)
             return 3;
         a->ActivatePreviousInstance(arg);
+        return 0;
+    }
+    if (mode == "readfiles") {
+        if (!OpenClipboard(nullptr))
+            return 2;
+        HGLOBAL h = GetClipboardData(CF_HDROP);
+        if (!h) {
+            CloseClipboard();
+            return 3;
+        }
+        FILE* out = fopen(arg.c_str(), "w");
+        if (!out)
+            return 4;
+        const UINT count = DragQueryFile(h, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            char name[4096];
+            DragQueryFile(h, i, name, sizeof name);
+            fprintf(out, "%s\n", name);
+        }
+        fclose(out);
+        EmptyClipboard();
+        CloseClipboard();
         return 0;
     }
     return 101;

@@ -82,8 +82,9 @@ struct GtkDesktopEvents {
         return TRUE;
     }
 
-    static POINT Confined(Native* n, POINT p, GdkDevice* device) {
-        GtkDesktop* d = n->desktop;
+    static POINT Confined(Native* n, POINT p, GdkDevice* device) { return Confined(n->desktop, p, device); }
+
+    static POINT Confined(GtkDesktop* d, POINT p, GdkDevice* device) {
         if (!d->clipped_)
             return p;
         POINT q{std::clamp(p.x, d->clip_.left, std::max(d->clip_.left, d->clip_.right - 1)),
@@ -165,6 +166,19 @@ struct GtkDesktopEvents {
         return TRUE;
     }
 
+    // Events of no window of ours (the confining window, while the pointer is outside our
+    // windows) still move our pointer; everything else goes to GTK.
+    static void Dispatch(GdkEvent* e, gpointer data) {
+        auto* d = static_cast<GtkDesktop*>(data);
+        if (d->confine_ && e->any.window == d->confine_) {
+            if (e->type == GDK_MOTION_NOTIFY)
+                DesktopMouseMove(
+                    Confined(d, RootPoint(e->motion.x_root, e->motion.y_root), e->motion.device));
+            return;
+        }
+        gtk_main_do_event(e);
+    }
+
     static void Commit(GtkIMContext*, const char* text, gpointer) { DesktopText(text); }
 
     static gboolean Crossing(GtkWidget*, GdkEventCrossing* e, gpointer data) {
@@ -229,21 +243,26 @@ std::unique_ptr<GtkDesktop> GtkDesktop::Open() {
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
     std::unique_ptr<GtkDesktop> d(new GtkDesktop());
+    gdk_event_handler_set(GtkDesktopEvents::Dispatch, d.get(), nullptr);
     InstallWindowBackend(d.get());
     return d;
 }
 
-GtkDesktop::GtkDesktop() = default;
+GtkDesktop::GtkDesktop() : clipboard_(std::make_unique<GtkClipboardStore>()) {}
 
 GtkDesktop::~GtkDesktop() {
     if (GetWindowBackend() == this)
         InstallWindowBackend(nullptr);
+    gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
     for (auto& [h, n] : windows_) {
         if (n->im)
             g_object_unref(n->im);
         gtk_widget_destroy(n->window);
     }
     windows_.clear();
+    if (confine_)
+        gdk_window_destroy(confine_);
+    clipboard_.reset();
     FlushEvents();
 }
 
@@ -330,8 +349,11 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
     if (!IsWindow(hwnd)) {
         if (n) {
             if (grabbed_ == hwnd) {
-                gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+                G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+                gdk_pointer_ungrab(GDK_CURRENT_TIME);
+                G_GNUC_END_IGNORE_DEPRECATIONS
                 grabbed_ = nullptr;
+                grabWindow_ = nullptr;
             }
             if (n->im)
                 g_object_unref(n->im);
@@ -478,24 +500,60 @@ void GtkDesktop::CursorClipChanged(const RECT* rect) {
     clipped_ = rect != nullptr;
     if (rect)
         clip_ = *rect;
+    if (clipped_) {
+        // The pointer is confined to a window: an input-only one below all others, so it
+        // takes no input from our windows, covering the rectangle.
+        const int width = std::max(1, int(clip_.right - clip_.left));
+        const int height = std::max(1, int(clip_.bottom - clip_.top));
+        if (!confine_) {
+            GdkWindowAttr attr{};
+            attr.wclass = GDK_INPUT_ONLY;
+            attr.window_type = GDK_WINDOW_TEMP;
+            attr.x = clip_.left;
+            attr.y = clip_.top;
+            attr.width = width;
+            attr.height = height;
+            attr.event_mask = 0;
+            confine_ = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
+        } else {
+            gdk_window_move_resize(confine_, clip_.left, clip_.top, width, height);
+        }
+        gdk_window_show_unraised(confine_);
+        gdk_window_lower(confine_);
+    } else if (confine_) {
+        gdk_window_hide(confine_);
+    }
+    grabConfined_ = !clipped_; // forces the grab to be made again
+    SyncCapture();
 }
 
 void GtkDesktop::SyncCapture() {
-    // SetCapture outside the window: a pointer grab on the captured window's top level.
+    // SetCapture outside the window is a pointer grab on the captured window's top level;
+    // ClipCursor confines that grab (or one of its own) to the rectangle.
     HWND capture = GetCapture();
     HWND top = capture ? GetAncestor(capture, GA_ROOT) : nullptr;
-    if (top == grabbed_)
+    Native* n = top ? Find(top) : nullptr;
+    GdkWindow* target = n && n->shown ? gtk_widget_get_window(n->window) : nullptr;
+    if (!target && clipped_)
+        target = confine_;
+    if (target == grabWindow_ && clipped_ == grabConfined_)
         return;
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-    if (grabbed_) {
-        gdk_seat_ungrab(seat);
-        grabbed_ = nullptr;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (grabWindow_)
+        gdk_pointer_ungrab(GDK_CURRENT_TIME);
+    grabWindow_ = nullptr;
+    grabbed_ = nullptr;
+    if (target) {
+        const GdkEventMask mask = GdkEventMask(GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                               GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK);
+        if (gdk_pointer_grab(target, TRUE, mask, clipped_ ? confine_ : nullptr, nullptr, GDK_CURRENT_TIME) ==
+            GDK_GRAB_SUCCESS) {
+            grabWindow_ = target;
+            grabbed_ = target == confine_ ? nullptr : top;
+        }
     }
-    if (Native* n = top ? Find(top) : nullptr)
-        if (GdkWindow* g = gtk_widget_get_window(n->window); g && n->shown)
-            if (gdk_seat_grab(seat, g, GDK_SEAT_CAPABILITY_POINTER, TRUE, nullptr, nullptr, nullptr,
-                              nullptr) == GDK_GRAB_SUCCESS)
-                grabbed_ = top;
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    grabConfined_ = clipped_;
 }
 
 void GtkDesktop::Beep() {

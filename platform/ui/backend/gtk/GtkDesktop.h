@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/backend/gtk/GtkClipboardStore.h"
 
 #include <atomic>
 #include <memory>
@@ -29,9 +30,9 @@ class GtkDesktop final : public WindowBackend {
     void SurfaceDamaged(HWND topLevel, const RECT& area) override;
     void CursorChanged(HCURSOR cursor) override;
     void CursorClipChanged(const RECT* rect) override;
+    ClipboardStore* Clipboard() override { return clipboard_.get(); }
 
-    // The beep of MessageBeep.
-    void Beep();
+    void Beep() override;
     // Runs GTK's pending events without waiting (the window system's queue is not run).
     void FlushEvents();
     // Starts a move of the window by the window manager, following the pointer from the
@@ -51,6 +52,10 @@ class GtkDesktop final : public WindowBackend {
     bool clipped_ = false;
     RECT clip_{};
     HWND grabbed_ = nullptr;
+    struct _GdkWindow* grabWindow_ = nullptr; // holds the pointer grab
+    struct _GdkWindow* confine_ = nullptr;    // the ClipCursor rectangle
+    bool grabConfined_ = false;
+    std::unique_ptr<GtkClipboardStore> clipboard_;
 
     friend struct GtkDesktopEvents;
 };

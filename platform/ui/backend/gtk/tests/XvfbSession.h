@@ -4,12 +4,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -67,15 +69,28 @@ class XvfbSession : public testing::Environment {
     static inline std::string display_;
 };
 
-// Runs a program to its end, calling `pump` meanwhile; its exit code (-1: did not end in
-// 20 s, or could not start).
-template <typename Pump> int RunProgram(std::vector<std::string> args, Pump pump) {
+// Starts a program (its standard output into `output` when given); 0 when it cannot start.
+inline pid_t Spawn(std::vector<std::string> args, const std::string& output = {}) {
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : 0;
+}
+
+// Runs a program to its end, calling `pump` meanwhile; its exit code (-1: did not end in
+// 20 s, or could not start).
+template <typename Pump>
+int RunProgram(std::vector<std::string> args, Pump pump, const std::string& output = {}) {
+    const pid_t pid = Spawn(std::move(args), output);
+    if (!pid)
         return -1;
     int status = 0;
     for (int i = 0; i < 2000; ++i) {
