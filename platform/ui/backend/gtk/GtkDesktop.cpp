@@ -361,6 +361,7 @@ uint64_t GtkDesktop::NowMs() {
 
 void GtkDesktop::WaitUntil(uint64_t deadlineMs) {
     SyncCapture();
+    SyncInputMethod();
     GMainContext* ctx = g_main_context_default();
     if (wakePending_.exchange(false)) {
         FlushEvents();
@@ -620,6 +621,19 @@ void GtkDesktop::SyncCapture() {
     }
     G_GNUC_END_IGNORE_DEPRECATIONS
     grabConfined_ = clipped_;
+}
+
+void GtkDesktop::SyncInputMethod() {
+    // The input method shows its candidates near the window with the focus.
+    HWND focus = GetFocus();
+    HWND top = focus ? GetAncestor(focus, GA_ROOT) : nullptr;
+    Native* n = top ? Find(top) : nullptr;
+    if (!n || !n->im)
+        return;
+    RECT r{};
+    GetWindowRect(focus, &r);
+    GdkRectangle at{int(r.left - n->rect.left), int(r.bottom - n->rect.top), 1, 1};
+    gtk_im_context_set_cursor_location(n->im, &at);
 }
 
 void GtkDesktop::Beep() {

@@ -45,6 +45,7 @@ class GtkDesktop final : public WindowBackend {
   private:
     GtkDesktop();
     void SyncCapture();
+    void SyncInputMethod();
     Native* Find(HWND hwnd);
 
     std::unordered_map<HWND, std::unique_ptr<Native>> windows_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
 
 #include <thread>
 
@@ -151,6 +152,33 @@ TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
     const int beeps = BeepCount();
     MessageBeep(MB_OK);
     EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+TEST_F(GtkBackend, NestedLoopsServeRealInputAndPostsFromOtherThreads) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 100, 300, 300}, kGrey);
+    SetActiveWindow(frame);
+    Pump(300);
+    // A click while a nested loop runs (as in a dialog) is served by that loop; a post from
+    // another thread ends it.
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        PostMessage(frame, WM_COMMAND, 4242, 0);
+    });
+    const pid_t clicker = Spawn({"xdotool", "sleep", "0.3", "mousemove", "150", "150", "click", "1"});
+    bool clicked = false;
+    const bool running = RunNestedLoop([&] {
+        for (const Event& e : g_events)
+            clicked = clicked || e.message == WM_LBUTTONDOWN;
+        for (const Event& e : g_events)
+            if (e.message == WM_COMMAND && e.wParam == 4242)
+                return false;
+        return true;
+    });
+    poster.join();
+    int status = 0;
+    waitpid(clicker, &status, 0);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(clicked) << "the nested loop served the click";
 }
 
 TEST_F(GtkBackend, PostsFromAnotherThreadWakeTheLoop) {
