@@ -47,6 +47,7 @@ class LinkTest : public ::testing::Test {
     void TearDown() override {
         if (port_ != nullptr)
             CloseCommPort(port_);
+        port_ = nullptr;
         if (camera_)
             camera_->Stop();
         for (int i = 0; i < SERIAL_PORT_COUNT; ++i)
