@@ -65,6 +65,18 @@ const char* CursorName(UINT shape) {
     return "default";
 }
 
+// Whether a window manager runs that can minimise windows; without one a minimised window
+// is hidden instead.
+bool CanIconify() {
+#ifdef GDK_WINDOWING_X11
+    GdkScreen* screen = gdk_display_get_default_screen(gdk_display_get_default());
+    if (GDK_IS_X11_SCREEN(screen))
+        return gdk_x11_screen_supports_net_wm_hint(screen,
+                                                   gdk_atom_intern_static_string("_NET_WM_STATE_HIDDEN"));
+#endif
+    return true;
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -420,7 +432,8 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         }
         return;
     }
-    const bool visible = IsWindowVisible(hwnd) && GetTopLevelSurface(hwnd);
+    const bool iconic = IsIconic(hwnd);
+    const bool visible = IsWindowVisible(hwnd) && GetTopLevelSurface(hwnd) && (!iconic || CanIconify());
     if (!n && !visible)
         return;
     const DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
@@ -511,7 +524,6 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
     } else {
         gtk_widget_shape_combine_region(n->window, nullptr);
     }
-    const bool iconic = IsIconic(hwnd);
     if (visible && !n->shown) {
         gtk_widget_show_all(n->window);
         gtk_window_move(w, r.left, r.top);

@@ -154,6 +154,30 @@ TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
     EXPECT_EQ(BeepCount(), beeps + 1);
 }
 
+TEST_F(GtkBackend, MinimisedAndWorkAreaSizedWindows) {
+    const RECT work = desktop->WorkArea();
+    HWND full = Make("full", WS_POPUP | WS_VISIBLE, work, kBlue);
+    Pump(300);
+    struct Case {
+        const char* what;
+        int show; // 0: as it is
+        COLORREF colour;
+    } cases[] = {
+        {"sized to the work area", 0, kBlue},
+        {"minimised", SW_MINIMIZE, RGB(0, 0, 0)},
+        {"restored", SW_RESTORE, kBlue},
+    };
+    for (const Case& c : cases) {
+        if (c.show)
+            ShowWindow(full, c.show);
+        Pump(300);
+        GdkPixbuf* shot = Screen();
+        for (POINT p : {POINT{work.left + 1, work.top + 1}, POINT{work.right - 2, work.bottom - 2}})
+            EXPECT_EQ(Pixel(shot, p.x, p.y), c.colour) << c.what << " at " << p.x << "," << p.y;
+        g_object_unref(shot);
+    }
+}
+
 TEST_F(GtkBackend, NestedLoopsServeRealInputAndPostsFromOtherThreads) {
     HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 100, 300, 300}, kGrey);
     SetActiveWindow(frame);
