@@ -127,9 +127,10 @@ CDriveMonitor::~CDriveMonitor() {
 
 DriveMonitorThread CDriveMonitor::Start(std::string& buffer, BOOL startThread, int interval,
                                         int includeFloppies, int examineFixed) {
+    // A running worker reads the options: it has to end before they change.
+    Stop();
     m_includeFloppies = includeFloppies;
     m_examineFixed = examineFixed;
-    Stop();
     Reset();
     ClearTable();
     ScanAllDrives(FALSE, buffer);

@@ -4,12 +4,15 @@
 #include "platform/base/Strings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -342,6 +345,39 @@ std::string join(const std::string& a, const std::string& b) {
     return a.back() == '/' ? a + b : a + "/" + b;
 }
 
+// A new file `prefix` + six random name characters, opened for reading and writing and
+// created with `perm` (less the umask); -1 with errno set when none can be made.
+int create_temporary(const std::string& prefix, mode_t perm, std::string& out) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<uint64_t> counter{0};
+    uint64_t seed =
+        (uint64_t(getpid()) << 32) ^ uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+        seed ^= uint64_t(std::random_device{}()) << 16;
+    } catch (...) {
+        // the clock and the counter still give distinct names; O_EXCL does the rest
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // splitmix64 over the seed and a process-wide counter
+        uint64_t v = seed + (counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull;
+        v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+        v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+        v ^= v >> 31;
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i, v /= 62)
+            name += kChars[v % 62];
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, perm);
+        if (fd >= 0) {
+            out = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
 std::optional<std::string> ResolveNoCase(const std::string& root, const std::string& relative) {
@@ -426,27 +462,20 @@ FileError ReplaceFileAtomically(const std::string& path, const std::function<boo
     const std::string folder = ParentFolder(path);
     if (!IsFolder(folder))
         return FileError::PathNotFound;
+    // Keep the mode of the file being replaced. A new file is created with 0666 and the
+    // kernel applies the umask: reading the umask means setting it, which would strip
+    // the protection of files other threads create at that moment.
+    struct stat old {};
+    const bool replacing = stat(path.c_str(), &old) == 0;
+    const mode_t mode = old.st_mode & 07777;
+
     // ".<name>.XXXXXX", the name cut so the whole stays within a file name's 255 bytes.
     std::string hidden(1, '.');
-    hidden.append(Utf8TruncateBytes(LastComponent(path), 240)).append(".XXXXXX");
-    const std::string tmpl = join(folder, hidden);
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    hidden.append(Utf8TruncateBytes(LastComponent(path), 240)).append(".");
+    std::string tmp;
+    const int fd = create_temporary(join(folder, hidden), replacing ? 0600 : 0666, tmp);
     if (fd < 0)
         return FileErrorFromErrno(errno);
-    const std::string tmp(name.data());
-
-    // Keep the mode of the file being replaced; a new file gets the usual 0666 & ~umask.
-    mode_t mode;
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
 
     auto fail = [&](FileError e) {
         close(fd);
@@ -464,7 +493,7 @@ FileError ReplaceFileAtomically(const std::string& path, const std::function<boo
         const FileError e = FileErrorFromErrno(errno);
         return fail(e == FileError::None || e == FileError::NotFound ? FileError::Other : e);
     }
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
+    if ((replacing && fchmod(fd, mode) != 0) || fsync(fd) != 0)
         return fail(FileErrorFromErrno(errno));
     if (close(fd) != 0) {
         const int e = errno;

@@ -3,6 +3,7 @@
 #include "browser/shell/tests/DriveFixtures.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace drive_test;
 
@@ -58,4 +59,36 @@ TEST(DriveMonitor, WorkerLooksAtEveryVolume) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], v.Root("vol31") + "/DCIM/100ABCDE/");
     EXPECT_EQ(monitor.GetEntries().back().status, kDriveCard);
+}
+
+// Starting again while the worker runs: the new options may only be stored once the old
+// worker has ended, as it reads them each time it classifies a volume.
+TEST(DriveMonitor, StartingAgainWhileTheWorkerRuns) {
+    Volumes v;
+    v.Add("removable", "E");
+    RecordingSink sink;
+    CDriveMonitor monitor(nullptr, 4321, &sink);
+    monitor.SetSettleDelay(0);
+    std::string buffer;
+    struct Case {
+        int includeFloppies, examineFixed;
+        const char* volume; // a fixed volume that appears while the worker runs
+        bool card;
+    } cases[] = {
+        {0, 1, "F", false},
+        {1, 0, "G", false},
+        {0, 1, "H", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(monitor.Start(buffer, TRUE, 10, c.includeFloppies, c.examineFixed), 0u);
+        // The worker classifies the new volume with the options in force. Nothing here
+        // synchronises with it meanwhile: only the order inside Start keeps the next
+        // start's options apart from this worker.
+        v.Add("fixed", c.volume, c.card ? kDcfCard : std::vector<std::string>{});
+        std::this_thread::sleep_for(200ms);
+    }
+    monitor.Stop();
+    auto texts = sink.WaitFor(1, 1s);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], v.Root("H") + "/DCIM/100ABCDE/");
 }

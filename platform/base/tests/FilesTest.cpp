@@ -3,6 +3,7 @@
 
 #include "TempFolder.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -305,6 +307,49 @@ TEST(Files, ReplaceFileAtomically) {
     EXPECT_EQ(ReplaceFileAtomically(t / "nofolder/x", "a", 1), FileError::PathNotFound);
     EXPECT_EQ(ReplaceFileAtomically(t.path() + "/", "a", 1), FileError::PathNotFound);
     EXPECT_EQ(entries_in(t.path()), 1u);
+}
+
+// The process's umask is shared by every thread: replacing a file must never change it,
+// not even for a moment, or files another thread creates meanwhile lose its protection.
+TEST(Files, ReplaceFileAtomicallyLeavesTheUmaskAlone) {
+    // tmpfs where there is one, so the many fsyncs cost nothing.
+    std::string tmpl =
+        (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm")
+                                             : std::filesystem::temp_directory_path().string()) +
+        "/mqtest.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::string folder = tmpl;
+    const mode_t saved = umask(022);
+    std::atomic<bool> stop{false};
+    std::atomic<int> created{0}, unprotected{0};
+    std::thread other([&] {
+        const std::string probe = folder + "/probe";
+        while (!stop.load()) {
+            const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0644)
+                ++unprotected;
+            ++created;
+            close(fd);
+            unlink(probe.c_str());
+        }
+    });
+    const std::string path = folder + "/new.txt";
+    for (int i = 0; i < 20000 && unprotected.load() == 0; ++i) {
+        ASSERT_EQ(ReplaceFileAtomically(path, "x", 1), FileError::None);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        ASSERT_EQ(st.st_mode & 0777, 0644u) << "a new file gets 0666 less the umask";
+        unlink(path.c_str());
+    }
+    stop = true;
+    other.join();
+    umask(saved);
+    std::filesystem::remove_all(folder);
+    EXPECT_GT(created.load(), 0);
+    EXPECT_EQ(unprotected.load(), 0) << "files made by another thread lost the umask's protection";
 }
 
 TEST(Files, ReplaceFileAtomicallyReportsAFullDisk) {

@@ -32,8 +32,8 @@ class GtkDesktop final : public WindowBackend {
     void CursorClipChanged(const RECT* rect) override;
     ClipboardStore* Clipboard() override { return clipboard_.get(); }
 
-    // The beep of MessageBeep.
-    void Beep();
+    void Beep() override;
+    DWORD DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) override;
     // Runs GTK's pending events without waiting (the window system's queue is not run).
     void FlushEvents();
     // Starts a move of the window by the window manager, following the pointer from the
@@ -45,6 +45,7 @@ class GtkDesktop final : public WindowBackend {
   private:
     GtkDesktop();
     void SyncCapture();
+    void SyncInputMethod();
     Native* Find(HWND hwnd);
 
     std::unordered_map<HWND, std::unique_ptr<Native>> windows_;
@@ -53,6 +54,9 @@ class GtkDesktop final : public WindowBackend {
     bool clipped_ = false;
     RECT clip_{};
     HWND grabbed_ = nullptr;
+    struct _GdkWindow* grabWindow_ = nullptr; // holds the pointer grab
+    struct _GdkWindow* confine_ = nullptr;    // the ClipCursor rectangle
+    bool grabConfined_ = false;
     std::unique_ptr<GtkClipboardStore> clipboard_;
 
     friend struct GtkDesktopEvents;

@@ -1,5 +1,9 @@
 #include "GtkFixture.h"
 
+#include "platform/ui/Beep.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
+
 #include <thread>
 
 extern "C" const char* __asan_default_options() {
@@ -116,6 +120,89 @@ TEST_F(GtkBackend, PopupOpensAtItsScreenPositionWithoutActivation) {
     RECT work = desktop->WorkArea();
     EXPECT_EQ(work.right - work.left, 1024);
     EXPECT_EQ(work.bottom - work.top, 768);
+}
+
+TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 100, 300, 300}, kGrey);
+    SetActiveWindow(frame);
+    Pump(300);
+    SetCapture(frame);
+    Pump(100);
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "600", "500"}), 0);
+    Pump(200);
+    ASSERT_FALSE(g_events.empty()) << "no move reached the captured window";
+    EXPECT_EQ(g_events.back().window, "frame");
+    EXPECT_EQ(GET_X_LPARAM(g_events.back().lParam), 500);
+    EXPECT_EQ(GET_Y_LPARAM(g_events.back().lParam), 400);
+    ReleaseCapture();
+    Pump(100);
+
+    RECT clip{100, 100, 300, 300};
+    ClipCursor(&clip);
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "150", "150"}), 0);
+    Pump(100);
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "700", "700"}), 0);
+    Pump(200);
+    POINT p{};
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 299);
+    EXPECT_EQ(p.y, 299);
+    ClipCursor(nullptr);
+
+    const int beeps = BeepCount();
+    MessageBeep(MB_OK);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+TEST_F(GtkBackend, MinimisedAndWorkAreaSizedWindows) {
+    const RECT work = desktop->WorkArea();
+    HWND full = Make("full", WS_POPUP | WS_VISIBLE, work, kBlue);
+    Pump(300);
+    struct Case {
+        const char* what;
+        int show; // 0: as it is
+        COLORREF colour;
+    } cases[] = {
+        {"sized to the work area", 0, kBlue},
+        {"minimised", SW_MINIMIZE, RGB(0, 0, 0)},
+        {"restored", SW_RESTORE, kBlue},
+    };
+    for (const Case& c : cases) {
+        if (c.show)
+            ShowWindow(full, c.show);
+        Pump(300);
+        GdkPixbuf* shot = Screen();
+        for (POINT p : {POINT{work.left + 1, work.top + 1}, POINT{work.right - 2, work.bottom - 2}})
+            EXPECT_EQ(Pixel(shot, p.x, p.y), c.colour) << c.what << " at " << p.x << "," << p.y;
+        g_object_unref(shot);
+    }
+}
+
+TEST_F(GtkBackend, NestedLoopsServeRealInputAndPostsFromOtherThreads) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 100, 300, 300}, kGrey);
+    SetActiveWindow(frame);
+    Pump(300);
+    // A click while a nested loop runs (as in a dialog) is served by that loop; a post from
+    // another thread ends it.
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        PostMessage(frame, WM_COMMAND, 4242, 0);
+    });
+    const pid_t clicker = Spawn({"xdotool", "sleep", "0.3", "mousemove", "150", "150", "click", "1"});
+    bool clicked = false;
+    const bool running = RunNestedLoop([&] {
+        for (const Event& e : g_events)
+            clicked = clicked || e.message == WM_LBUTTONDOWN;
+        for (const Event& e : g_events)
+            if (e.message == WM_COMMAND && e.wParam == 4242)
+                return false;
+        return true;
+    });
+    poster.join();
+    int status = 0;
+    waitpid(clicker, &status, 0);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(clicked) << "the nested loop served the click";
 }
 
 TEST_F(GtkBackend, PostsFromAnotherThreadWakeTheLoop) {
