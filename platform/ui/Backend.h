@@ -6,6 +6,8 @@
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct _cairo_surface;
 using cairo_surface_t = struct _cairo_surface;
@@ -40,6 +42,9 @@ class WindowBackend {
     virtual class ClipboardStore* Clipboard() { return nullptr; }
     // The desktop's bell.
     virtual void Beep() {}
+    // Drags files to other programs from the press in progress; the effect chosen
+    // (DROPEFFECT_*), none when the desktop cannot drag.
+    virtual DWORD DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) { return 0; }
 };
 
 // Installs the backend the window system runs on and makes the calling thread the user-

@@ -5,11 +5,14 @@
 //   post <handle>           posts WM_COMMAND 32808 to the handle; must be refused
 //   second <name>           takes the instance lock as a second instance and asks the
 //                           first one to come to the front
+//   dragout <name>          shows a window at (700, 100) that drags the files "/tmp/<name>.jpg"
+//                           and "/tmp/two.bmp" out on a press; exits with 10 + the effect
 //   readfiles <file>        writes the clipboard's file list to <file>, one name a line,
 //                           then empties the clipboard
 #include "platform/base/InstanceLock.h"
 #include "platform/base/Memory.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ExternalDrag.h"
 #include "platform/ui/ProcessWindows.h"
 #include "platform/ui/Window.h"
 #ifdef MQ_PEER_GTK
@@ -25,6 +28,22 @@ extern "C" const char* __asan_default_options() {
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+std::string g_dragName;
+
+LRESULT DragSourceProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_LBUTTONDOWN) {
+        SetCapture(h);
+        const DWORD effect =
+            DragFilesOut({"/tmp/" + g_dragName + ".jpg", "/tmp/two.bmp"}, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+        ReleaseCapture();
+        PostQuitMessage(10 + int(effect));
+        return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3)
@@ -66,6 +85,22 @@ int main(int argc, char** argv) {
             return 3;
         a->ActivatePreviousInstance(arg);
         return 0;
+    }
+    if (mode == "dragout") {
+        g_dragName = arg;
+        WNDCLASS wc;
+        wc.lpfnWndProc = DragSourceProc;
+        wc.lpszClassName = "DragSource";
+        RegisterClass(&wc);
+        HWND h = CreateWindowEx(0, "DragSource", "source", WS_POPUP | WS_VISIBLE, 700, 100, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+        SetActiveWindow(h);
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        return int(msg.wParam);
     }
     if (mode == "readfiles") {
         if (!OpenClipboard(nullptr))

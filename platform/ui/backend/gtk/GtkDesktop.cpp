@@ -1,6 +1,9 @@
 #include "platform/ui/backend/gtk/GtkDesktop.h"
 
+#include "platform/base/Memory.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/DesktopInput.h"
+#include "platform/ui/ExternalDrag.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/backend/gtk/KeyMapping.h"
 
@@ -60,6 +63,18 @@ const char* CursorName(UINT shape) {
         return "progress";
     }
     return "default";
+}
+
+// Whether a window manager runs that can minimise windows; without one a minimised window
+// is hidden instead.
+bool CanIconify() {
+#ifdef GDK_WINDOWING_X11
+    GdkScreen* screen = gdk_display_get_default_screen(gdk_display_get_default());
+    if (GDK_IS_X11_SCREEN(screen))
+        return gdk_x11_screen_supports_net_wm_hint(screen,
+                                                   gdk_atom_intern_static_string("_NET_WM_STATE_HIDDEN"));
+#endif
+    return true;
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -177,6 +192,60 @@ struct GtkDesktopEvents {
             return;
         }
         gtk_main_do_event(e);
+    }
+
+    static DWORD EffectOf(GdkDragAction a) {
+        DWORD e = 0;
+        if (a & GDK_ACTION_COPY)
+            e |= DROPEFFECT_COPY;
+        if (a & GDK_ACTION_MOVE)
+            e |= DROPEFFECT_MOVE;
+        if (a & GDK_ACTION_LINK)
+            e |= DROPEFFECT_LINK;
+        return e;
+    }
+    static GdkDragAction ActionOf(DWORD e) {
+        if (e & DROPEFFECT_MOVE)
+            return GDK_ACTION_MOVE;
+        if (e & DROPEFFECT_COPY)
+            return GDK_ACTION_COPY;
+        if (e & DROPEFFECT_LINK)
+            return GDK_ACTION_LINK;
+        return GdkDragAction(0);
+    }
+    static ExternalDrop DropAt(Native* n, GdkDragContext* c, int x, int y) {
+        ExternalDrop d;
+        d.screen = POINT{n->rect.left + x, n->rect.top + y};
+        d.allowedEffects = EffectOf(gdk_drag_context_get_actions(c));
+        d.suggestedEffect = EffectOf(gdk_drag_context_get_suggested_action(c));
+        return d;
+    }
+
+    static gboolean DragMotion(GtkWidget*, GdkDragContext* c, gint x, gint y, guint time, gpointer data) {
+        auto* n = static_cast<Native*>(data);
+        const DWORD effect = DeliverExternalDrop(DropAt(n, c, x, y), false);
+        gdk_drag_status(c, ActionOf(effect), time);
+        return TRUE;
+    }
+
+    static gboolean DragDrop(GtkWidget* w, GdkDragContext* c, gint, gint, guint time, gpointer) {
+        gtk_drag_get_data(w, c, gdk_atom_intern_static_string("text/uri-list"), time);
+        return TRUE;
+    }
+
+    static void DragReceived(GtkWidget*, GdkDragContext* c, gint x, gint y, GtkSelectionData* sd, guint,
+                             guint time, gpointer data) {
+        auto* n = static_cast<Native*>(data);
+        ExternalDrop d = DropAt(n, c, x, y);
+        gint length = 0;
+        const guchar* bytes = gtk_selection_data_get_data_with_length(sd, &length);
+        if (bytes && length > 0) {
+            const std::string block =
+                DropFilesOfUriText(std::string(reinterpret_cast<const char*>(bytes), size_t(length)));
+            d.files = ReadDropFilesBlock(block.data(), block.size());
+        }
+        const DWORD effect = d.files.empty() ? DROPEFFECT_NONE : DeliverExternalDrop(d, true);
+        gtk_drag_finish(c, effect != DROPEFFECT_NONE, effect == DROPEFFECT_MOVE, time);
     }
 
     static void Commit(GtkIMContext*, const char* text, gpointer) { DesktopText(text); }
@@ -304,6 +373,7 @@ uint64_t GtkDesktop::NowMs() {
 
 void GtkDesktop::WaitUntil(uint64_t deadlineMs) {
     SyncCapture();
+    SyncInputMethod();
     GMainContext* ctx = g_main_context_default();
     if (wakePending_.exchange(false)) {
         FlushEvents();
@@ -362,7 +432,8 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         }
         return;
     }
-    const bool visible = IsWindowVisible(hwnd) && GetTopLevelSurface(hwnd);
+    const bool iconic = IsIconic(hwnd);
+    const bool visible = IsWindowVisible(hwnd) && GetTopLevelSurface(hwnd) && (!iconic || CanIconify());
     if (!n && !visible)
         return;
     const DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
@@ -407,6 +478,15 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         g_signal_connect(n->window, "delete-event", G_CALLBACK(GtkDesktopEvents::Delete), n);
         g_signal_connect(n->window, "window-state-event", G_CALLBACK(GtkDesktopEvents::State), n);
         if (!n->popup) {
+            // Files from other programs may be dropped on any of our windows; which window
+            // takes them (and how) is the window system's decision.
+            static GtkTargetEntry uris[] = {{const_cast<gchar*>("text/uri-list"), GTK_TARGET_OTHER_APP, 0},
+                                            {const_cast<gchar*>("text/uri-list"), GTK_TARGET_SAME_APP, 0}};
+            gtk_drag_dest_set(n->window, GtkDestDefaults(0), uris, 2,
+                              GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+            g_signal_connect(n->window, "drag-motion", G_CALLBACK(GtkDesktopEvents::DragMotion), n);
+            g_signal_connect(n->window, "drag-drop", G_CALLBACK(GtkDesktopEvents::DragDrop), n);
+            g_signal_connect(n->window, "drag-data-received", G_CALLBACK(GtkDesktopEvents::DragReceived), n);
             n->im = gtk_im_multicontext_new();
             g_signal_connect(n->im, "commit", G_CALLBACK(GtkDesktopEvents::Commit), n);
         }
@@ -444,7 +524,6 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
     } else {
         gtk_widget_shape_combine_region(n->window, nullptr);
     }
-    const bool iconic = IsIconic(hwnd);
     if (visible && !n->shown) {
         gtk_widget_show_all(n->window);
         gtk_window_move(w, r.left, r.top);
@@ -556,6 +635,19 @@ void GtkDesktop::SyncCapture() {
     grabConfined_ = clipped_;
 }
 
+void GtkDesktop::SyncInputMethod() {
+    // The input method shows its candidates near the window with the focus.
+    HWND focus = GetFocus();
+    HWND top = focus ? GetAncestor(focus, GA_ROOT) : nullptr;
+    Native* n = top ? Find(top) : nullptr;
+    if (!n || !n->im)
+        return;
+    RECT r{};
+    GetWindowRect(focus, &r);
+    GdkRectangle at{int(r.left - n->rect.left), int(r.bottom - n->rect.top), 1, 1};
+    gtk_im_context_set_cursor_location(n->im, &at);
+}
+
 void GtkDesktop::Beep() {
     if (GdkDisplay* d = gdk_display_get_default())
         gdk_display_beep(d);
@@ -574,4 +666,83 @@ bool GtkDesktop::BeginMoveDrag(HWND hwnd, int button, POINT screen, uint32_t tim
 #endif
     gtk_window_begin_move_drag(GTK_WINDOW(n->window), button, screen.x, screen.y, time);
     return true;
+}
+
+namespace {
+
+struct DragOut {
+    std::string uris;
+    bool ended = false;
+    bool failed = false;
+    DWORD effect = DROPEFFECT_NONE;
+};
+
+void DragGet(GtkWidget*, GdkDragContext*, GtkSelectionData* sd, guint, guint, gpointer data) {
+    auto* d = static_cast<DragOut*>(data);
+    gtk_selection_data_set(sd, gdk_atom_intern_static_string("text/uri-list"), 8,
+                           reinterpret_cast<const guchar*>(d->uris.data()), int(d->uris.size()));
+}
+
+gboolean DragFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer data) {
+    static_cast<DragOut*>(data)->failed = true;
+    return TRUE; // no animation back to the source
+}
+
+void DragEnd(GtkWidget*, GdkDragContext* c, gpointer data) {
+    auto* d = static_cast<DragOut*>(data);
+    d->ended = true;
+    if (!d->failed)
+        d->effect = GtkDesktopEvents::EffectOf(gdk_drag_context_get_selected_action(c));
+}
+
+} // namespace
+
+DWORD GtkDesktop::DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) {
+    // The source is the window the press was made in (it has the capture), else the active one.
+    HWND from = GetCapture() ? GetAncestor(GetCapture(), GA_ROOT) : GetActiveWindow();
+    Native* n = from ? Find(from) : nullptr;
+    if (!n || !n->shown)
+        return DROPEFFECT_NONE;
+    DragOut state;
+    HGLOBAL block = MakeDropFilesBlock(files);
+    std::string bytes;
+    if (const void* p = block ? GlobalLock(block) : nullptr) {
+        bytes.assign(static_cast<const char*>(p), GlobalSize(block));
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    state.uris = UriListOfDropFiles(bytes);
+    if (state.uris.empty())
+        return DROPEFFECT_NONE;
+    // GTK takes the pointer for the drag: ours lets go first.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (grabWindow_)
+        gdk_pointer_ungrab(GDK_CURRENT_TIME);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    grabWindow_ = nullptr;
+    grabbed_ = nullptr;
+    GtkTargetEntry uris[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
+    GtkTargetList* targets = gtk_target_list_new(uris, 1);
+    const gulong get = g_signal_connect(n->window, "drag-data-get", G_CALLBACK(DragGet), &state);
+    const gulong failed = g_signal_connect(n->window, "drag-failed", G_CALLBACK(DragFailed), &state);
+    const gulong end = g_signal_connect(n->window, "drag-end", G_CALLBACK(DragEnd), &state);
+    POINT at{};
+    GetCursorPos(&at);
+    GdkDragContext* c = gtk_drag_begin_with_coordinates(
+        n->window, targets,
+        GdkDragAction((allowedEffects & DROPEFFECT_COPY ? GDK_ACTION_COPY : 0) |
+                      (allowedEffects & DROPEFFECT_MOVE ? GDK_ACTION_MOVE : 0) |
+                      (allowedEffects & DROPEFFECT_LINK ? GDK_ACTION_LINK : 0)),
+        1, nullptr, at.x - n->rect.left, at.y - n->rect.top);
+    gtk_target_list_unref(targets);
+    // A modal loop of its own, as long as the drag lasts (bounded, should the end be lost).
+    const uint64_t limit = NowMs() + 120000;
+    while (c && !state.ended && NowMs() < limit)
+        g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(n->window, get);
+    g_signal_handler_disconnect(n->window, failed);
+    g_signal_handler_disconnect(n->window, end);
+    // The release ended the drag, not a click: our window system learns that the button is up.
+    DesktopMouseButton(at, MouseButton::Left, false);
+    return state.effect & allowedEffects;
 }

@@ -33,6 +33,7 @@ class GtkDesktop final : public WindowBackend {
     ClipboardStore* Clipboard() override { return clipboard_.get(); }
 
     void Beep() override;
+    DWORD DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) override;
     // Runs GTK's pending events without waiting (the window system's queue is not run).
     void FlushEvents();
     // Starts a move of the window by the window manager, following the pointer from the
@@ -44,6 +45,7 @@ class GtkDesktop final : public WindowBackend {
   private:
     GtkDesktop();
     void SyncCapture();
+    void SyncInputMethod();
     Native* Find(HWND hwnd);
 
     std::unordered_map<HWND, std::unique_ptr<Native>> windows_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
 
 #include <thread>
 
@@ -151,6 +152,57 @@ TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
     const int beeps = BeepCount();
     MessageBeep(MB_OK);
     EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+TEST_F(GtkBackend, MinimisedAndWorkAreaSizedWindows) {
+    const RECT work = desktop->WorkArea();
+    HWND full = Make("full", WS_POPUP | WS_VISIBLE, work, kBlue);
+    Pump(300);
+    struct Case {
+        const char* what;
+        int show; // 0: as it is
+        COLORREF colour;
+    } cases[] = {
+        {"sized to the work area", 0, kBlue},
+        {"minimised", SW_MINIMIZE, RGB(0, 0, 0)},
+        {"restored", SW_RESTORE, kBlue},
+    };
+    for (const Case& c : cases) {
+        if (c.show)
+            ShowWindow(full, c.show);
+        Pump(300);
+        GdkPixbuf* shot = Screen();
+        for (POINT p : {POINT{work.left + 1, work.top + 1}, POINT{work.right - 2, work.bottom - 2}})
+            EXPECT_EQ(Pixel(shot, p.x, p.y), c.colour) << c.what << " at " << p.x << "," << p.y;
+        g_object_unref(shot);
+    }
+}
+
+TEST_F(GtkBackend, NestedLoopsServeRealInputAndPostsFromOtherThreads) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 100, 300, 300}, kGrey);
+    SetActiveWindow(frame);
+    Pump(300);
+    // A click while a nested loop runs (as in a dialog) is served by that loop; a post from
+    // another thread ends it.
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        PostMessage(frame, WM_COMMAND, 4242, 0);
+    });
+    const pid_t clicker = Spawn({"xdotool", "sleep", "0.3", "mousemove", "150", "150", "click", "1"});
+    bool clicked = false;
+    const bool running = RunNestedLoop([&] {
+        for (const Event& e : g_events)
+            clicked = clicked || e.message == WM_LBUTTONDOWN;
+        for (const Event& e : g_events)
+            if (e.message == WM_COMMAND && e.wParam == 4242)
+                return false;
+        return true;
+    });
+    poster.join();
+    int status = 0;
+    waitpid(clicker, &status, 0);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(clicked) << "the nested loop served the click";
 }
 
 TEST_F(GtkBackend, PostsFromAnotherThreadWakeTheLoop) {

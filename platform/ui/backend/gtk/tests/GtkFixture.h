@@ -6,6 +6,8 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/ExternalDrag.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/backend/gtk/GtkDesktop.h"
 
@@ -50,6 +52,21 @@ inline LRESULT ColourProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (GetCapture() == h)
             g_events.push_back({GetWindowTextOf(h), m, w, l});
         break;
+    case WM_DROPFILES: {
+        HGLOBAL drop = reinterpret_cast<HGLOBAL>(w);
+        const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+        std::string names;
+        for (UINT i = 0; i < count; ++i) {
+            char name[512];
+            DragQueryFile(drop, i, name, sizeof name);
+            names += std::string(name) + ";";
+        }
+        POINT p{};
+        DragQueryPoint(drop, &p);
+        DragFinish(drop);
+        g_events.push_back({GetWindowTextOf(h) + ":" + names, m, 0, MAKELPARAM(p.x, p.y)});
+        return 0;
+    }
     case WM_COMMAND:
         g_events.push_back({GetWindowTextOf(h), m, w, l});
         return 77;

@@ -196,4 +196,52 @@ TEST_F(GtkLinks, WindowsOfAnotherProcessAreFoundSentToAndActivated) {
     EXPECT_FALSE(IsWindow(show));
 }
 
+TEST_F(GtkLinks, FilesAreDraggedBetweenProgramsAndDroppedOnAWindowThatAcceptsThem) {
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 100, 400, 400}, kGrey);
+    HWND target = Make("target", WS_CHILD | WS_VISIBLE, {50, 50, 250, 250}, kGreen, frame);
+    DragAcceptFiles(target, TRUE);
+    Pump(200);
+    struct Case {
+        const char* what;
+        int x, y;
+        int effect;
+        std::vector<std::string> drops;
+    } cases[] = {
+        {"on the window that accepts files",
+         250,
+         260,
+         int(DROPEFFECT_COPY),
+         {"target:/tmp/dragged one.jpg;/tmp/two.bmp;@100,110"}},
+        {"on a window that does not", 130, 130, int(DROPEFFECT_NONE), {}},
+    };
+    for (const Case& c : cases) {
+        g_events.clear();
+        // The other process shows its source window; a real press, moves and release drag
+        // from it onto our window.
+        const pid_t peer = Spawn({BinFolder() + "/gtk_process_peer", "dragout", "dragged one"});
+        ASSERT_GT(peer, 0);
+        Pump(800);
+        const std::string x = std::to_string(c.x), y = std::to_string(c.y);
+        const std::string x1 = std::to_string(c.x + 10), y1 = std::to_string(c.y + 10);
+        ASSERT_EQ(RunTool({"xdotool", "mousemove", "750",     "150",       "sleep",     "0.2", "mousedown",
+                           "1",       "sleep",     "0.3",     "mousemove", "600",       "200", "sleep",
+                           "0.2",     "mousemove", "300",     "300",       "sleep",     "0.2", "mousemove",
+                           x1,        y1,          "sleep",   "0.2",       "mousemove", x,     y,
+                           "sleep",   "0.3",       "mouseup", "1"}),
+                  0);
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(peer, &status, WNOHANG) != peer; ++i)
+            Pump(10);
+        Pump(200);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 10 + c.effect) << c.what << ": the source learns the effect";
+        std::vector<std::string> drops;
+        for (const Event& e : g_events)
+            if (e.message == WM_DROPFILES)
+                drops.push_back(e.window + "@" + std::to_string(GET_X_LPARAM(e.lParam)) + "," +
+                                std::to_string(GET_Y_LPARAM(e.lParam)));
+        EXPECT_EQ(drops, c.drops) << c.what;
+    }
+}
+
 } // namespace

@@ -1,0 +1,98 @@
+// Every control in each of its looks on one window, written as a PNG to look at.
+#include "platform/ui/tests/Artifacts.h"
+#include "platform/ui/tests/ControlHost.h"
+
+#include "platform/ui/backend/headless/DesktopDriver.h"
+
+#include <gtest/gtest.h>
+
+using test::MakeControl;
+using test::MakeHost;
+
+namespace {
+
+TEST(Gallery, EveryControl) {
+    HeadlessDesktop desktop(900, 600);
+    DesktopDriver driver(desktop);
+    HWND host = MakeHost(10, 10, 860, 520);
+    int y = 10;
+    MakeControl(host, WC_BUTTON, "OK", BS_DEFPUSHBUTTON, 10, y, 90, 26, 1);
+    MakeControl(host, WC_BUTTON, "キャンセル", BS_PUSHBUTTON, 110, y, 90, 26, 2);
+    HWND pressed = MakeControl(host, WC_BUTTON, "押下中", BS_PUSHBUTTON, 210, y, 90, 26, 3);
+    SendMessage(pressed, BM_SETSTATE, TRUE, 0);
+    MakeControl(host, WC_BUTTON, "無効", BS_PUSHBUTTON | WS_DISABLED, 310, y, 90, 26, 4);
+    MakeControl(host, WC_BUTTON, "", BS_OWNERDRAW, 410, y, 60, 26, 5);
+    y += 40;
+    HWND check = MakeControl(host, WC_BUTTON, "サムネイルを表示する", BS_AUTOCHECKBOX, 10, y, 180, 20, 6);
+    SendMessage(check, BM_SETCHECK, BST_CHECKED, 0);
+    MakeControl(host, WC_BUTTON, "未選択", BS_AUTOCHECKBOX, 200, y, 90, 20, 7);
+    HWND tri = MakeControl(host, WC_BUTTON, "中間", BS_AUTO3STATE, 300, y, 90, 20, 8);
+    SendMessage(tri, BM_SETCHECK, BST_INDETERMINATE, 0);
+    HWND disabledCheck =
+        MakeControl(host, WC_BUTTON, "無効", BS_AUTOCHECKBOX | WS_DISABLED, 400, y, 90, 20, 9);
+    SendMessage(disabledCheck, BM_SETCHECK, BST_CHECKED, 0);
+    y += 30;
+    MakeControl(host, WC_BUTTON, "印刷", BS_GROUPBOX, 10, y, 220, 80, -1);
+    HWND r1 =
+        MakeControl(host, WC_BUTTON, "印刷する", BS_AUTORADIOBUTTON | WS_GROUP, 20, y + 22, 120, 20, 10);
+    MakeControl(host, WC_BUTTON, "印刷しない", BS_AUTORADIOBUTTON, 20, y + 46, 120, 20, 11);
+    SendMessage(r1, BM_SETCHECK, BST_CHECKED, 0);
+    MakeControl(host, WC_STATIC, "左寄せの文字 Left", SS_LEFT, 250, y, 180, 18, -1);
+    MakeControl(host, WC_STATIC, "中央 Centre", SS_CENTER, 250, y + 20, 180, 18, -1);
+    MakeControl(host, WC_STATIC, "右寄せ Right", SS_RIGHT | SS_SUNKEN, 250, y + 40, 180, 18, -1);
+    MakeControl(host, WC_STATIC, "", SS_ETCHEDFRAME, 440, y, 60, 60, -1);
+    MakeControl(host, WC_STATIC, "", SS_BLACKFRAME, 510, y, 60, 60, -1);
+    MakeControl(host, WC_STATIC, "", SS_GRAYRECT, 580, y, 60, 60, -1);
+    y += 95;
+    MakeControl(host, WC_EDIT, "IM000001.JPG", WS_BORDER, 10, y, 160, 22, 20);
+    MakeControl(host, WC_EDIT, "写真の名前", ES_CENTER | WS_BORDER, 180, y, 160, 22, 21);
+    HWND e3 = MakeControl(host, WC_EDIT, "12", ES_NUMBER | ES_RIGHT | WS_BORDER, 350, y, 60, 22, 22);
+    HWND ud = MakeControl(host, UPDOWN_CLASS, "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY, 0, 0, 16,
+                          22, 23);
+    SendMessage(ud, UDM_SETRANGE32, 0, 99);
+    SendMessage(ud, UDM_SETPOS32, 0, 12);
+    (void)e3;
+    MakeControl(host, WC_EDIT, "読み取り専用", ES_READONLY | WS_BORDER, 420, y, 120, 22, 24);
+    HWND focused = MakeControl(host, WC_EDIT, "選択された文字", WS_BORDER, 550, y, 160, 22, 25);
+    SetFocus(focused);
+    SendMessage(focused, EM_SETSEL, 0, 9);
+    y += 35;
+    HWND lb = MakeControl(host, WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 10, y, 160, 110, 30);
+    for (const char* s :
+         {"100CANON", "101MSDCF", "102_PANA", "DCIM", "MISC", "写真フォルダ", "動画", "その他"})
+        SendMessage(lb, LB_ADDSTRING, 0, LPARAM(reinterpret_cast<uintptr_t>(s)));
+    SendMessage(lb, LB_SETCURSEL, 1, 0);
+    test::Host().measureHeight = 22;
+    HWND od = MakeControl(host, WC_LISTBOX, "", LBS_OWNERDRAWFIXED, 180, y, 100, 110, 31);
+    for (int i = 0; i < 4; ++i)
+        SendMessage(od, LB_ADDSTRING, 0, LPARAM(i));
+    SendMessage(od, LB_SETCURSEL, 2, 0);
+    HWND cb = MakeControl(host, WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VSCROLL, 300, y, 160, 24, 32);
+    for (const char* s : {"名前順", "拡張子順", "サイズ順", "日付順"})
+        SendMessage(cb, CB_ADDSTRING, 0, LPARAM(reinterpret_cast<uintptr_t>(s)));
+    SendMessage(cb, CB_SETCURSEL, 0, 0);
+    HWND cb2 = MakeControl(host, WC_COMBOBOX, "", CBS_DROPDOWNLIST, 480, y, 160, 24, 33);
+    for (const char* s : {"すべてのファイル", "JPEG", "DV"})
+        SendMessage(cb2, CB_ADDSTRING, 0, LPARAM(reinterpret_cast<uintptr_t>(s)));
+    SendMessage(cb2, CB_SETCURSEL, 1, 0);
+    HWND pb = MakeControl(host, PROGRESS_CLASS, "", 0, 300, y + 40, 200, 18, 34);
+    SendMessage(pb, PBM_SETPOS, 60, 0);
+    HWND pb2 = MakeControl(host, PROGRESS_CLASS, "", PBS_SMOOTH, 300, y + 65, 200, 18, 35);
+    SendMessage(pb2, PBM_SETPOS, 35, 0);
+    HWND hs = MakeControl(host, WC_SCROLLBAR, "", SBS_HORZ, 300, y + 92, 200, 16, 36);
+    SendMessage(hs, SBM_SETPOS, 30, TRUE);
+    HWND vs = MakeControl(host, WC_SCROLLBAR, "", SBS_VERT, 520, y + 40, 16, 110, 37);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMax = 99;
+    si.nPage = 25;
+    si.nPos = 50;
+    SendMessage(vs, SBM_SETSCROLLINFO, TRUE, LPARAM(reinterpret_cast<uintptr_t>(&si)));
+    MakeControl(host, UPDOWN_CLASS, "", UDS_HORZ, 560, y + 120, 32, 18, 38);
+    driver.RunUntilIdle();
+    SendMessage(cb2, CB_SHOWDROPDOWN, TRUE, 0);
+    driver.RunUntilIdle();
+    ASSERT_TRUE(desktop.WriteScreenPng(test::ArtifactPath("controls-gallery.png")));
+}
+
+} // namespace
