@@ -55,6 +55,16 @@ TEST_F(GtkBackend, FrameWithChildrenShowsWhatItPainted) {
     EXPECT_EQ(Pixel(shot, 380, 250), kRed);
     EXPECT_EQ(Pixel(shot, 150, 150), RGB(0, 0, 0));
     g_object_unref(shot);
+
+    // A bigger window gets a bigger surface, and the new part is painted.
+    MoveWindow(frame, 300, 200, 600, 500, TRUE);
+    Pump(300);
+    shot = Screen();
+    Save(shot, "gtk-frame-resized.png");
+    EXPECT_EQ(Pixel(shot, 890, 690), kGrey);
+    EXPECT_EQ(Pixel(shot, 380, 250), kRed);
+    EXPECT_EQ(Pixel(shot, 905, 705), RGB(0, 0, 0));
+    g_object_unref(shot);
 }
 
 TEST_F(GtkBackend, RealClicksAndTypingReachTheRightWindows) {
