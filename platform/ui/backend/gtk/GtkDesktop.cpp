@@ -171,7 +171,7 @@ struct GtkDesktopEvents {
         }
         // Everything else goes through the input method, whose committed text arrives as
         // characters; a key it does not take gives its character directly.
-        if (n->im && gtk_im_context_filter_keypress(n->im, e))
+        if (n->im && n->desktop->imOpen_ && gtk_im_context_filter_keypress(n->im, e))
             return TRUE;
         if (down && m.text) {
             char buf[8] = {};
@@ -646,6 +646,19 @@ void GtkDesktop::SyncInputMethod() {
     GetWindowRect(focus, &r);
     GdkRectangle at{int(r.left - n->rect.left), int(r.bottom - n->rect.top), 1, 1};
     gtk_im_context_set_cursor_location(n->im, &at);
+}
+
+void GtkDesktop::InputMethodOpenChanged(bool open) {
+    imOpen_ = open;
+    // A closed input method drops what it was composing and lets keys pass.
+    for (auto& [h, n] : windows_)
+        if (n->im) {
+            gtk_im_context_reset(n->im);
+            if (open && gtk_window_is_active(GTK_WINDOW(n->window)))
+                gtk_im_context_focus_in(n->im);
+            else if (!open)
+                gtk_im_context_focus_out(n->im);
+        }
 }
 
 void GtkDesktop::Beep() {
