@@ -327,44 +327,32 @@ SHORT CDvLink::WaitTransportState(WORD messageId, DWORD timeoutMs, HWND cancelWi
     }
 }
 
-SHORT CDvLink::ReadRecordingDate(DWORD& value) {
+// A date or time read: 0 until answered, -1 on a failed send, left at 0 when reply byte 10
+// says the camera has none; else the three BCD bytes from `high` down, unpacked.
+SHORT CDvLink::ReadPackedValue(int row, int high, DWORD (*unpack)(BYTE, BYTE, BYTE), DWORD& value) {
     value = 0;
-    SHORT code = SendCommand(ROW_RECORDING_DATE);
+    SHORT code = SendCommand(row);
     if (code != 0)
         value = DWORD(-1);
     else if (m_reply[10] != 0xFF)
-        value = DvUnpackDate(m_reply[10], m_reply[9], m_reply[8]);
+        value = unpack(m_reply[high], m_reply[high - 1], m_reply[high - 2]);
     return code;
+}
+
+SHORT CDvLink::ReadRecordingDate(DWORD& value) {
+    return ReadPackedValue(ROW_RECORDING_DATE, 10, DvUnpackDate, value);
 }
 
 SHORT CDvLink::ReadRecordingTime(DWORD& value) {
-    value = 0;
-    SHORT code = SendCommand(ROW_RECORDING_TIME);
-    if (code != 0)
-        value = DWORD(-1);
-    else if (m_reply[10] != 0xFF)
-        value = DvUnpackTime(m_reply[10], m_reply[9], m_reply[8]);
-    return code;
+    return ReadPackedValue(ROW_RECORDING_TIME, 10, DvUnpackTime, value);
 }
 
 SHORT CDvLink::ReadCardDate(DWORD& value) {
-    value = 0;
-    SHORT code = SendCommand(ROW_CARD_DATE);
-    if (code != 0)
-        value = DWORD(-1);
-    else if (m_reply[10] != 0xFF)
-        value = DvUnpackDate(m_reply[14], m_reply[13], m_reply[12]);
-    return code;
+    return ReadPackedValue(ROW_CARD_DATE, 14, DvUnpackDate, value);
 }
 
 SHORT CDvLink::ReadCardTime(DWORD& value) {
-    value = 0;
-    SHORT code = SendCommand(ROW_CARD_TIME);
-    if (code != 0)
-        value = DWORD(-1);
-    else if (m_reply[10] != 0xFF)
-        value = DvUnpackTime(m_reply[14], m_reply[13], m_reply[12]);
-    return code;
+    return ReadPackedValue(ROW_CARD_TIME, 14, DvUnpackTime, value);
 }
 
 SHORT CDvLink::LocateTrackNumber(DWORD value) {

@@ -114,6 +114,7 @@ class CDvLink {
 
   private:
     SHORT SendRow(int row, BYTE address);
+    SHORT ReadPackedValue(int row, int high, DWORD (*unpack)(BYTE, BYTE, BYTE), DWORD& value);
     bool CancelClicked(HWND cancelWindow);
     bool TimedOut(uint64_t start, DWORD timeoutMs) const;
     static int32_t StillCancelCheck(void* context);

@@ -61,6 +61,9 @@ class PageWarmer {
         const uintptr_t end = (uintptr_t(bytes) + size) & ~uintptr_t(page - 1);
         if (end <= begin)
             return;
+        // Large pages where the kernel offers them on request: a few faults instead of one
+        // per 4 KiB, and a cheaper unmap when the caller frees the block.
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
         worker_ = std::thread([this, begin, end] {
             for (uintptr_t hi = end; hi > begin && !stop_.load(std::memory_order_relaxed);) {
                 const uintptr_t lo = hi - begin > kChunk ? hi - kChunk : begin;

@@ -268,10 +268,9 @@ LinkReply CProcessLink::Call(const std::string& endpoint, const LinkRequest& req
     w.lParam = request.lParam;
     WireReply r{};
     LinkReply out{LinkStatus::TimedOut, 0};
-    if (!transfer(fd, &w, sizeof w, deadline, false)) {
-        close(fd);
-        return out;
-    }
+    // A receiver that refuses us answers at once and closes, maybe before our request is
+    // out: its answer is read even when sending failed.
+    transfer(fd, &w, sizeof w, deadline, false);
     if (!transfer(fd, &r, sizeof r, deadline, true)) {
         close(fd);
         return out;

@@ -16,9 +16,7 @@ using namespace caldrovy_wire;
 
 namespace {
 
-constexpr int kSlowMs = 1500;      // past the link's answer time-out
-constexpr int kSlowStillMs = 3500; // past its still time-out
-constexpr int kAckWaitMs = 3000;   // a computer that stops acknowledging ends the transfer
+constexpr int kAckWaitMs = 3000; // a computer that stops acknowledging ends the transfer
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,7 +38,7 @@ bool TargetMatches(FaultTarget set, FaultTarget what) {
 
 Camcorder::Camcorder(Scenario scenario) : s_(std::move(scenario)) {
     position_ = s_.position;
-    last_ = readyAt_ = pendingAt_ = Clock::now();
+    last_ = readyAt_ = pendingAt_ = Now();
     if (!s_.cassette)
         s_.state = 0xC160;
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -52,6 +50,16 @@ Camcorder::~Camcorder() {
     for (int fd : wake_)
         if (fd >= 0)
             close(fd);
+}
+
+void Camcorder::SetTimeSource(TimeSource now) {
+    std::lock_guard lock(mutex_);
+    now_ = std::move(now);
+    last_ = readyAt_ = pendingAt_ = Now();
+}
+
+Camcorder::Clock::time_point Camcorder::Now() const {
+    return now_ ? now_() : Clock::now();
 }
 
 void Camcorder::Start(int fd, std::function<void()> hangUp) {
@@ -213,7 +221,7 @@ bool Camcorder::Reply(FaultTarget target, uint8_t kind, std::vector<uint8_t> pay
         fd_ = -1;
         return false;
     case Fault::Slow:
-        if (!Wait(kind == kStillHeader ? kSlowStillMs : kSlowMs))
+        if (!Wait(kind == kStillHeader ? kSlowStillReplyMs : kSlowReplyMs))
             return false;
         break;
     case Fault::None:
@@ -284,7 +292,7 @@ bool Camcorder::Handle(uint8_t kind, const std::vector<uint8_t>& payload) {
                 status = 10;
                 break;
             default:
-                status = Clock::now() < readyAt_ ? 0 : 1;
+                status = Now() < readyAt_ ? 0 : 1;
             }
         }
         return Reply(FaultTarget::Status, kStatusReply, {status});
@@ -313,11 +321,11 @@ uint32_t Camcorder::DateAt(int32_t track, uint32_t& time) const {
 }
 
 void Camcorder::Settle(int delayMs) {
-    readyAt_ = Clock::now() + std::chrono::milliseconds(delayMs);
+    readyAt_ = Now() + std::chrono::milliseconds(delayMs);
 }
 
 void Camcorder::Advance() {
-    auto now = Clock::now();
+    auto now = Now();
     double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     if (pendingAt_ <= now) {
@@ -426,7 +434,7 @@ std::vector<uint8_t> Camcorder::Command(const std::vector<uint8_t>& p) {
             else if (p[11] == 0x60 && from == 0x70) // back to the live picture
                 to = 0x65;
             pendingCamera_ = to;
-            pendingAt_ = Clock::now() + std::chrono::milliseconds(s_.delayMs);
+            pendingAt_ = Now() + std::chrono::milliseconds(s_.delayMs);
             return answer(kAccepted);
         }
         if (subunit == 0xE0) {
@@ -438,7 +446,7 @@ std::vector<uint8_t> Camcorder::Command(const std::vector<uint8_t>& p) {
             auto busy = [&](int then) {
                 s_.cardStatus = 3;
                 pendingCardStatus_ = then;
-                pendingAt_ = Clock::now() + std::chrono::milliseconds(s_.delayMs);
+                pendingAt_ = Now() + std::chrono::milliseconds(s_.delayMs);
             };
             if (!control) {
                 switch (op) {

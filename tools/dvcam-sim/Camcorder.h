@@ -18,6 +18,17 @@ namespace dvcam {
 
 class Camcorder {
   public:
+    using Clock = std::chrono::steady_clock;
+    // Where the camera's mechanical time comes from (tape motion, delayed card and camera
+    // changes): the steady clock unless a test drives it. Waits on the line always run on
+    // real time, as the link's own time-outs do. Set it before Start.
+    using TimeSource = std::function<Clock::time_point()>;
+
+    // How late the slow fault answers: well past the link's time-outs (1 s for an answer,
+    // 3 s for a still's header), so a busy machine cannot turn it into a timely answer.
+    static constexpr int kSlowReplyMs = 2500;
+    static constexpr int kSlowStillReplyMs = 5000;
+
     explicit Camcorder(Scenario scenario);
     ~Camcorder();
     Camcorder(const Camcorder&) = delete;
@@ -28,6 +39,7 @@ class Camcorder {
     void Serve(int fd, std::function<void()> hangUp);
     void Start(int fd, std::function<void()> hangUp);
     void Stop();
+    void SetTimeSource(TimeSource now);
 
     // What the camera holds now (tape position moved up to this moment).
     Scenario Snapshot();
@@ -40,7 +52,6 @@ class Camcorder {
     uint32_t lineRate();
 
   private:
-    using Clock = std::chrono::steady_clock;
     enum class Search { None, Locating, Found, End };
 
     bool Handle(uint8_t kind, const std::vector<uint8_t>& payload);
@@ -53,9 +64,11 @@ class Camcorder {
     void Advance();
     void Settle(int delayMs);
     bool FaultFor(FaultTarget target) const;
+    Clock::time_point Now() const;
     uint32_t DateAt(int32_t track, uint32_t& time) const;
 
     std::mutex mutex_;
+    TimeSource now_;
     Scenario s_;
     double position_ = 0;
     Clock::time_point last_;

@@ -61,10 +61,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("%s\n", device.c_str());
-    std::fflush(stdout);
+    // Handlers first: whoever reads the device line may stop us at once, and the link must
+    // still be removed.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::printf("%s\n", device.c_str());
+    std::fflush(stdout);
     dvcam::Camcorder camera(scenario);
     std::atomic<bool> lost{false};
     camera.Start(fd, [&] {

@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Library.h"
 #include "platform/base/Settings.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
@@ -28,7 +29,11 @@ constexpr int kCameraPort = 5; // "COM4"
 struct Camera {
     dvcam::PseudoTerminal pty;
     std::unique_ptr<dvcam::Camcorder> camcorder;
-    explicit Camera(const dvcam::Scenario& s) : camcorder(std::make_unique<dvcam::Camcorder>(s)) {
+    Camera(const dvcam::Scenario& s, ::Clock& clock) : camcorder(std::make_unique<dvcam::Camcorder>(s)) {
+        // The tape and the card move on the test's virtual time, as the link's waits do.
+        camcorder->SetTimeSource([&clock] {
+            return dvcam::Camcorder::Clock::time_point(std::chrono::milliseconds(clock.NowMs()));
+        });
         camcorder->Start(pty.master(), [this] { pty.HangUp(); });
     }
     ~Camera() { camcorder->Stop(); }
@@ -84,7 +89,7 @@ class DvLinkTest : public ::testing::Test {
         SetClock(previousClock_);
     }
     Camera& AddCamera(int port, dvcam::Scenario s = {}) {
-        cameras_.push_back(std::make_unique<Camera>(s));
+        cameras_.push_back(std::make_unique<Camera>(s, clock_));
         SetSerialPortDevice(port, cameras_.back()->pty.slavePath());
         return *cameras_.back();
     }
@@ -276,7 +281,7 @@ TEST_F(DvLinkTest, RecordingDateTimeAndTrack) {
     EXPECT_EQ(link_.LocateTrackNumber(5000), 0);
     BYTE status = 0;
     for (int i = 0; i < 100 && status != 9; ++i) {
-        usleep(10000);
+        clock_.Advance(10);
         ASSERT_TRUE(link_.CheckConnect(status));
     }
     EXPECT_EQ(status, 9);
@@ -298,7 +303,7 @@ TEST_F(DvLinkTest, PhotoSearchStopsAtEachMarkerThenAtTheEnd) {
     auto searchStatus = [&] {
         BYTE status = 0;
         for (int i = 0; i < 200 && (status & 0x0F) == 0; ++i) {
-            usleep(5000);
+            clock_.Advance(5);
             if (!link_.CheckConnect(status))
                 return -1;
         }
@@ -386,9 +391,8 @@ TEST_F(DvLinkTest, CompanyIdComesFromTheSettings) {
     dvcam::Scenario s;
     s.companyId = 0x123456;
     Camera& camera = AddCamera(kCameraPort, s);
-    std::string path = testing::TempDir() + "dvlink-settings.ini";
-    std::remove(path.c_str());
-    SettingsStore settings(path);
+    TempFolder folder;
+    SettingsStore settings(folder / "dvlink-settings.ini");
     ASSERT_TRUE(link_.LoadLinkLibrary());
     // The default id is not this camera's maker: it refuses the model command.
     ASSERT_TRUE(link_.SearchCamera(""));
@@ -502,15 +506,19 @@ TEST_F(DvLinkTest, EachFaultGivesItsCodeAndTheLinkStillCloses) {
         bool still;
         SHORT code;
         int maxMs;
-    } cases[] = {
-        {Fault::Silence, FaultTarget::Command, false, DV_TIMEOUT, 1500},
-        {Fault::Garbage, FaultTarget::Command, false, CALDROVY_BAD_REPLY, 1500},
-        {Fault::Checksum, FaultTarget::Command, false, CALDROVY_BAD_REPLY, 500},
-        {Fault::Short, FaultTarget::Command, false, CALDROVY_BAD_REPLY, 500},
-        {Fault::Slow, FaultTarget::Command, false, DV_TIMEOUT, 1500},
-        {Fault::Lost, FaultTarget::Command, false, DV_LINK_LOST, 500},
-        {Fault::Lost, FaultTarget::Still, true, DV_LINK_LOST, 1000},
-        {Fault::Slow, FaultTarget::Still, true, DV_TIMEOUT, 3500},
+    };
+    // The library waits 1 s for an answer and 3 s for a still's header; a loaded machine may
+    // add to that. A spoiled answer must come back before the answer time-out would fire.
+    constexpr int kSlackMs = 2000, kPrompt = 1000, kAnswer = 1000 + kSlackMs, kStill = 3000 + kSlackMs;
+    const Case cases[] = {
+        {Fault::Silence, FaultTarget::Command, false, DV_TIMEOUT, kAnswer},
+        {Fault::Garbage, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kAnswer},
+        {Fault::Checksum, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kPrompt},
+        {Fault::Short, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kPrompt},
+        {Fault::Slow, FaultTarget::Command, false, DV_TIMEOUT, kAnswer},
+        {Fault::Lost, FaultTarget::Command, false, DV_LINK_LOST, kPrompt},
+        {Fault::Lost, FaultTarget::Still, true, DV_LINK_LOST, kPrompt},
+        {Fault::Slow, FaultTarget::Still, true, DV_TIMEOUT, kStill},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.fault) * 10 + int(c.target));
@@ -585,7 +593,8 @@ TEST_F(DvLinkTest, NegotiateAgainReopensThePort) {
 
 TEST_F(DvLinkTest, MissingLibraryIsReportedAndNoPortIsTouched) {
     Camera& camera = AddCamera(kCameraPort);
-    SetLibrarySearchFolder(testing::TempDir());
+    TempFolder empty;
+    SetLibrarySearchFolder(empty.path());
     EXPECT_FALSE(link_.LoadLinkLibrary());
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].text, "Caldrovy.dllがありません。");

@@ -3,6 +3,7 @@
 #include "browser/camera/DvLink.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 #include "tools/dvcam-sim/Camcorder.h"
 #include "tools/dvcam-sim/PseudoTerminal.h"
@@ -28,7 +29,8 @@ TEST(DvStillFixture, DvfAndDcfArriveAsSent) {
         Bytes frame = EncodeDvFrame(TestPicture::ColourBars, k.system, &error);
         ASSERT_FALSE(frame.empty()) << error;
         const Bytes dvf = MakeDvf(frame, k.system), dcf = MakeDcf(frame, k.system);
-        const std::string dir = testing::TempDir();
+        TempFolder folder; // of this run alone: other runs may write their stills at once
+        const std::string dir = folder.path() + "/";
         ASSERT_TRUE(WriteFile(dir + "still" + k.name + ".dvf", dvf));
         ASSERT_TRUE(WriteFile(dir + "still" + k.name + ".dcf", dcf));
 

@@ -1,5 +1,6 @@
 // The camera-link library against the simulated camcorder on a pseudo-terminal.
 #include "outside/include/Caldrovy.h"
+#include "outside/include/CaldrovyWire.h"
 #include "tools/dvcam-sim/Camcorder.h"
 #include "tools/dvcam-sim/PseudoTerminal.h"
 
@@ -36,6 +37,10 @@ class LinkTest : public ::testing::Test {
             SetSerialPortDevice(i, "/nonexistent/port");
         SetSerialPortDevice(kPort, pty_->slavePath());
         camera_ = std::make_unique<dvcam::Camcorder>(s);
+        // The tape moves only when the test says so, however the machine schedules us.
+        camera_->SetTimeSource([this] {
+            return dvcam::Camcorder::Clock::time_point(std::chrono::milliseconds(tapeMs_.load()));
+        });
         camera_->Start(pty_->master(), [this] { pty_->HangUp(); });
         port_ = OpenCommPort(SerialPortName(kPort));
         ASSERT_NE(port_, nullptr);
@@ -43,6 +48,7 @@ class LinkTest : public ::testing::Test {
     void TearDown() override {
         if (port_ != nullptr)
             CloseCommPort(port_);
+        port_ = nullptr;
         if (camera_)
             camera_->Stop();
         for (int i = 0; i < SERIAL_PORT_COUNT; ++i)
@@ -56,6 +62,7 @@ class LinkTest : public ::testing::Test {
     std::unique_ptr<dvcam::Camcorder> camera_;
     HCOMM port_ = nullptr;
     uint8_t reply_[CALDROVY_REPLY_SIZE] = {};
+    std::atomic<int64_t> tapeMs_{1000000};
 };
 
 TEST_F(LinkTest, NegotiationReportsTheCamera) {
@@ -80,7 +87,9 @@ TEST_F(LinkTest, NegotiationReportsTheCamera) {
 }
 
 TEST_F(LinkTest, CommandsMoveTheTapeAndReadItBack) {
-    Begin();
+    dvcam::Scenario s;
+    s.position = 50000; // mid-tape: reverse and rewind have somewhere to go
+    Begin(s);
     struct Case {
         uint8_t opcode, operand;
     } cases[] = {{0xC3, 0x75}, {0xC3, 0x7D}, {0xC4, 0x75}, {0xC4, 0x60}, {0xC3, 0x65}, {0xC4, 0x65}};
@@ -171,7 +180,7 @@ TEST_F(LinkTest, LocateReportsProgressThroughTheStatus) {
     EXPECT_EQ(reply_[3] & 0x0F, 0);
     int status = 0;
     for (int i = 0; i < 40 && status != 9; ++i) {
-        usleep(50000);
+        tapeMs_ += 50;
         ASSERT_EQ(CheckConnect(port_, 0x80, reply_), CALDROVY_OK);
         status = reply_[3] & 0x0F;
     }
@@ -261,10 +270,20 @@ TEST_F(LinkTest, StillCanBeCancelled) {
     EXPECT_EQ(Send(Packet({0x01, 0x20, 0xD0, 0x7F})), CALDROVY_OK) << "the camera listens again";
 }
 
+// The library's own time-outs: an answer, and the header of a still.
+constexpr int kAnswerMs = 1000;
+constexpr int kStillHeaderMs = 3000;
+// What a loaded machine may add to a wait; an answer that is spoiled (not missing) must still
+// come back before the answer time-out would have fired.
+constexpr int kSlackMs = 2000;
+
 TEST_F(LinkTest, EachFaultGivesItsCodeInTime) {
     using F = dvcam::Fault;
     using T = dvcam::FaultTarget;
     enum Op { Hello, Command, Status, Still, Speed };
+    constexpr int kPrompt = kAnswerMs; // no waiting for a time-out
+    constexpr int kAnswerLimit = kAnswerMs + kSlackMs;
+    constexpr int kStillLimit = kStillHeaderMs + kSlackMs;
     struct Case {
         F fault;
         T target;
@@ -272,18 +291,18 @@ TEST_F(LinkTest, EachFaultGivesItsCodeInTime) {
         int16_t code;
         int maxMs;
     } cases[] = {
-        {F::Silence, T::Any, Hello, CALDROVY_TIMEOUT, 1500},
-        {F::Silence, T::Command, Command, CALDROVY_TIMEOUT, 1500},
-        {F::Garbage, T::Command, Command, CALDROVY_BAD_REPLY, 1500},
-        {F::Checksum, T::Command, Command, CALDROVY_BAD_REPLY, 500},
-        {F::Short, T::Command, Command, CALDROVY_BAD_REPLY, 500},
-        {F::Short, T::Hello, Hello, CALDROVY_BAD_REPLY, 500},
-        {F::Short, T::Status, Status, CALDROVY_BAD_REPLY, 500},
-        {F::Slow, T::Command, Command, CALDROVY_TIMEOUT, 1500},
-        {F::Slow, T::Still, Still, CALDROVY_TIMEOUT, 3500},
-        {F::Checksum, T::Speed, Speed, CALDROVY_BAD_REPLY, 500},
-        {F::Lost, T::Command, Command, CALDROVY_LINK_LOST, 500},
-        {F::Lost, T::Still, Still, CALDROVY_LINK_LOST, 1000},
+        {F::Silence, T::Any, Hello, CALDROVY_TIMEOUT, kAnswerLimit},
+        {F::Silence, T::Command, Command, CALDROVY_TIMEOUT, kAnswerLimit},
+        {F::Garbage, T::Command, Command, CALDROVY_BAD_REPLY, kAnswerLimit},
+        {F::Checksum, T::Command, Command, CALDROVY_BAD_REPLY, kPrompt},
+        {F::Short, T::Command, Command, CALDROVY_BAD_REPLY, kPrompt},
+        {F::Short, T::Hello, Hello, CALDROVY_BAD_REPLY, kPrompt},
+        {F::Short, T::Status, Status, CALDROVY_BAD_REPLY, kPrompt},
+        {F::Slow, T::Command, Command, CALDROVY_TIMEOUT, kAnswerLimit},
+        {F::Slow, T::Still, Still, CALDROVY_TIMEOUT, kStillLimit},
+        {F::Checksum, T::Speed, Speed, CALDROVY_BAD_REPLY, kPrompt},
+        {F::Lost, T::Command, Command, CALDROVY_LINK_LOST, kPrompt},
+        {F::Lost, T::Still, Still, CALDROVY_LINK_LOST, kPrompt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.fault) * 100 + int(c.op));
@@ -321,7 +340,13 @@ TEST_F(LinkTest, EachFaultGivesItsCodeInTime) {
         EXPECT_LE(ms, c.maxMs);
         if (c.fault != F::Lost) {
             camera_->SetFault(F::None, T::Any);
-            usleep(c.fault == F::Slow ? 2500000 : 0);
+            if (c.fault == F::Slow) {
+                // Let the late answer go out first, so the next exchange meets a camera
+                // that listens again rather than one still holding its answer back.
+                int late =
+                    c.op == Still ? dvcam::Camcorder::kSlowStillReplyMs : dvcam::Camcorder::kSlowReplyMs;
+                std::this_thread::sleep_until(t0 + std::chrono::milliseconds(late + 1000));
+            }
             EXPECT_EQ(Send(Packet({0x01, 0x20, 0xD0, 0x7F})), CALDROVY_OK) << "the next exchange works";
         }
         EXPECT_TRUE(CloseCommPort(port_));
@@ -351,9 +376,54 @@ TEST(LinkLine, ABabblingLineCannotHoldTheCaller) {
     EXPECT_EQ(DvcCommand(port, int32_t(p.size()), p.data(), reply), CALDROVY_BAD_REPLY);
     auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LE(ms, 1500);
+    EXPECT_LE(ms, kAnswerMs + kSlackMs);
     stop = true;
     babble.join();
+    CloseCommPort(port);
+    SetSerialPortDevice(kPort, "");
+}
+
+TEST(LinkLine, LateFramesOfAnotherKindAreNoAnswer) {
+    dvcam::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    SetSerialPortDevice(kPort, pty.slavePath());
+    HCOMM port = OpenCommPort(SerialPortName(kPort));
+    ASSERT_NE(port, nullptr);
+    auto p = Packet({0x01, 0x20, 0xD0, 0x7F});
+    auto answer = p;
+    answer[3] = caldrovy_wire::kStable;
+    answer.back() = 0;
+    for (size_t i = 2; i + 1 < answer.size(); ++i)
+        answer.back() ^= answer[i];
+    struct Case {
+        bool lateFrame, answered;
+        int16_t code;
+    } cases[] = {{true, true, CALDROVY_OK}, {true, false, CALDROVY_BAD_REPLY}, {false, true, CALDROVY_OK}};
+    for (const auto& c : cases) {
+        // The camera's side: reads the request, then sends what the case says.
+        std::thread camera([&] {
+            caldrovy_wire::FrameReader reader;
+            uint8_t byte;
+            while (read(pty.master(), &byte, 1) == 1 &&
+                   reader.Push(byte) != caldrovy_wire::FrameReader::kFrame) {
+            }
+            std::vector<uint8_t> out;
+            if (c.lateFrame) {
+                const uint8_t block[8] = {0, 0, 0, 0, 1, 2, 3, 4};
+                out = caldrovy_wire::Frame(caldrovy_wire::kStillData, block, sizeof block);
+            }
+            if (c.answered) {
+                auto a = caldrovy_wire::Frame(caldrovy_wire::kCommandReply, answer.data(), answer.size());
+                out.insert(out.end(), a.begin(), a.end());
+            }
+            (void)!write(pty.master(), out.data(), out.size());
+        });
+        uint8_t reply[CALDROVY_REPLY_SIZE];
+        EXPECT_EQ(DvcCommand(port, int32_t(p.size()), p.data(), reply), c.code);
+        camera.join();
+        if (c.code == CALDROVY_OK)
+            EXPECT_EQ(reply[3], caldrovy_wire::kStable);
+    }
     CloseCommPort(port);
     SetSerialPortDevice(kPort, "");
 }

@@ -4,8 +4,10 @@
 #include "platform/ui/ProcessWindows.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +113,46 @@ TEST_F(ProcessWindows, SecondInstanceBringsTheFirstToTheFront) {
         EXPECT_EQ(GetActiveWindow(), c.dialog ? dialog : frame) << c.what;
         DestroyWindow(other);
         DestroyWindow(frame);
+    }
+}
+
+TEST_F(ProcessWindows, CallsOnTheUiThreadRunOnceOrNeverAfterTheirTimeOut) {
+    struct Case {
+        const char* what;
+        int pumpAfterMs; // when the user-interface thread starts serving
+        uint32_t timeoutMs;
+        bool ran;
+    } cases[] = {
+        {"served in time", 0, 2000, true},
+        {"served too late", 400, 100, false},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> runs{0};
+        std::atomic<bool> done{false};
+        bool ran = false;
+        LRESULT result = 0;
+        std::thread caller([&] {
+            ran = CallOnUiThread(
+                [&]() -> LRESULT {
+                    ++runs;
+                    return 5;
+                },
+                c.timeoutMs, &result);
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.pumpAfterMs));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            MSG m;
+            PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        caller.join();
+        MSG m;
+        PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); // a late task would run here
+        EXPECT_EQ(ran, c.ran) << c.what;
+        EXPECT_EQ(runs.load(), c.ran ? 1 : 0) << c.what;
+        EXPECT_EQ(result, c.ran ? 5 : 0) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -23,8 +24,36 @@ std::string BinFolder() {
     return exe.substr(0, exe.rfind('/'));
 }
 
+// A folder of this run's own: several suites may run this test at once on one machine.
+struct RunFolder {
+    std::string path;
+    RunFolder() {
+        std::string pattern = testing::TempDir() + "dvcam-program.XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = pattern + "/";
+    }
+    ~RunFolder() {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
+// The program shares the test's standard error, so a failed check must not leave it running:
+// the test runner would wait for it until its time-out.
+struct Child {
+    pid_t pid = 0;
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 TEST(DvcamSimProgram, ServesAScenarioUntilTerminated) {
-    const std::string dir = testing::TempDir();
+    RunFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string dir = folder.path;
     const std::string scenario = dir + "program.scn", link = dir + "dvcam-link";
     std::ofstream(scenario) << "link 0x85\ncapability 0x11\nmodel 0x1765\n";
     int out[2];
@@ -38,8 +67,10 @@ TEST(DvcamSimProgram, ServesAScenarioUntilTerminated) {
     char* argv[] = {
         a0.data(), a1.data(), const_cast<char*>(scenario.c_str()), a3.data(), const_cast<char*>(link.c_str()),
         nullptr};
+    Child child;
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    child.pid = pid;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string device;
@@ -64,6 +95,7 @@ TEST(DvcamSimProgram, ServesAScenarioUntilTerminated) {
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    child.pid = 0;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(access(link.c_str(), F_OK), 0) << "the link is removed at the end";
 

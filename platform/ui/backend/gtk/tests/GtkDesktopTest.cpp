@@ -55,6 +55,16 @@ TEST_F(GtkBackend, FrameWithChildrenShowsWhatItPainted) {
     EXPECT_EQ(Pixel(shot, 380, 250), kRed);
     EXPECT_EQ(Pixel(shot, 150, 150), RGB(0, 0, 0));
     g_object_unref(shot);
+
+    // A bigger window gets a bigger surface, and the new part is painted.
+    MoveWindow(frame, 300, 200, 600, 500, TRUE);
+    Pump(300);
+    shot = Screen();
+    Save(shot, "gtk-frame-resized.png");
+    EXPECT_EQ(Pixel(shot, 890, 690), kGrey);
+    EXPECT_EQ(Pixel(shot, 380, 250), kRed);
+    EXPECT_EQ(Pixel(shot, 905, 705), RGB(0, 0, 0));
+    g_object_unref(shot);
 }
 
 TEST_F(GtkBackend, RealClicksAndTypingReachTheRightWindows) {
@@ -152,6 +162,30 @@ TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
     const int beeps = BeepCount();
     MessageBeep(MB_OK);
     EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+TEST_F(GtkBackend, MinimisedAndWorkAreaSizedWindows) {
+    const RECT work = desktop->WorkArea();
+    HWND full = Make("full", WS_POPUP | WS_VISIBLE, work, kBlue);
+    Pump(300);
+    struct Case {
+        const char* what;
+        int show; // 0: as it is
+        COLORREF colour;
+    } cases[] = {
+        {"sized to the work area", 0, kBlue},
+        {"minimised", SW_MINIMIZE, RGB(0, 0, 0)},
+        {"restored", SW_RESTORE, kBlue},
+    };
+    for (const Case& c : cases) {
+        if (c.show)
+            ShowWindow(full, c.show);
+        Pump(300);
+        GdkPixbuf* shot = Screen();
+        for (POINT p : {POINT{work.left + 1, work.top + 1}, POINT{work.right - 2, work.bottom - 2}})
+            EXPECT_EQ(Pixel(shot, p.x, p.y), c.colour) << c.what << " at " << p.x << "," << p.y;
+        g_object_unref(shot);
+    }
 }
 
 TEST_F(GtkBackend, NestedLoopsServeRealInputAndPostsFromOtherThreads) {
