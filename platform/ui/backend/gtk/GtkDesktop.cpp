@@ -27,6 +27,7 @@ struct GtkDesktop::Native {
     bool iconified = false;
     RECT rect{};
     double scrollRest = 0; // smooth scrolling below one notch
+    std::string title;
 };
 
 namespace {
@@ -455,8 +456,6 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         }
         if (exStyle & WS_EX_TOPMOST)
             gtk_window_set_keep_above(w, TRUE);
-        const std::string title = GetWindowTextOf(hwnd);
-        gtk_window_set_title(w, title.c_str());
         n->area = gtk_drawing_area_new();
         gtk_widget_set_can_focus(n->area, TRUE);
         gtk_container_add(GTK_CONTAINER(n->window), n->area);
@@ -499,6 +498,11 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         windows_[hwnd] = std::move(made);
     }
     GtkWindow* w = GTK_WINDOW(n->window);
+    const std::string title = GetWindowTextOf(hwnd);
+    if (title != n->title) {
+        gtk_window_set_title(w, title.c_str());
+        n->title = title;
+    }
     RECT r{};
     GetWindowRect(hwnd, &r);
     if (!SameRect(r, n->rect)) {
