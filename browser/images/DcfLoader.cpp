@@ -1,6 +1,7 @@
 #include "browser/images/Dib.h"
 #include "browser/images/LoaderSupport.h"
 #include "browser/images/Loaders.h"
+#include "outside/include/StillHeader.h"
 #include "platform/base/Library.h"
 #include "platform/ui/MessageBox.h"
 
@@ -45,8 +46,7 @@ int CDcfLoader::Load(CImageFile& file, ThumbItemInfo& info) {
     // The library reads the whole payload of the file's system, whatever the length field
     // says: the block is never smaller than that, holds at most what the file has, and a file
     // shorter than its payload is refused.
-    const bool is525 = m_header[8] == 'S' && m_header[9] == 'D' && m_header[10] == '5' && m_header[11] == 0;
-    const size_t payload = QB_STILL_HEADER_BYTES + size_t(is525 ? 10 : 12) * 135 * 6;
+    const size_t payload = QB_STILL_HEADER_BYTES + size_t(StillSequences(m_header)) * 135 * 6;
     const size_t declared = (size_t(m_header[12]) << 24) | (size_t(m_header[13]) << 16) |
                             (size_t(m_header[14]) << 8) | size_t(m_header[15]);
     const uint64_t fileLength = file.GetLength();

@@ -1,6 +1,7 @@
 // Small pictures from DV stills without decoding them: one pixel per 8 x 8 block, taken from
 // the block's DC coefficient, placed by the DIF shuffling of the two DV systems.
 #include "outside/include/Quorbel.h"
+#include "outside/include/StillHeader.h"
 
 #include "platform/base/Memory.h"
 
@@ -42,10 +43,6 @@ struct Picture {
         }
     }
 };
-
-bool Is525(const BYTE* header) {
-    return header[8] == 'S' && header[9] == 'D' && header[10] == '5' && header[11] == 0;
-}
 
 BYTE Clamp(int v) {
     return BYTE(std::clamp(v, 0, 255));
@@ -196,7 +193,7 @@ SHORT MakeBitmap(QuorbelParam* param, Layout layout) {
     if (mode != QB_MODE_FULL && mode != QB_MODE_43 && mode != QB_MODE_SQUEEZE && mode != QB_MODE_LETTERBOX)
         return QB_OK;
 
-    const bool is525 = Is525(header);
+    const bool is525 = IsStill525(header);
     const int sequences = is525 ? 10 : 12;
     const int innerHeight = is525 ? 60 : 72;
     if (param->sourceLength - QB_STILL_HEADER_BYTES < PayloadBytes(layout, sequences))

@@ -69,8 +69,14 @@ int16_t Receive(HCOMM port, uint8_t wanted, std::vector<uint8_t>& payload, DWORD
         uint16_t crc = FrameCheck(header + 1, kHeaderSize - 1);
         crc = FrameCheck(rest.data(), length, crc);
         uint16_t sent = uint16_t(rest[length] | (rest[length + 1] << 8));
-        if (crc != sent || header[1] != wanted)
+        if (crc != sent)
             return CALDROVY_BAD_REPLY;
+        if (header[1] != wanted) {
+            // A whole frame of another kind is late traffic of an earlier exchange (a block
+            // that was on its way when a transfer ended): it is no answer, so wait on.
+            noise += kHeaderSize + rest.size();
+            continue;
+        }
         payload.assign(rest.begin(), rest.begin() + long(length));
         return CALDROVY_OK;
     }

@@ -1,6 +1,8 @@
 // The DV still decoder. A DVF still keeps DIF blocks 1-149 of every sequence; the header block
 // of each sequence is rebuilt from the still header, the frame is decoded in full, and the
 // picture is written bottom-up as a 24-bit packed bitmap in the shape the flags ask for.
+#include "outside/avsupport/AvHandles.h"
+#include "outside/include/StillHeader.h"
 #include "outside/include/Ulmeric32.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ extern "C" {
 
 namespace {
 
-constexpr size_t kHeaderBytes = 32;
+constexpr size_t kHeaderBytes = kStillHeaderSize;
 constexpr int kBlockBytes = 80;
 constexpr int kBlocksPerSequence = 150;
 constexpr int kStoredBlocksPerSequence = 149;
@@ -30,23 +32,6 @@ constexpr int k43Height = 480;
 constexpr int kSqueezeHeight = 360;
 constexpr int kLetterboxHeight = 352;
 constexpr int kDarkLimit = 21;
-
-struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
-bool Is525(const BYTE* header) {
-    return header[8] == 'S' && header[9] == 'D' && header[10] == '5' && header[11] == 0;
-}
 
 int Stride(int width) {
     return ((width * 24 + 31) / 32) * 4;
@@ -79,9 +64,9 @@ bool DecodeFrame(std::vector<BYTE>& frameBytes, size_t frameSize, bool is525, in
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
     if (!codec)
         return false;
-    std::unique_ptr<AVCodecContext, CodecContextFree> ctx(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    avsupport::CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    avsupport::FramePtr frame(av_frame_alloc());
+    avsupport::PacketPtr packet(av_packet_alloc());
     if (!ctx || !frame || !packet)
         return false;
     ctx->thread_count = 1;
@@ -95,9 +80,8 @@ bool DecodeFrame(std::vector<BYTE>& frameBytes, size_t frameSize, bool is525, in
     const AVPixelFormat expected = is525 ? AV_PIX_FMT_YUV411P : AV_PIX_FMT_YUV420P;
     if (frame->width != kFrameWidth || frame->height != frameHeight || frame->format != expected)
         return false;
-    std::unique_ptr<SwsContext, SwsFree> sws(sws_getContext(frame->width, frame->height, expected, width,
-                                                            height, AV_PIX_FMT_BGR24, SWS_AREA, nullptr,
-                                                            nullptr, nullptr));
+    avsupport::SwsPtr sws(sws_getContext(frame->width, frame->height, expected, width, height,
+                                         AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr));
     if (!sws)
         return false;
     picture.assign(size_t(width) * height * 3, 0);
@@ -136,7 +120,7 @@ SHORT Decode(DvDecodeRecord* r) {
     if (mode != DV_MODE_FULL && mode != DV_MODE_43 && mode != DV_MODE_SQUEEZE && mode != DV_MODE_LETTERBOX)
         return DV_ERR_BAD_OPTIONS;
 
-    const bool is525 = Is525(header);
+    const bool is525 = IsStill525(header);
     const int sequences = is525 ? 10 : 12;
     const size_t payload = size_t(sequences) * kStoredBlocksPerSequence * kBlockBytes;
     if (r->sourceLength - kHeaderBytes < payload)

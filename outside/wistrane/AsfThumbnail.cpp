@@ -1,6 +1,7 @@
 // The first video frame of an ASF clip as a packed bitmap. The call bounds its own time, the
 // data it reads before giving up and the size of the picture it will decode, so that a caller
 // never has to stop a thread stuck in it.
+#include "outside/avsupport/AvHandles.h"
 #include "outside/include/Wistrane.h"
 
 #include "platform/base/Memory.h"
@@ -32,18 +33,6 @@ constexpr int64_t kMaxBytesRead = 64 << 20;
 struct InputClose {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
-struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 
 struct Deadline {
     Clock::time_point end;
@@ -60,8 +49,8 @@ int Stride(int width) {
 
 HGLOBAL ToBitmap(const AVFrame* frame) {
     const int w = frame->width, h = frame->height;
-    std::unique_ptr<SwsContext, SwsFree> sws(sws_getContext(
-        w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr));
+    avsupport::SwsPtr sws(sws_getContext(w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_BGR24,
+                                         SWS_POINT, nullptr, nullptr, nullptr));
     if (!sws)
         return nullptr;
     const int stride = Stride(w);
@@ -122,9 +111,9 @@ HGLOBAL FirstFrame(const char* path) {
     const AVCodecParameters* par = input->streams[stream]->codecpar;
     if (!Plausible(par->width, par->height))
         return nullptr;
-    std::unique_ptr<AVCodecContext, CodecContextFree> ctx(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    avsupport::CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    avsupport::FramePtr frame(av_frame_alloc());
+    avsupport::PacketPtr packet(av_packet_alloc());
     if (!ctx || !frame || !packet || avcodec_parameters_to_context(ctx.get(), par) < 0)
         return nullptr;
     ctx->thread_count = 1;

@@ -188,8 +188,10 @@ bool load_entry(const std::string& folder, const std::string& file, const Parsed
         unlink(path.c_str());
         return false;
     }
-    const std::string endpoint = read_endpoint(path);
-    if (endpoint.empty())
+    // The endpoint follows from the process; the entry's own text must agree with it, so
+    // no entry can point a sender at another socket.
+    const std::string endpoint = CProcessLink::EndpointOf(p.pid);
+    if (endpoint.empty() || read_endpoint(path) != endpoint)
         return false;
     out->pid = p.pid;
     out->handle = p.handle;

@@ -229,7 +229,9 @@ bool DecodeDialog(const uint8_t* data, size_t size, DialogTemplate& d, std::stri
     d.pointSize = r.U16("dialog font size");
     d.fontName = r.Text("dialog font name");
     uint16_t count = r.U16("dialog control count");
-    if (r.ok() && size_t(count) * 30 > r.left())
+    // The smallest control takes 26 bytes: class and text counts, id, rectangle, the two
+    // styles and the entry count.
+    if (r.ok() && size_t(count) * 26 > r.left())
         r.Fail("dialog control count larger than its data");
     for (uint16_t i = 0; i < count && r.ok(); ++i) {
         DialogControl c;

@@ -337,9 +337,15 @@ std::vector<uint32_t> IconPixelsArgb(const IconImage& image) {
     // The picture was checked as a whole 32-bit bottom-up bitmap when the bundle opened.
     const size_t w = size_t(image.width), h = size_t(image.height);
     std::vector<uint32_t> out(w * h);
-    if (image.packedBitmap.size() < sizeof(BITMAPINFOHEADER) + w * h * 4)
+    if (image.packedBitmap.size() < sizeof(BITMAPINFOHEADER))
         return {};
-    const uint8_t* rows = image.packedBitmap.data() + sizeof(BITMAPINFOHEADER);
+    // The rows follow the colour table, which a 32-bit bitmap may carry too.
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, image.packedBitmap.data(), sizeof header);
+    const size_t rowsAt = sizeof header + size_t(header.biClrUsed) * 4;
+    if (header.biClrUsed > 256 || image.packedBitmap.size() < rowsAt + w * h * 4)
+        return {};
+    const uint8_t* rows = image.packedBitmap.data() + rowsAt;
     for (size_t y = 0; y < h; ++y) {
         const uint8_t* src = rows + (h - 1 - y) * w * 4;
         for (size_t x = 0; x < w; ++x)

@@ -42,6 +42,8 @@ class WindowBackend {
     virtual class ClipboardStore* Clipboard() { return nullptr; }
     // The desktop's bell.
     virtual void Beep() {}
+    // The program opened or closed its input method (ImmSetOpenStatus).
+    virtual void InputMethodOpenChanged(bool open) {}
     // Drags files to other programs from the press in progress; the effect chosen
     // (DROPEFFECT_*), none when the desktop cannot drag.
     virtual DWORD DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) { return 0; }

@@ -1,5 +1,6 @@
 // The camera-link library against the simulated camcorder on a pseudo-terminal.
 #include "outside/include/Caldrovy.h"
+#include "outside/include/CaldrovyWire.h"
 #include "tools/dvcam-sim/Camcorder.h"
 #include "tools/dvcam-sim/PseudoTerminal.h"
 
@@ -378,6 +379,51 @@ TEST(LinkLine, ABabblingLineCannotHoldTheCaller) {
     EXPECT_LE(ms, kAnswerMs + kSlackMs);
     stop = true;
     babble.join();
+    CloseCommPort(port);
+    SetSerialPortDevice(kPort, "");
+}
+
+TEST(LinkLine, LateFramesOfAnotherKindAreNoAnswer) {
+    dvcam::PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    SetSerialPortDevice(kPort, pty.slavePath());
+    HCOMM port = OpenCommPort(SerialPortName(kPort));
+    ASSERT_NE(port, nullptr);
+    auto p = Packet({0x01, 0x20, 0xD0, 0x7F});
+    auto answer = p;
+    answer[3] = caldrovy_wire::kStable;
+    answer.back() = 0;
+    for (size_t i = 2; i + 1 < answer.size(); ++i)
+        answer.back() ^= answer[i];
+    struct Case {
+        bool lateFrame, answered;
+        int16_t code;
+    } cases[] = {{true, true, CALDROVY_OK}, {true, false, CALDROVY_BAD_REPLY}, {false, true, CALDROVY_OK}};
+    for (const auto& c : cases) {
+        // The camera's side: reads the request, then sends what the case says.
+        std::thread camera([&] {
+            caldrovy_wire::FrameReader reader;
+            uint8_t byte;
+            while (read(pty.master(), &byte, 1) == 1 &&
+                   reader.Push(byte) != caldrovy_wire::FrameReader::kFrame) {
+            }
+            std::vector<uint8_t> out;
+            if (c.lateFrame) {
+                const uint8_t block[8] = {0, 0, 0, 0, 1, 2, 3, 4};
+                out = caldrovy_wire::Frame(caldrovy_wire::kStillData, block, sizeof block);
+            }
+            if (c.answered) {
+                auto a = caldrovy_wire::Frame(caldrovy_wire::kCommandReply, answer.data(), answer.size());
+                out.insert(out.end(), a.begin(), a.end());
+            }
+            (void)!write(pty.master(), out.data(), out.size());
+        });
+        uint8_t reply[CALDROVY_REPLY_SIZE];
+        EXPECT_EQ(DvcCommand(port, int32_t(p.size()), p.data(), reply), c.code);
+        camera.join();
+        if (c.code == CALDROVY_OK)
+            EXPECT_EQ(reply[3], caldrovy_wire::kStable);
+    }
     CloseCommPort(port);
     SetSerialPortDevice(kPort, "");
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
@@ -198,6 +199,10 @@ TEST_F(ProcessLinkTest, RegistryFindsWindowsByPropertyWithoutRegardToCase) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(m_runtime.path()))
         if (e.is_regular_file() && e.path().string().find("#") != std::string::npos)
             EXPECT_EQ(e.path().parent_path().string(), CWindowRegistry::Folder());
+    // An entry whose text names another socket is no entry.
+    const std::string forged = CWindowRegistry::Folder() + "/ravendel#" + std::to_string(getpid()) + "#40010";
+    std::ofstream(forged) << m_runtime.path() << "/elsewhere.sock\n";
+    EXPECT_TRUE(CWindowRegistry::Find("Ravendel").size() == 1u) << "only the published one";
     // A handle of this process is not "another process's window".
     RegisteredWindow w;
     EXPECT_FALSE(CWindowRegistry::FindHandle(0x20010, &w));

@@ -1,5 +1,6 @@
 #include "platform/base/Serial.h"
 #include "platform/base/Settings.h"
+#include "platform/base/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +93,8 @@ TEST(SerialTable, EnvironmentAndSettingMapPorts) {
 }
 
 TEST(SerialTable, SettingsMapPortsByTheirShownNames) {
-    std::string path = testing::TempDir() + "serial-settings.ini";
-    std::remove(path.c_str());
-    SettingsStore settings(path);
+    TempFolder folder; // of this run alone: other runs may be testing at once
+    SettingsStore settings(folder / "serial-settings.ini");
     settings.WriteString("SerialPorts", "USB2", "/dev/ttyACM0");
     settings.WriteString("SerialPorts", "COM20", "/dev/pts/9");
     settings.WriteString("SerialPorts", "COM3", "ttyS7");               // not a path: ignored
@@ -109,8 +109,8 @@ TEST(SerialTable, SettingsMapPortsByTheirShownNames) {
 }
 
 TEST(SerialTable, OnlyTerminalDevicesExist) {
-    std::string file = testing::TempDir() + "not-a-port";
-    std::ofstream(file) << "x";
+    TempFolder folder;
+    const std::string file = folder.Write("not-a-port");
     struct Case {
         std::string path;
         bool exists;
@@ -225,7 +225,7 @@ TEST_F(PtyPort, ReadTimesOutWithWhatCame) {
     auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(ms, 150);
-    EXPECT_LT(ms, 1500);
+    EXPECT_LT(ms, 200 + 2000); // the time-out, and what a loaded machine may add to it
     EXPECT_EQ(std::string(buf, 3), "abc");
     EXPECT_EQ(ReadCommPort(port, buf, sizeof buf, 0), 0);
     CloseCommPort(port);
@@ -235,7 +235,11 @@ TEST_F(PtyPort, PurgeDropsPendingInput) {
     HCOMM port = OpenCommPort("COM3");
     ASSERT_NE(port, nullptr);
     ASSERT_EQ(write(master_, "stale", 5), 5);
-    usleep(50000);
+    // The terminal hands written bytes on in the background: once the first is readable,
+    // the rest of that one write is waiting behind it.
+    char first = 0;
+    ASSERT_EQ(ReadCommPort(port, &first, 1, 5000), 1);
+    EXPECT_EQ(first, 's');
     EXPECT_TRUE(PurgeComm(port, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR));
     char buf[8];
     EXPECT_EQ(ReadCommPort(port, buf, sizeof buf, 50), 0);

@@ -1,5 +1,6 @@
 #include "platform/resources/Bundle.h"
 #include "platform/base/Memory.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/resources/BundleFormat.h"
 #include "platform/resources/BundleWriter.h"
 #include "platform/resources/LayoutTable.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,19 +41,6 @@ std::vector<uint8_t> Records(std::initializer_list<int32_t> values) {
             out.push_back(uint8_t(uint32_t(v) >> (8 * k)));
     return out;
 }
-
-class TempFolder {
-  public:
-    TempFolder() {
-        char pattern[] = "/tmp/mq-bundle-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 BundleWriter SampleWriter() {
     BundleWriter w;
@@ -194,19 +183,31 @@ TEST(Bundle, EveryKindRoundTrips) {
 // Icon pictures are stored bottom-up as blue, green, red, alpha; the drawing layer takes
 // them top row first as 0xAARRGGBB.
 TEST(Bundle, IconPixelsComeOutTopRowFirst) {
-    IconImage img{2, 2, {0, 0}, MakeBitmap(2, 2, 32, 0)};
-    // Bottom row (stored first): left, right; then the top row.
-    const uint8_t px[4][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
-    std::memcpy(img.packedBitmap.data() + 40, px, sizeof px);
-    std::vector<uint32_t> argb = IconPixelsArgb(img);
-    ASSERT_EQ(argb.size(), 4u);
-    EXPECT_EQ(argb[0], 0x0C0B0A09u); // top left
-    EXPECT_EQ(argb[1], 0x100F0E0Du);
-    EXPECT_EQ(argb[2], 0x04030201u); // bottom left
-    EXPECT_EQ(argb[3], 0x08070605u);
-    IconImage cut = img;
-    cut.packedBitmap.resize(50);
-    EXPECT_TRUE(IconPixelsArgb(cut).empty());
+    // With and without a colour table in front of the rows.
+    for (uint32_t colours : {0u, 2u}) {
+        SCOPED_TRACE(colours);
+        IconImage img{2, 2, {0, 0}, MakeBitmap(2, 2, 32, 0)};
+        img.packedBitmap.insert(img.packedBitmap.begin() + 40, colours * 4, 0xEE);
+        DWORD used = colours;
+        std::memcpy(img.packedBitmap.data() + offsetof(BITMAPINFOHEADER, biClrUsed), &used, 4);
+        // Bottom row (stored first): left, right; then the top row.
+        const uint8_t px[4][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+        std::memcpy(img.packedBitmap.data() + 40 + colours * 4, px, sizeof px);
+        std::string why;
+        size_t needed = 0;
+        ASSERT_TRUE(
+            bundle_format::CheckPackedBitmap(img.packedBitmap.data(), img.packedBitmap.size(), needed, why))
+            << why;
+        std::vector<uint32_t> argb = IconPixelsArgb(img);
+        ASSERT_EQ(argb.size(), 4u);
+        EXPECT_EQ(argb[0], 0x0C0B0A09u); // top left
+        EXPECT_EQ(argb[1], 0x100F0E0Du);
+        EXPECT_EQ(argb[2], 0x04030201u); // bottom left
+        EXPECT_EQ(argb[3], 0x08070605u);
+        IconImage cut = img;
+        cut.packedBitmap.resize(50 + colours * 4);
+        EXPECT_TRUE(IconPixelsArgb(cut).empty());
+    }
 }
 
 TEST(Bundle, LayoutTableGivesZerosWhereThereIsNoRecord) {
@@ -328,6 +329,32 @@ TEST(Bundle, LibraryNamesFindBundlesInTheFolderOnly) {
 }
 
 // A damaged or hostile file is refused with a reason, never read past its end.
+// Controls as small as the format allows (a short class name, no text, no entries) are
+// sound: the count check must not take them for a count larger than the data.
+TEST(Bundle, SmallestControlsRoundTrip) {
+    struct Case {
+        const char* className;
+        const char* text;
+        int count;
+    } cases[] = {{"A", "", 1}, {"A", "", 40}, {"AB", "x", 7}, {"Edit", "", 3}, {"Button", "OK", 2}};
+    for (const auto& c : cases) {
+        DialogTemplate d;
+        d.caption = "t";
+        for (int i = 0; i < c.count; ++i)
+            d.controls.push_back({c.className, i, 1, 2, 3, 4, 0, 0, c.text});
+        const std::vector<uint8_t> bytes = bundle_format::EncodeDialog(d);
+        DialogTemplate back;
+        std::string error;
+        ASSERT_TRUE(bundle_format::DecodeDialog(bytes.data(), bytes.size(), back, error))
+            << c.className << " x" << c.count << ": " << error;
+        ASSERT_EQ(back.controls.size(), size_t(c.count));
+        EXPECT_EQ(back.controls.back().className, c.className);
+        EXPECT_EQ(back.controls.back().id, c.count - 1);
+        // One byte short is still refused.
+        EXPECT_FALSE(bundle_format::DecodeDialog(bytes.data(), bytes.size() - 1, back, error));
+    }
+}
+
 TEST(Bundle, CorruptFilesAreRefused) {
     const std::vector<uint8_t> good = SampleWriter().Serialize();
     auto refresh = [](std::vector<uint8_t>& b) {

@@ -1,6 +1,6 @@
 add_executable(ui_process_peer ${CMAKE_CURRENT_LIST_DIR}/ProcessPeer.cpp)
 target_link_libraries(ui_process_peer PRIVATE platform_ui)
-mq_add_test(test_ui_process_windows SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProcessWindowsTest.cpp LIBS platform_ui LABELS ui)
+mq_add_test(test_ui_process_windows SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProcessWindowsTest.cpp LIBS platform_ui LABELS ui tsan)
 if(TARGET test_ui_process_windows)
   add_dependencies(test_ui_process_windows ui_process_peer)
 endif()

@@ -27,6 +27,7 @@ struct GtkDesktop::Native {
     bool iconified = false;
     RECT rect{};
     double scrollRest = 0; // smooth scrolling below one notch
+    std::string title;
 };
 
 namespace {
@@ -171,7 +172,7 @@ struct GtkDesktopEvents {
         }
         // Everything else goes through the input method, whose committed text arrives as
         // characters; a key it does not take gives its character directly.
-        if (n->im && gtk_im_context_filter_keypress(n->im, e))
+        if (n->im && n->desktop->imOpen_ && gtk_im_context_filter_keypress(n->im, e))
             return TRUE;
         if (down && m.text) {
             char buf[8] = {};
@@ -455,8 +456,6 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         }
         if (exStyle & WS_EX_TOPMOST)
             gtk_window_set_keep_above(w, TRUE);
-        const std::string title = GetWindowTextOf(hwnd);
-        gtk_window_set_title(w, title.c_str());
         n->area = gtk_drawing_area_new();
         gtk_widget_set_can_focus(n->area, TRUE);
         gtk_container_add(GTK_CONTAINER(n->window), n->area);
@@ -499,6 +498,11 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         windows_[hwnd] = std::move(made);
     }
     GtkWindow* w = GTK_WINDOW(n->window);
+    const std::string title = GetWindowTextOf(hwnd);
+    if (title != n->title) {
+        gtk_window_set_title(w, title.c_str());
+        n->title = title;
+    }
     RECT r{};
     GetWindowRect(hwnd, &r);
     if (!SameRect(r, n->rect)) {
@@ -646,6 +650,19 @@ void GtkDesktop::SyncInputMethod() {
     GetWindowRect(focus, &r);
     GdkRectangle at{int(r.left - n->rect.left), int(r.bottom - n->rect.top), 1, 1};
     gtk_im_context_set_cursor_location(n->im, &at);
+}
+
+void GtkDesktop::InputMethodOpenChanged(bool open) {
+    imOpen_ = open;
+    // A closed input method drops what it was composing and lets keys pass.
+    for (auto& [h, n] : windows_)
+        if (n->im) {
+            gtk_im_context_reset(n->im);
+            if (open && gtk_window_is_active(GTK_WINDOW(n->window)))
+                gtk_im_context_focus_in(n->im);
+            else if (!open)
+                gtk_im_context_focus_out(n->im);
+        }
 }
 
 void GtkDesktop::Beep() {

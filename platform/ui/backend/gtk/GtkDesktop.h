@@ -33,6 +33,7 @@ class GtkDesktop final : public WindowBackend {
     ClipboardStore* Clipboard() override { return clipboard_.get(); }
 
     void Beep() override;
+    void InputMethodOpenChanged(bool open) override;
     DWORD DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) override;
     // Runs GTK's pending events without waiting (the window system's queue is not run).
     void FlushEvents();
@@ -57,6 +58,7 @@ class GtkDesktop final : public WindowBackend {
     struct _GdkWindow* grabWindow_ = nullptr; // holds the pointer grab
     struct _GdkWindow* confine_ = nullptr;    // the ClipCursor rectangle
     bool grabConfined_ = false;
+    bool imOpen_ = true;
     std::unique_ptr<GtkClipboardStore> clipboard_;
 
     friend struct GtkDesktopEvents;
