@@ -1,6 +1,7 @@
 // Small pictures from DV stills without decoding them: one pixel per 8 x 8 block, taken from
 // the block's DC coefficient, placed by the DIF shuffling of the two DV systems.
 #include "outside/include/Quorbel.h"
+#include "outside/dibsupport/Dib24.h"
 #include "outside/include/StillHeader.h"
 
 #include "platform/base/Memory.h"
@@ -136,25 +137,16 @@ void WalkPayload(Layout layout, const BYTE* payload, bool is525, int sequences, 
     }
 }
 
-int Stride(int width) {
-    return ((width * 24 + 31) / 32) * 4;
-}
+using dibsupport::Stride24;
 
 void WriteHeader(BYTE* destination, int width, int height) {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    h.biCompression = BI_RGB;
-    h.biSizeImage = DWORD(Stride(width) * height);
+    const BITMAPINFOHEADER h = dibsupport::Header24(width, height);
     std::memcpy(destination, &h, sizeof h);
 }
 
 // Copies `width` pixels from column `left` of a source row into the next output row.
 BYTE* WriteRow(BYTE* out, const BYTE* sourceRow, int left, int width) {
-    const int stride = Stride(width);
+    const int stride = Stride24(width);
     std::memcpy(out, sourceRow + left * 3, size_t(width) * 3);
     std::memset(out + width * 3, 0, size_t(stride - width * 3));
     return out + stride;
@@ -221,7 +213,7 @@ SHORT MakeBitmap(QuorbelParam* param, Layout layout) {
     }
     if (mode != QB_MODE_FULL && (top < 0 || bottom < 0 || left < 0 || right < 0 || width <= 0 || height <= 0))
         return QB_ERR_BAD_CROP;
-    const size_t needed = sizeof(BITMAPINFOHEADER) + size_t(Stride(width)) * size_t(height);
+    const size_t needed = sizeof(BITMAPINFOHEADER) + size_t(Stride24(width)) * size_t(height);
     if (!param->destination || param->destinationLength < needed)
         return QB_ERR_SMALL_DESTINATION;
 

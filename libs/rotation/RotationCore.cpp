@@ -77,11 +77,16 @@ HGLOBAL DoRotation(HGLOBAL dib, float angle, COLORREF fill) {
     uint64_t colours = h.biClrUsed;
     if (colours == 0)
         colours = bpp < 32 ? (uint64_t(1) << bpp) : 0;
+    // A longer header (the later bitmap header versions) is as long as it says, and the table
+    // and pixels follow it; taking 40 bytes there would turn header fields into pixels. Only the
+    // 40-byte header is followed by the three colour masks of BI_BITFIELDS.
+    const uint64_t headerBytes = h.biSize > kHeaderBytes ? uint64_t(h.biSize) : kHeaderBytes;
+    const bool masksFollow = h.biCompression == BI_BITFIELDS && headerBytes == kHeaderBytes;
     uint64_t n;
     if (bpp <= 8)
-        n = kHeaderBytes + 4 * colours;
+        n = headerBytes + 4 * colours;
     else
-        n = kHeaderBytes + 4 * (uint64_t(h.biClrUsed) + (h.biCompression == BI_BITFIELDS ? 3 : 0));
+        n = headerBytes + 4 * (uint64_t(h.biClrUsed) + (masksFollow ? 3 : 0));
     const uint64_t srcStride = StrideOf(W, bpp);
     // Header, table and every row must lie inside the block, whatever the header claims.
     if (n > blockSize || (H > 0 && srcStride > (blockSize - n) / uint64_t(H)))
@@ -129,7 +134,7 @@ HGLOBAL DoRotation(HGLOBAL dib, float angle, COLORREF fill) {
         if (fill == 0x00FFFFFF)
             std::memset(dstBits, 0xFF, size_t(image));
     } else if (bpp == 4 || bpp == 8) {
-        const BYTE* table = in.bytes + kHeaderBytes;
+        const BYTE* table = in.bytes + headerBytes;
         const uint64_t usable = std::min<uint64_t>(colours, bpp == 4 ? 16 : 256);
         for (uint64_t k = 0; k < usable; ++k) {
             const BYTE* e = table + 4 * k;

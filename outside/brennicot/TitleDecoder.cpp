@@ -1,5 +1,6 @@
 // Title files: a palette and run-length coded rows (docs/formats.md), decoded into a
 // bottom-up 24-bit packed bitmap.
+#include "outside/dibsupport/Dib24.h"
 #include "outside/include/Brennicot.h"
 
 #include "platform/base/Memory.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr size_t kHeaderBytes = 12;
 constexpr int kMaxSide = 1024;
 constexpr int kMaxColours = 256;
-
-int Stride(int width) {
-    return ((width * 24 + 31) / 32) * 4;
-}
 
 unsigned Get16(const BYTE* p) {
     return unsigned(p[0]) | (unsigned(p[1]) << 8);
@@ -60,25 +57,11 @@ SHORT Decode(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height) {
         return TTL_ERR_TRUNCATED;
     const BYTE* palette = p + kHeaderBytes;
 
-    const int stride = Stride(w);
-    const size_t bytes = sizeof(BITMAPINFOHEADER) + size_t(stride) * h;
-    HGLOBAL out = GlobalAlloc(GHND, bytes);
+    const int stride = dibsupport::Stride24(w);
+    BYTE* dst = nullptr;
+    HGLOBAL out = dibsupport::NewLockedDib24(w, h, &dst);
     if (!out)
         return TTL_ERR_NO_MEMORY;
-    auto* dst = static_cast<BYTE*>(GlobalLock(out));
-    if (!dst) {
-        GlobalFree(out);
-        return TTL_ERR_NO_MEMORY;
-    }
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = w;
-    header.biHeight = h;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = DWORD(stride) * DWORD(h);
-    std::memcpy(dst, &header, sizeof header);
 
     // Runs cover the picture row by row from the top and may cross row ends.
     const size_t total = size_t(w) * h;
@@ -101,7 +84,7 @@ SHORT Decode(HGLOBAL file, HGLOBAL* bitmap, int* width, int* height) {
         for (size_t k = 0; k < count; ++k, ++done) {
             const int x = int(done % size_t(w));
             const int y = int(done / size_t(w));
-            BYTE* pixel = dst + sizeof header + size_t(h - 1 - y) * stride + size_t(x) * 3;
+            BYTE* pixel = dst + sizeof(BITMAPINFOHEADER) + size_t(h - 1 - y) * stride + size_t(x) * 3;
             std::memcpy(pixel, colour, 3);
         }
     }

@@ -2,6 +2,7 @@
 // of each sequence is rebuilt from the still header, the frame is decoded in full, and the
 // picture is written bottom-up as a 24-bit packed bitmap in the shape the flags ask for.
 #include "outside/avsupport/AvHandles.h"
+#include "outside/dibsupport/Dib24.h"
 #include "outside/include/StillHeader.h"
 #include "outside/include/Ulmeric32.h"
 
@@ -33,9 +34,7 @@ constexpr int kSqueezeHeight = 360;
 constexpr int kLetterboxHeight = 352;
 constexpr int kDarkLimit = 21;
 
-int Stride(int width) {
-    return ((width * 24 + 31) / 32) * 4;
-}
+using dibsupport::Stride24;
 
 // The DIF frame: each sequence's header block made from the still header, the stored
 // blocks copied behind it.
@@ -149,7 +148,7 @@ SHORT Decode(DvDecodeRecord* r) {
     const int height = windowHeight - top - bottom;
     if (top < 0 || bottom < 0 || left < 0 || right < 0 || width <= 0 || height <= 0)
         return DV_ERR_BAD_OPTIONS;
-    const size_t needed = sizeof(BITMAPINFOHEADER) + size_t(Stride(width)) * height;
+    const size_t needed = sizeof(BITMAPINFOHEADER) + size_t(Stride24(width)) * height;
     if (!r->destination || r->destinationLength < needed || needed > DV_OUTPUT_BYTES)
         return DV_ERR_SMALL_DESTINATION;
 
@@ -170,17 +169,10 @@ SHORT Decode(DvDecodeRecord* r) {
     }
 
     const int windowTop = mode == DV_MODE_LETTERBOX ? LetterboxTop(picture) : 0;
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    h.biCompression = BI_RGB;
-    h.biSizeImage = DWORD(Stride(width) * height);
+    const BITMAPINFOHEADER h = dibsupport::Header24(width, height);
     std::memcpy(r->destination, &h, sizeof h);
     BYTE* out = r->destination + sizeof h;
-    const int stride = Stride(width);
+    const int stride = Stride24(width);
     for (int row = height - 1; row >= 0; --row) {
         const BYTE* src = picture.data() + (size_t(windowTop + top + row) * pictureWidth + left) * 3;
         std::memcpy(out, src, size_t(width) * 3);

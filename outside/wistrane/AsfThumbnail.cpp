@@ -2,6 +2,7 @@
 // data it reads before giving up and the size of the picture it will decode, so that a caller
 // never has to stop a thread stuck in it.
 #include "outside/avsupport/AvHandles.h"
+#include "outside/dibsupport/Dib24.h"
 #include "outside/include/Wistrane.h"
 
 #include "platform/base/Memory.h"
@@ -43,36 +44,20 @@ int Interrupt(void* opaque) {
     return static_cast<const Deadline*>(opaque)->Passed() ? 1 : 0;
 }
 
-int Stride(int width) {
-    return ((width * 24 + 31) / 32) * 4;
-}
-
 HGLOBAL ToBitmap(const AVFrame* frame) {
     const int w = frame->width, h = frame->height;
     avsupport::SwsPtr sws(sws_getContext(w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_BGR24,
                                          SWS_POINT, nullptr, nullptr, nullptr));
     if (!sws)
         return nullptr;
-    const int stride = Stride(w);
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + size_t(stride) * h);
+    const int stride = dibsupport::Stride24(w);
+    BYTE* bytes = nullptr;
+    HGLOBAL block = dibsupport::NewLockedDib24(w, h, &bytes);
     if (!block)
         return nullptr;
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    if (!bytes) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = w;
-    header.biHeight = h;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = DWORD(stride) * DWORD(h);
-    std::memcpy(bytes, &header, sizeof header);
     // Bottom-up: start at the last row and walk backwards.
-    uint8_t* dst[4] = {bytes + sizeof header + size_t(stride) * (h - 1), nullptr, nullptr, nullptr};
+    uint8_t* dst[4] = {bytes + sizeof(BITMAPINFOHEADER) + size_t(stride) * (h - 1), nullptr, nullptr,
+                       nullptr};
     int dstStride[4] = {-stride, 0, 0, 0};
     const bool ok = sws_scale(sws.get(), frame->data, frame->linesize, 0, h, dst, dstStride) == h;
     GlobalUnlock(block);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
         device = pty.slavePath();
     }
     if (!link.empty()) {
+        // Only a link left by an earlier run is replaced: a typo must not cost a file.
+        struct stat st {};
+        if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            std::fprintf(stderr, "dvcam-sim: %s exists and is not a link; not replaced\n", link.c_str());
+            return 1;
+        }
         unlink(link.c_str());
         if (symlink(device.c_str(), link.c_str()) != 0) {
             std::fprintf(stderr, "dvcam-sim: cannot make %s: %s\n", link.c_str(), std::strerror(errno));
@@ -79,7 +86,12 @@ int main(int argc, char** argv) {
     while (!g_stop && !lost)
         usleep(100000);
     camera.Stop();
-    if (!link.empty())
-        unlink(link.c_str());
+    if (!link.empty()) {
+        // Removed only while it is still ours (another run may have taken the name since).
+        char target[4096];
+        ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, size_t(n)) == device)
+            unlink(link.c_str());
+    }
     return 0;
 }

@@ -252,6 +252,53 @@ TEST(Rotation, RefusesBadInputWithoutAllocating) {
     GlobalFree(tiny);
 }
 
+// Bitmaps read from files may carry one of the longer header versions; their table and pixels
+// follow the header's own length, and the turned picture keeps that header whole.
+TEST(Rotation, LongerHeadersKeepTheirTableAndPixelsApart) {
+    const DWORD headerSizes[] = {108, 124};
+    const int depths[] = {4, 8, 24};
+    for (DWORD headerSize : headerSizes)
+        for (int bpp : depths)
+            for (int angle : {90, 180, 270}) {
+                SCOPED_TRACE(testing::Message()
+                             << headerSize << "-byte header, " << bpp << " bpp, " << angle);
+                Picture plain = MakePicture(5, 3, bpp);
+                FillPattern(plain);
+                // The same picture behind a longer header whose extra fields are not zero.
+                const size_t extra = headerSize - 40;
+                const size_t plainSize = GlobalSize(plain.block);
+                HGLOBAL longer = GlobalAlloc(GHND, plainSize + extra);
+                auto* lp = static_cast<BYTE*>(GlobalLock(longer));
+                const auto* pp = static_cast<const BYTE*>(GlobalLock(plain.block));
+                std::memcpy(lp, pp, 40);
+                std::memset(lp + 40, 0xEE, extra);
+                std::memcpy(lp + headerSize, pp + 40, plainSize - 40);
+                reinterpret_cast<BITMAPINFOHEADER*>(lp)->biSize = headerSize;
+                const std::vector<BYTE> extraFields(lp + 40, lp + headerSize);
+                GlobalUnlock(plain.block);
+                GlobalUnlock(longer);
+
+                HGLOBAL want = DoRotation(plain.block, float(angle), 0);
+                HGLOBAL got = DoRotation(longer, float(angle), 0);
+                ASSERT_NE(want, nullptr);
+                ASSERT_NE(got, nullptr);
+                ASSERT_EQ(GlobalSize(got), GlobalSize(want) + extra);
+                const auto* w = static_cast<const BYTE*>(GlobalLock(want));
+                const auto* g = static_cast<const BYTE*>(GlobalLock(got));
+                EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(g)->biSize, headerSize);
+                EXPECT_EQ(std::memcmp(g + 4, w + 4, 36), 0) << "header fields";
+                EXPECT_EQ(std::memcmp(g + 40, extraFields.data(), extra), 0) << "longer header kept";
+                EXPECT_EQ(std::memcmp(g + headerSize, w + 40, GlobalSize(want) - 40), 0)
+                    << "table and pixels";
+                GlobalUnlock(want);
+                GlobalUnlock(got);
+                GlobalFree(want);
+                GlobalFree(got);
+                GlobalFree(longer);
+                GlobalFree(plain.block);
+            }
+}
+
 std::string BinFolder() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -99,6 +99,21 @@ TEST(DvcamSimProgram, ServesAScenarioUntilTerminated) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(access(link.c_str(), F_OK), 0) << "the link is removed at the end";
 
+    // A file in the link's place is not the program's to replace: it is refused and kept.
+    const std::string keep = dir + "notes.txt";
+    std::ofstream(keep) << "mine";
+    std::string refuse = program + " --link " + keep + " 2>&1";
+    FILE* q = popen(refuse.c_str(), "r");
+    ASSERT_NE(q, nullptr);
+    char said[512] = {};
+    EXPECT_NE(fgets(said, sizeof said, q), nullptr);
+    EXPECT_NE(std::string(said).find("not a link"), std::string::npos) << said;
+    EXPECT_NE(pclose(q), 0);
+    std::ifstream kept(keep);
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "mine");
+
     // A scenario it cannot read is refused with the line.
     std::ofstream(scenario) << "model 0x2007\nmode vcr\n";
     std::string cmd = program + " --scenario " + scenario + " 2>&1";
