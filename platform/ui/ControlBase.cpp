@@ -237,4 +237,6 @@ void InitCommonControls() {
     RegisterScrollBarClass();
     RegisterUpDownClass();
     RegisterProgressClass();
+    RegisterHeaderClass();
+    RegisterTreeViewClass();
 }

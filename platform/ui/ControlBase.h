@@ -65,6 +65,8 @@ void RegisterComboBoxClass();
 void RegisterScrollBarClass();
 void RegisterUpDownClass();
 void RegisterProgressClass();
+void RegisterHeaderClass();
+void RegisterTreeViewClass();
 
 // UTF-8 helpers the text controls share.
 size_t NextCharBoundary(const std::string& s, size_t pos);

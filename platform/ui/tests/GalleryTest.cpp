@@ -2,6 +2,8 @@
 #include "platform/ui/tests/Artifacts.h"
 #include "platform/ui/tests/ControlHost.h"
 
+#include "platform/ui/ImageList.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>
@@ -89,10 +91,55 @@ TEST(Gallery, EveryControl) {
     si.nPos = 50;
     SendMessage(vs, SBM_SETSCROLLINFO, TRUE, LPARAM(reinterpret_cast<uintptr_t>(&si)));
     MakeControl(host, UPDOWN_CLASS, "", UDS_HORZ, 560, y + 120, 32, 18, 38);
+    y += 130;
+    HWND header = MakeControl(host, WC_HEADER, "", HDS_BUTTONS, 10, y, 420, 24, 40);
+    const char* columns[] = {"ファイル名", "サイズ", "更新日時"};
+    for (int i = 0; i < 3; ++i) {
+        HDITEM item;
+        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        item.pszText = const_cast<char*>(columns[i]);
+        item.cxy = i == 0 ? 180 : 110;
+        item.fmt = HDF_STRING | (i == 1 ? HDF_RIGHT : HDF_LEFT);
+        SendMessage(header, HDM_INSERTITEM, WPARAM(i), LPARAM(reinterpret_cast<uintptr_t>(&item)));
+    }
+    CImageList images;
+    images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
+    auto square = [&](uint32_t colour, bool small) {
+        std::vector<uint32_t> px(256, 0);
+        for (int yy = small ? 8 : 2; yy < 14; ++yy)
+            for (int xx = small ? 0 : 1; xx < (small ? 7 : 15); ++xx)
+                px[size_t(yy * 16 + xx)] = colour;
+        return ImageList_AddArgb(images, 16, 16, px.data());
+    };
+    square(0xFFE0B040, false); // folder
+    square(0xFF4070C0, false); // drive
+    int arrow = square(0xFF202020, true);
+    images.SetOverlayImage(arrow, 1);
+    CTreeCtrl tree;
+    tree.Attach(MakeControl(host, WC_TREEVIEW, "",
+                            TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER,
+                            620, 300, 220, 200, 41));
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    HTREEITEM pc = tree.InsertItem("マイ コンピュータ", 1, 1);
+    HTREEITEM card = tree.InsertItem("リムーバブル ディスク", 1, 1, pc);
+    HTREEITEM dcim = tree.InsertItem("DCIM", 0, 0, card);
+    tree.InsertItem("100CANON", 0, 0, dcim);
+    HTREEITEM cut = tree.InsertItem("101MSDCF（切り取り）", 0, 0, dcim);
+    tree.SetItemState(cut, TVIS_CUT, TVIS_CUT);
+    HTREEITEM link = tree.InsertItem("ショートカット", 0, 0, card);
+    tree.SetItemState(link, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
+    HTREEITEM misc = tree.InsertItem("MISC", 0, 0, card);
+    tree.InsertItem("ローカル ディスク", 1, 1, pc);
+    tree.Expand(pc, TVE_EXPAND);
+    tree.Expand(card, TVE_EXPAND);
+    tree.Expand(dcim, TVE_EXPAND);
+    tree.SelectItem(dcim);
+    tree.SelectDropTarget(misc);
     driver.RunUntilIdle();
     SendMessage(cb2, CB_SHOWDROPDOWN, TRUE, 0);
     driver.RunUntilIdle();
     ASSERT_TRUE(desktop.WriteScreenPng(test::ArtifactPath("controls-gallery.png")));
+    tree.Detach();
 }
 
 } // namespace
