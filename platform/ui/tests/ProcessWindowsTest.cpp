@@ -65,6 +65,12 @@ TEST_F(ProcessWindows, CloseReachesTheWindowFoundByPropertyWhateverItsCase) {
     EXPECT_FALSE(IsWindow(show)) << "WM_CLOSE from the other process destroys the window";
     // The window is gone, and so is its entry: a second close finds nothing.
     EXPECT_EQ(test::RunPeer({"close", "RAVENDEL"}), 2);
+    // A removed property is withdrawn too.
+    HWND other = Frame("other");
+    ASSERT_TRUE(SetProp(other, "Other", HANDLE(1)));
+    RemoveProp(other, "OTHER");
+    EXPECT_EQ(test::RunPeer({"close", "other"}), 2);
+    EXPECT_TRUE(IsWindow(other));
 }
 
 TEST_F(ProcessWindows, CommandReachesAWindowOfAnotherProcessByHandle) {

@@ -489,9 +489,12 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
             n->im = gtk_im_multicontext_new();
             g_signal_connect(n->im, "commit", G_CALLBACK(GtkDesktopEvents::Commit), n);
         }
-        if (HWND owner = GetWindow(hwnd, GW_OWNER))
+        if (HWND owner = GetWindow(hwnd, GW_OWNER)) {
             if (Native* o = Find(owner))
                 gtk_window_set_transient_for(w, GTK_WINDOW(o->window));
+            // Owned windows (dialogs) have no task-bar button of their own.
+            gtk_window_set_skip_taskbar_hint(w, TRUE);
+        }
         gtk_widget_realize(n->window);
         if (n->im)
             gtk_im_context_set_client_window(n->im, gtk_widget_get_window(n->window));
