@@ -1,6 +1,7 @@
 #include "GtkFixture.h"
 
 #include "platform/ui/Beep.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 
@@ -234,6 +235,24 @@ TEST_F(GtkBackend, PostsFromAnotherThreadWakeTheLoop) {
     poster.join();
     EXPECT_TRUE(got);
     EXPECT_LT(desktop->NowMs() - start, 3000u);
+}
+
+TEST(Desktop, ProgramsGetRealWindowsWhereThereIsADisplay) {
+    ASSERT_FALSE(XvfbSession::Display().empty());
+    {
+        CDesktop desktop;
+        EXPECT_TRUE(desktop.IsReal());
+        EXPECT_EQ(GetWindowBackend(), desktop.Backend());
+        EXPECT_EQ(desktop.Backend()->ScreenRect().right, 1024);
+    }
+    const std::string display = XvfbSession::Display();
+    unsetenv("DISPLAY");
+    {
+        CDesktop desktop;
+        EXPECT_FALSE(desktop.IsReal()) << "no display: headless";
+        EXPECT_EQ(GetWindowBackend(), desktop.Backend());
+    }
+    setenv("DISPLAY", display.c_str(), 1);
 }
 
 } // namespace
