@@ -273,9 +273,12 @@ struct GtkDesktopEvents {
         if (n->im)
             gtk_im_context_focus_out(n->im);
         // Another program took the focus when none of ours has it once GTK settles.
-        g_idle_add(
+        if (n->desktop->focusIdle_)
+            return FALSE;
+        n->desktop->focusIdle_ = g_idle_add(
             [](gpointer d) -> gboolean {
                 auto* desktop = static_cast<GtkDesktop*>(d);
+                desktop->focusIdle_ = 0;
                 for (auto& [h, w] : desktop->windows_)
                     if (w->shown && gtk_window_is_active(GTK_WINDOW(w->window)))
                         return G_SOURCE_REMOVE;
@@ -334,6 +337,9 @@ GtkDesktop::~GtkDesktop() {
         gtk_widget_destroy(n->window);
     }
     windows_.clear();
+    if (focusIdle_)
+        g_source_remove(focusIdle_);
+    focusIdle_ = 0;
     if (confine_)
         gdk_window_destroy(confine_);
     clipboard_.reset();
