@@ -297,6 +297,10 @@ struct GtkDesktopEvents {
         auto* n = static_cast<Native*>(data);
         if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
             return FALSE;
+        // Only a window manager minimises us. Without one, GDK takes the unmap of a window
+        // hidden and shown again in quick succession for a minimise: that is no news.
+        if (!CanIconify() || !n->shown || (e->new_window_state & GDK_WINDOW_STATE_WITHDRAWN))
+            return FALSE;
         n->iconified = e->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
         if (n->iconified && !IsIconic(n->hwnd))
             ShowWindow(n->hwnd, SW_MINIMIZE);
