@@ -181,6 +181,13 @@ void BM_ScaleOnly(benchmark::State& state) {
         state.SkipWithError("no memory for the picture");
         return;
     }
+    // Real pixels: a picture never written reads the kernel's one shared zero page, which
+    // stays in the cache and makes the scaling look many times faster than it is.
+    BYTE* bits = source.GetBits();
+    const size_t stride = source.GetStride();
+    for (int y = 0; y < kHeight; ++y)
+        for (size_t x = 0; x < stride; ++x)
+            bits[size_t(y) * stride + x] = BYTE(x * 7 + y * 3);
     int64_t made = 0;
     for (auto _ : state) {
         DibStretch(target, 0, 0, target.GetWidth(), target.GetHeight(), source, 0, 0, kWidth, kHeight, TRUE);

@@ -91,13 +91,6 @@ int16_t Exchange(HCOMM port, uint8_t kind, const std::vector<uint8_t>& request, 
     return Receive(port, answerKind, answer, timeoutMs);
 }
 
-uint8_t PacketCheck(const uint8_t* packet, size_t size) {
-    uint8_t x = 0;
-    for (size_t i = 2; i + 1 < size; ++i)
-        x ^= packet[i];
-    return x;
-}
-
 int16_t ResponseCode(uint8_t response) {
     switch (response) {
     case kAccepted:

@@ -68,6 +68,15 @@ inline std::vector<uint8_t> Frame(uint8_t kind, const uint8_t* payload, size_t s
     return out;
 }
 
+// The check byte that ends a command or reply packet: XOR of its bytes from the length
+// byte to the last frame byte (the address byte in front stays out of it).
+inline uint8_t PacketCheck(const uint8_t* packet, size_t size) {
+    uint8_t x = 0;
+    for (size_t i = 2; i + 1 < size; ++i)
+        x ^= packet[i];
+    return x;
+}
+
 inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(uint8_t(v >> (8 * i)));

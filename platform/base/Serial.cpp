@@ -45,7 +45,7 @@ BOOL Fail(int error) {
 }
 
 constexpr std::array<const char*, SERIAL_PORT_COUNT> kNames = {
-    "\\.\\PXCOM1", "\\.\\PXCOM2", "COM1",  "COM2",  "COM3",  "COM4",  "COM5",  "COM6",
+    "\\\\.\\PXCOM1", "\\\\.\\PXCOM2", "COM1",  "COM2",  "COM3",  "COM4",  "COM5",  "COM6",
     "COM7",        "COM8",        "COM9",  "COM10", "COM11", "COM12", "COM13", "COM14",
     "COM15",       "COM16",       "COM17", "COM18", "COM19", "COM20"};
 constexpr std::array<const char*, SERIAL_PORT_COUNT> kDisplayNames = {

@@ -58,7 +58,7 @@ enum SerialError : int {
     SERIAL_BAD_HANDLE = 7,
 };
 
-// The logical port table. Names are the ones stored in settings ("\.\PXCOM1" for the first
+// The logical port table. Names are the ones stored in settings ("\\.\PXCOM1" for the first
 // USB port, "COM1"...); display names are what a user sees ("USB1", "COM1").
 const char* SerialPortName(int index);
 const char* SerialPortDisplayName(int index);

@@ -51,7 +51,7 @@ int AfxMessageBox(const char* text, UINT type, UINT)
     return MessageBox(nullptr, text, title.c_str(), type);
 }
 
-const std::string& GetAppTitleForMessages()
+std::string GetAppTitleForMessages()
 {
     std::lock_guard<std::mutex> lock(g_titleMutex);
     return g_appTitle;

@@ -66,7 +66,7 @@ int FirstButtonOf(UINT type);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // The application's box: the caption is the application's title.
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
-const std::string& GetAppTitleForMessages();
+std::string GetAppTitleForMessages();
 void SetAppTitleForMessages(const std::string& title);
 
 // Records every request; answers from the queue of answers, then with `defaultAnswer`

@@ -7,9 +7,11 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSystem.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace ui;
@@ -92,6 +94,27 @@ void Destroyed(HWND topLevel) {
     CWindowRegistry::WithdrawWindow(ValueOf(topLevel));
 }
 
+// A request to another process. On the user-interface thread, messages that other
+// processes send to us meanwhile are answered while we wait, as a send between threads
+// does: two programs that send to each other never wait for each other's time-out.
+LinkReply CallServingSends(const std::string& endpoint, const LinkRequest& r, uint32_t timeoutMs) {
+    auto& s = WindowSystem::Get();
+    if (!s.OnUiThread())
+        return CProcessLink::Call(endpoint, r, timeoutMs);
+    std::atomic<bool> done{false};
+    LinkReply reply;
+    std::thread caller([&] {
+        reply = CProcessLink::Call(endpoint, r, timeoutMs);
+        done = true;
+    });
+    while (!done) {
+        s.ProcessSends();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    caller.join();
+    return reply;
+}
+
 bool SendElsewhere(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool post, LRESULT* result) {
     RegisteredWindow w;
     if (!CWindowRegistry::FindHandle(ValueOf(hwnd), &w))
@@ -103,7 +126,7 @@ bool SendElsewhere(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool p
     r.wParam = uint64_t(wParam);
     r.lParam = int64_t(lParam);
     r.timeoutMs = kRemoteSendTimeoutMs;
-    const LinkReply reply = CProcessLink::Call(w.endpoint, r, post ? 2000 : kRemoteSendTimeoutMs + 500);
+    const LinkReply reply = CallServingSends(w.endpoint, r, post ? 2000 : kRemoteSendTimeoutMs + 500);
     *result = reply.status == LinkStatus::Ok ? LRESULT(reply.result) : 0;
     return reply.status == LinkStatus::Ok;
 }
@@ -189,7 +212,7 @@ bool BringWindowToFrontAnywhere(HWND hwnd) {
     r.kind = LinkKind::Activate;
     r.handle = w.handle;
     r.timeoutMs = kRemoteSendTimeoutMs;
-    return CProcessLink::Call(w.endpoint, r, kRemoteSendTimeoutMs + 500).status == LinkStatus::Ok;
+    return CallServingSends(w.endpoint, r, kRemoteSendTimeoutMs + 500).status == LinkStatus::Ok;
 }
 
 bool CallOnUiThread(std::function<LRESULT()> task, uint32_t timeoutMs, LRESULT* result) {

@@ -24,10 +24,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 uint8_t PacketCheck(const std::vector<uint8_t>& p) {
-    uint8_t x = 0;
-    for (size_t i = 2; i + 1 < p.size(); ++i)
-        x ^= p[i];
-    return x;
+    return caldrovy_wire::PacketCheck(p.data(), p.size());
 }
 
 bool TargetMatches(FaultTarget set, FaultTarget what) {

@@ -7,6 +7,10 @@ namespace dvcam {
 
 namespace {
 
+// Track numbers (and counts of blocks) as far as a scenario may give them: they are kept
+// in 32-bit integers.
+constexpr long long kMaxTrack = 0xFFFFFF;
+
 bool Number(const std::string& word, long long& out) {
     try {
         size_t used = 0;
@@ -117,7 +121,7 @@ bool ParseScenario(const std::string& text, Scenario& s, std::string& error) {
                 if (!Number("0x" + w[2], op) || !Number("0x" + w[3], operand) || op > 0xFF || operand > 0xFF)
                     return fail("tape state is two hexadecimal bytes");
                 s.state = uint16_t(op << 8 | operand);
-            } else if (args == 2 && Number(w[2], n) && n >= 0 && n <= 0xFFFFFF) {
+            } else if (args == 2 && Number(w[2], n) && n >= 0 && n <= kMaxTrack) {
                 if (w[1] == "length")
                     s.tapeLength = int32_t(n);
                 else if (w[1] == "position")
@@ -134,13 +138,13 @@ bool ParseScenario(const std::string& text, Scenario& s, std::string& error) {
         } else if (key == "recording" && args == 6 && w[3] == "date" && w[5] == "time") {
             Recording r;
             long long a = 0, b = 0;
-            if (!Number(w[1], a) || !Number(w[2], b) || a < 0 || b < a || !Bcd(w[4], r.date) ||
-                !Bcd(w[6], r.time))
+            if (!Number(w[1], a) || !Number(w[2], b) || a < 0 || b < a || b > kMaxTrack ||
+                !Bcd(w[4], r.date) || !Bcd(w[6], r.time))
                 return fail("recording FIRST LAST date YYMMDD time HHMMSS");
             r.first = int32_t(a);
             r.last = int32_t(b);
             s.recordings.push_back(r);
-        } else if (key == "marker" && args == 1 && Number(w[1], n) && n >= 0) {
+        } else if (key == "marker" && args == 1 && Number(w[1], n) && n >= 0 && n <= kMaxTrack) {
             s.markers.push_back(int32_t(n));
         } else if (key == "deck" && args == 1 && Number(w[1], n) && n >= 0 && n <= 0xFFFF) {
             s.deckCondition = uint16_t(n);
@@ -187,7 +191,7 @@ bool ParseScenario(const std::string& text, Scenario& s, std::string& error) {
             if (!ParseFault(w[1], s.fault) || !ParseFaultTarget(w[2], s.faultTarget))
                 return fail("fault KIND TARGET [after BLOCKS]");
             if (args == 4) {
-                if (w[3] != "after" || !Number(w[4], n) || n < 0)
+                if (w[3] != "after" || !Number(w[4], n) || n < 0 || n > kMaxTrack)
                     return fail("fault KIND TARGET [after BLOCKS]");
                 s.faultAfterBlocks = int(n);
             }

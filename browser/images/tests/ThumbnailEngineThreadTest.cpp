@@ -2,6 +2,8 @@
 // under the store's lock and restarting, while thumbnails are being made.
 #include "EngineTestSupport.h"
 
+#include "platform/base/Files.h"
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libgio-2.0.so\n";
 }
@@ -59,4 +61,81 @@ TEST_F(EngineTest, PauseThenRemoveWhileTheWorkerRuns) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(engine.Stop(), 0);
     EXPECT_FALSE(engine.IsRunning());
+}
+
+// What the user-interface thread does to a running engine besides pausing: a synchronous
+// record of one file (the loaders are shared with the worker), a stop while the worker is
+// parked, and the engine's end while it is parked. Each leaves the engine and the store sound.
+TEST_F(EngineTest, UserInterfaceCallsWhileTheWorkerRuns) {
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i)
+        Write("g" + std::to_string(100 + i) + ".bmp", fixtures::MakeBmp(30 + i, 20, 24));
+    const auto loaders = [] {
+        CThumbnailEngine::LoaderList l;
+        l.push_back(std::make_unique<CBmpLoader>());
+        l.push_back(std::make_unique<CShellIconLoader>());
+        return l;
+    };
+    enum class Action { MakeItemAlongside, StopWhileParked, DestroyWhileParked };
+    const struct {
+        const char* what;
+        Action action;
+    } cases[] = {
+        {"a synchronous record while the worker decodes", Action::MakeItemAlongside},
+        {"a stop while the worker is parked", Action::StopWhileParked},
+        {"the engine's end while the worker is parked", Action::DestroyWhileParked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_.RemoveAll(1);
+        Counts(view_).done = 0;
+        auto engine = std::make_unique<CThumbnailEngine>(loaders);
+        ASSERT_EQ(engine->Start(Request()), kEngineStarted);
+        switch (c.action) {
+        case Action::MakeItemAlongside: {
+            ScanRequest request = Request();
+            request.keepFileData = 0;
+            int rounds = 0;
+            while (Counts(view_).done.load() == 0) {
+                const std::string name = "g" + std::to_string(100 + rounds % kFiles) + ".bmp";
+                ASSERT_EQ(engine->MakeItem(name, FILE_ATTRIBUTE_NORMAL, &request), kItemMade);
+                ThumbItemInfo info;
+                engine->GetItemInfo(info);
+                engine->ResetItemInfo();
+                EXPECT_EQ(info.fileName, name);
+                EXPECT_EQ(info.width, 30 + rounds % kFiles);
+                DibFree(info.thumbnail);
+                ++rounds;
+                driver_.RunUntilIdle();
+            }
+            for (auto& [name, r] : Records()) {
+                EXPECT_EQ(r.state, kThumbDone) << name;
+            }
+            break;
+        }
+        case Action::StopWhileParked:
+            ASSERT_EQ(engine->Pause(TRUE), 0);
+            EXPECT_EQ(engine->Stop(), 0);
+            EXPECT_FALSE(engine->IsRunning());
+            EXPECT_EQ(engine->Pause(FALSE), 1);
+            // A stopped pass still reports its end.
+            driver_.RunUntilIdle();
+            EXPECT_EQ(Counts(view_).done.exchange(0), 1);
+            // The next pass starts from a clean gate and goes to the end.
+            store_.ClearFiltered();
+            ASSERT_EQ(engine->Start(Request()), kEngineStarted);
+            ASSERT_TRUE(WaitDone());
+            for (auto& [name, r] : Records()) {
+                EXPECT_EQ(r.state, kThumbDone) << name;
+            }
+            break;
+        case Action::DestroyWhileParked:
+            ASSERT_EQ(engine->Pause(TRUE), 0);
+            engine.reset();
+            driver_.RunUntilIdle();
+            EXPECT_EQ(store_.GetTotalCount(), kFiles); // listed before the worker parked
+            break;
+        }
+        engine.reset();
+    }
 }

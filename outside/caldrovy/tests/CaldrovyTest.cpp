@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -362,6 +363,8 @@ TEST(LinkLine, ABabblingLineCannotHoldTheCaller) {
     HCOMM port = OpenCommPort(SerialPortName(kPort));
     ASSERT_NE(port, nullptr);
     std::atomic<bool> stop{false};
+    // Never blocked by a full line: the thread must notice the stop whenever it comes.
+    fcntl(pty.master(), F_SETFL, fcntl(pty.master(), F_GETFL) | O_NONBLOCK);
     std::thread babble([&] {
         const uint8_t noise[16] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
                                    0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x00};

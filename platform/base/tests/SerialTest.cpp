@@ -61,7 +61,7 @@ TEST(SerialTable, NamesIndexesAndDefaults) {
         const char* display;
         const char* device;
     } cases[] = {
-        {0, "\\.\\PXCOM1", "USB1", "/dev/ttyUSB0"}, {1, "\\.\\PXCOM2", "USB2", "/dev/ttyUSB1"},
+        {0, "\\\\.\\PXCOM1", "USB1", "/dev/ttyUSB0"}, {1, "\\\\.\\PXCOM2", "USB2", "/dev/ttyUSB1"},
         {2, "COM1", "COM1", "/dev/ttyS0"},          {11, "COM10", "COM10", "/dev/ttyS9"},
         {21, "COM20", "COM20", "/dev/ttyS19"},
     };
@@ -98,7 +98,7 @@ TEST(SerialTable, SettingsMapPortsByTheirShownNames) {
     settings.WriteString("SerialPorts", "USB2", "/dev/ttyACM0");
     settings.WriteString("SerialPorts", "COM20", "/dev/pts/9");
     settings.WriteString("SerialPorts", "COM3", "ttyS7");               // not a path: ignored
-    settings.WriteString("SerialPorts", "\\.\\PXCOM1", "/dev/ttyACM1"); // stored names are not keys
+    settings.WriteString("SerialPorts", "\\\\.\\PXCOM1", "/dev/ttyACM1"); // stored names are not keys
     LoadSerialPortDevices(settings);
     EXPECT_EQ(SerialPortDevice(1), "/dev/ttyACM0");
     EXPECT_EQ(SerialPortDevice(21), "/dev/pts/9");

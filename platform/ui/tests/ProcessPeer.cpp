@@ -7,6 +7,9 @@
 //                           first one to come to the front
 //   dragout <name>          shows a window at (700, 100) that drags the files "/tmp/<name>.jpg"
 //                           and "/tmp/two.bmp" out on a press; exits with 10 + the effect
+//   serve <property>        shows a window with the property; WM_COMMAND 1 with a handle in
+//                           lParam sends WM_COMMAND 2 to that handle and answers its result
+//                           + 1; WM_CLOSE ends the program
 //   readfiles <file>        writes the clipboard's file list to <file>, one name a line,
 //                           then empties the clipboard
 #include "platform/base/InstanceLock.h"
@@ -41,6 +44,13 @@ LRESULT DragSourceProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         PostQuitMessage(10 + int(effect));
         return 0;
     }
+    return DefWindowProc(h, m, w, l);
+}
+LRESULT ServeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND && w == 1)
+        return SendMessage(reinterpret_cast<HWND>(uintptr_t(l)), WM_COMMAND, 2, 0) + 1;
+    if (m == WM_DESTROY)
+        PostQuitMessage(0);
     return DefWindowProc(h, m, w, l);
 }
 } // namespace
@@ -84,6 +94,21 @@ int main(int argc, char** argv) {
         if (!a)
             return 3;
         a->ActivatePreviousInstance(arg);
+        return 0;
+    }
+    if (mode == "serve") {
+        WNDCLASS wc;
+        wc.lpfnWndProc = ServeProc;
+        wc.lpszClassName = "Serving";
+        RegisterClass(&wc);
+        HWND h = CreateWindowEx(0, "Serving", "serving", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                nullptr, nullptr, nullptr);
+        SetProp(h, arg.c_str(), reinterpret_cast<HANDLE>(1));
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
         return 0;
     }
     if (mode == "dragout") {

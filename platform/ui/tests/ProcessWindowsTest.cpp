@@ -65,6 +65,12 @@ TEST_F(ProcessWindows, CloseReachesTheWindowFoundByPropertyWhateverItsCase) {
     EXPECT_FALSE(IsWindow(show)) << "WM_CLOSE from the other process destroys the window";
     // The window is gone, and so is its entry: a second close finds nothing.
     EXPECT_EQ(test::RunPeer({"close", "RAVENDEL"}), 2);
+    // A removed property is withdrawn too.
+    HWND other = Frame("other");
+    ASSERT_TRUE(SetProp(other, "Other", HANDLE(1)));
+    RemoveProp(other, "OTHER");
+    EXPECT_EQ(test::RunPeer({"close", "other"}), 2);
+    EXPECT_TRUE(IsWindow(other));
 }
 
 TEST_F(ProcessWindows, CommandReachesAWindowOfAnotherProcessByHandle) {
@@ -114,6 +120,34 @@ TEST_F(ProcessWindows, SecondInstanceBringsTheFirstToTheFront) {
         DestroyWindow(other);
         DestroyWindow(frame);
     }
+}
+
+TEST_F(ProcessWindows, TwoProcessesThatSendToEachOtherAnswerAtOnce) {
+    HWND frame = Frame("Marlquin");
+    ASSERT_TRUE(SetProp(frame, "Tovarex Marlquin1 Application Mutex", HANDLE(1)));
+    const std::string program = test::BinFolder() + "/ui_process_peer";
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("serve"),
+                    const_cast<char*>("Serving"), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    HWND peer = nullptr;
+    for (int i = 0; i < 2000 && !peer; ++i) {
+        peer = FindWindowWithProperty("SERVING");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(IsWindowOfOtherProcess(peer));
+    // Our send makes the peer send back to us while we wait for its answer.
+    const auto start = std::chrono::steady_clock::now();
+    const LRESULT r = SendMessage(peer, WM_COMMAND, 1, LPARAM(reinterpret_cast<uintptr_t>(frame)));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r, 78) << "our answer 77, plus one";
+    EXPECT_LT(took, std::chrono::milliseconds(2000)) << "nobody waited for a time-out";
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{2});
+    SendMessage(peer, WM_CLOSE, 0, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(ProcessWindows, CallsOnTheUiThreadRunOnceOrNeverAfterTheirTimeOut) {

@@ -273,9 +273,12 @@ struct GtkDesktopEvents {
         if (n->im)
             gtk_im_context_focus_out(n->im);
         // Another program took the focus when none of ours has it once GTK settles.
-        g_idle_add(
+        if (n->desktop->focusIdle_)
+            return FALSE;
+        n->desktop->focusIdle_ = g_idle_add(
             [](gpointer d) -> gboolean {
                 auto* desktop = static_cast<GtkDesktop*>(d);
+                desktop->focusIdle_ = 0;
                 for (auto& [h, w] : desktop->windows_)
                     if (w->shown && gtk_window_is_active(GTK_WINDOW(w->window)))
                         return G_SOURCE_REMOVE;
@@ -296,6 +299,10 @@ struct GtkDesktopEvents {
     static gboolean State(GtkWidget*, GdkEventWindowState* e, gpointer data) {
         auto* n = static_cast<Native*>(data);
         if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
+            return FALSE;
+        // Only a window manager minimises us. Without one, GDK takes the unmap of a window
+        // hidden and shown again in quick succession for a minimise: that is no news.
+        if (!CanIconify() || !n->shown || (e->new_window_state & GDK_WINDOW_STATE_WITHDRAWN))
             return FALSE;
         n->iconified = e->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
         if (n->iconified && !IsIconic(n->hwnd))
@@ -330,6 +337,9 @@ GtkDesktop::~GtkDesktop() {
         gtk_widget_destroy(n->window);
     }
     windows_.clear();
+    if (focusIdle_)
+        g_source_remove(focusIdle_);
+    focusIdle_ = 0;
     if (confine_)
         gdk_window_destroy(confine_);
     clipboard_.reset();
@@ -489,9 +499,12 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
             n->im = gtk_im_multicontext_new();
             g_signal_connect(n->im, "commit", G_CALLBACK(GtkDesktopEvents::Commit), n);
         }
-        if (HWND owner = GetWindow(hwnd, GW_OWNER))
+        if (HWND owner = GetWindow(hwnd, GW_OWNER)) {
             if (Native* o = Find(owner))
                 gtk_window_set_transient_for(w, GTK_WINDOW(o->window));
+            // Owned windows (dialogs) have no task-bar button of their own.
+            gtk_window_set_skip_taskbar_hint(w, TRUE);
+        }
         gtk_widget_realize(n->window);
         if (n->im)
             gtk_im_context_set_client_window(n->im, gtk_widget_get_window(n->window));

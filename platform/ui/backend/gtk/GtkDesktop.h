@@ -59,6 +59,7 @@ class GtkDesktop final : public WindowBackend {
     struct _GdkWindow* confine_ = nullptr;    // the ClipCursor rectangle
     bool grabConfined_ = false;
     bool imOpen_ = true;
+    unsigned focusIdle_ = 0; // the pending look at who has the focus
     std::unique_ptr<GtkClipboardStore> clipboard_;
 
     friend struct GtkDesktopEvents;

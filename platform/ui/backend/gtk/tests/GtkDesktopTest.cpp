@@ -1,9 +1,11 @@
 #include "GtkFixture.h"
 
 #include "platform/ui/Beep.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 
+#include <atomic>
 #include <thread>
 
 extern "C" const char* __asan_default_options() {
@@ -19,7 +21,7 @@ TEST_F(GtkBackend, FrameWithChildrenShowsWhatItPainted) {
     HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 80, 500, 380}, kGrey);
     Make("red", WS_CHILD | WS_VISIBLE, {20, 20, 140, 120}, kRed, frame);
     HWND blue = Make("blue", WS_CHILD | WS_VISIBLE, {200, 100, 360, 260}, kBlue, frame);
-    Pump(400);
+    PumpUntil([&] { return ScreenShows(380, 300, kBlue) && ScreenShows(180, 150, kRed); });
     GdkPixbuf* shot = Screen();
     Save(shot, "gtk-frame.png");
     struct Case {
@@ -41,7 +43,7 @@ TEST_F(GtkBackend, FrameWithChildrenShowsWhatItPainted) {
     // What is invalidated is drawn again, and only that.
     SetWindowLongPtr(blue, GWL_USERDATA, LONG_PTR(kGreen));
     InvalidateRect(blue, nullptr, TRUE);
-    Pump(300);
+    PumpUntil([&] { return ScreenShows(380, 300, kGreen); });
     shot = Screen();
     Save(shot, "gtk-frame-repainted.png");
     EXPECT_EQ(Pixel(shot, 380, 300), kGreen);
@@ -50,7 +52,7 @@ TEST_F(GtkBackend, FrameWithChildrenShowsWhatItPainted) {
 
     // Moved windows are shown where they now are.
     MoveWindow(frame, 300, 200, 400, 300, TRUE);
-    Pump(300);
+    PumpUntil([&] { return ScreenShows(380, 250, kRed) && ScreenShows(150, 150, RGB(0, 0, 0)); });
     shot = Screen();
     EXPECT_EQ(Pixel(shot, 380, 250), kRed);
     EXPECT_EQ(Pixel(shot, 150, 150), RGB(0, 0, 0));
@@ -58,7 +60,7 @@ TEST_F(GtkBackend, FrameWithChildrenShowsWhatItPainted) {
 
     // A bigger window gets a bigger surface, and the new part is painted.
     MoveWindow(frame, 300, 200, 600, 500, TRUE);
-    Pump(300);
+    PumpUntil([&] { return ScreenShows(890, 690, kGrey); });
     shot = Screen();
     Save(shot, "gtk-frame-resized.png");
     EXPECT_EQ(Pixel(shot, 890, 690), kGrey);
@@ -74,9 +76,9 @@ TEST_F(GtkBackend, RealClicksAndTypingReachTheRightWindows) {
     SetActiveWindow(frame);
     Pump(300);
     ASSERT_EQ(RunTool({"xdotool", "mousemove", "350", "200", "click", "1"}), 0);
-    Pump(200);
+    PumpUntil([&] { return Count(WM_LBUTTONDOWN) >= 1; });
     ASSERT_EQ(RunTool({"xdotool", "mousemove", "150", "250", "click", "1"}), 0);
-    Pump(200);
+    PumpUntil([&] { return Count(WM_LBUTTONDOWN) >= 2; });
     std::vector<std::string> clicks;
     for (const Event& e : g_events)
         if (e.message == WM_LBUTTONDOWN)
@@ -87,7 +89,7 @@ TEST_F(GtkBackend, RealClicksAndTypingReachTheRightWindows) {
     g_events.clear();
     ASSERT_EQ(RunTool({"xdotool", "type", "--delay", "20", "Ab1 ;"}), 0);
     ASSERT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
-    Pump(300);
+    PumpUntil([&] { return Count(WM_CHAR) >= 6; });
     std::string typed;
     bool allLeft = true;
     for (const Event& e : g_events)
@@ -104,7 +106,7 @@ TEST_F(GtkBackend, RealClicksAndTypingReachTheRightWindows) {
 
     g_events.clear();
     ASSERT_EQ(RunTool({"xdotool", "mousemove", "350", "200", "click", "5"}), 0);
-    Pump(200);
+    PumpUntil([&] { return Count(WM_MOUSEWHEEL) >= 1; });
     int wheel = 0;
     for (const Event& e : g_events)
         if (e.message == WM_MOUSEWHEEL)
@@ -118,7 +120,7 @@ TEST_F(GtkBackend, PopupOpensAtItsScreenPositionWithoutActivation) {
     Pump(200);
     HWND popup = Make("popup", WS_POPUP, {600, 420, 720, 480}, kGreen, frame, WS_EX_TOOLWINDOW);
     ShowWindow(popup, SW_SHOWNOACTIVATE);
-    Pump(300);
+    PumpUntil([&] { return ScreenShows(601, 421, kGreen); });
     GdkPixbuf* shot = Screen();
     Save(shot, "gtk-popup.png");
     EXPECT_EQ(Pixel(shot, 601, 421), kGreen);
@@ -139,7 +141,7 @@ TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
     SetCapture(frame);
     Pump(100);
     ASSERT_EQ(RunTool({"xdotool", "mousemove", "600", "500"}), 0);
-    Pump(200);
+    PumpUntil([&] { return !g_events.empty() && GET_X_LPARAM(g_events.back().lParam) == 500; });
     ASSERT_FALSE(g_events.empty()) << "no move reached the captured window";
     EXPECT_EQ(g_events.back().window, "frame");
     EXPECT_EQ(GET_X_LPARAM(g_events.back().lParam), 500);
@@ -152,7 +154,11 @@ TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
     ASSERT_EQ(RunTool({"xdotool", "mousemove", "150", "150"}), 0);
     Pump(100);
     ASSERT_EQ(RunTool({"xdotool", "mousemove", "700", "700"}), 0);
-    Pump(200);
+    PumpUntil([&] {
+        POINT q{};
+        GetCursorPos(&q);
+        return q.x == 299 && q.y == 299;
+    });
     POINT p{};
     GetCursorPos(&p);
     EXPECT_EQ(p.x, 299);
@@ -180,7 +186,8 @@ TEST_F(GtkBackend, MinimisedAndWorkAreaSizedWindows) {
     for (const Case& c : cases) {
         if (c.show)
             ShowWindow(full, c.show);
-        Pump(300);
+        PumpUntil([&] { return ScreenShows(work.left + 1, work.top + 1, c.colour); });
+        EXPECT_EQ(bool(IsIconic(full)), c.show == SW_MINIMIZE) << c.what;
         GdkPixbuf* shot = Screen();
         for (POINT p : {POINT{work.left + 1, work.top + 1}, POINT{work.right - 2, work.bottom - 2}})
             EXPECT_EQ(Pixel(shot, p.x, p.y), c.colour) << c.what << " at " << p.x << "," << p.y;
@@ -194,8 +201,10 @@ TEST_F(GtkBackend, NestedLoopsServeRealInputAndPostsFromOtherThreads) {
     Pump(300);
     // A click while a nested loop runs (as in a dialog) is served by that loop; a post from
     // another thread ends it.
+    std::atomic<bool> seen{false};
     std::thread poster([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        for (int i = 0; i < 800 && !seen; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         PostMessage(frame, WM_COMMAND, 4242, 0);
     });
     const pid_t clicker = Spawn({"xdotool", "sleep", "0.3", "mousemove", "150", "150", "click", "1"});
@@ -203,6 +212,7 @@ TEST_F(GtkBackend, NestedLoopsServeRealInputAndPostsFromOtherThreads) {
     const bool running = RunNestedLoop([&] {
         for (const Event& e : g_events)
             clicked = clicked || e.message == WM_LBUTTONDOWN;
+        seen = clicked;
         for (const Event& e : g_events)
             if (e.message == WM_COMMAND && e.wParam == 4242)
                 return false;
@@ -234,6 +244,24 @@ TEST_F(GtkBackend, PostsFromAnotherThreadWakeTheLoop) {
     poster.join();
     EXPECT_TRUE(got);
     EXPECT_LT(desktop->NowMs() - start, 3000u);
+}
+
+TEST(Desktop, ProgramsGetRealWindowsWhereThereIsADisplay) {
+    ASSERT_FALSE(XvfbSession::Display().empty());
+    {
+        CDesktop desktop;
+        EXPECT_TRUE(desktop.IsReal());
+        EXPECT_EQ(GetWindowBackend(), desktop.Backend());
+        EXPECT_EQ(desktop.Backend()->ScreenRect().right, 1024);
+    }
+    const std::string display = XvfbSession::Display();
+    unsetenv("DISPLAY");
+    {
+        CDesktop desktop;
+        EXPECT_FALSE(desktop.IsReal()) << "no display: headless";
+        EXPECT_EQ(GetWindowBackend(), desktop.Backend());
+    }
+    setenv("DISPLAY", display.c_str(), 1);
 }
 
 } // namespace

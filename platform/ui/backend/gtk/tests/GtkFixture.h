@@ -114,6 +114,29 @@ class GtkBackend : public testing::Test {
         } while (desktop->NowMs() < until);
     }
 
+    // Pumps until `done` holds, at most `maxMs`: the X server and GTK answer in their own time.
+    template <typename Done> bool PumpUntil(Done done, int maxMs = 5000) {
+        const uint64_t until = desktop->NowMs() + uint64_t(maxMs);
+        while (!done()) {
+            if (desktop->NowMs() >= until)
+                return false;
+            Pump(20);
+        }
+        return true;
+    }
+    bool ScreenShows(int x, int y, COLORREF colour) {
+        GdkPixbuf* shot = Screen();
+        const bool same = Pixel(shot, x, y) == colour;
+        g_object_unref(shot);
+        return same;
+    }
+    static int Count(UINT message) {
+        int n = 0;
+        for (const Event& e : g_events)
+            n += e.message == message;
+        return n;
+    }
+
     // The X server's screen as the user sees it.
     GdkPixbuf* Screen() {
         GdkWindow* root = gdk_get_default_root_window();

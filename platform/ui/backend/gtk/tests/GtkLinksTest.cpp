@@ -135,12 +135,18 @@ TEST_F(GtkLinks, FileListOfAnotherProgramIsReadBack) {
         {"files of another host", "text/uri-list", "file://elsewhere.invalid/p/1.jpg\r\n", {}, 0},
     };
     for (const Case& c : cases) {
+        // Ours first, so that what we see next is the new offer.
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+        Pump(50);
+        ASSERT_FALSE(IsClipboardFormatAvailable(CF_HDROP)) << c.what;
         const std::string input = runtime + "/offer.txt";
         std::ofstream(input, std::ios::binary) << c.offered;
         const pid_t xclip = Spawn(
             {"xclip", "-quiet", "-loops", "20", "-selection", "clipboard", "-t", c.target, "-i", input});
         ASSERT_GT(xclip, 0);
-        Pump(400);
+        PumpUntil([&] { return IsClipboardFormatAvailable(CF_HDROP) != FALSE; });
         EXPECT_EQ(ClipboardFiles(), c.files) << c.what;
         EXPECT_EQ(bool(IsClipboardFormatAvailable(CF_HDROP)), true) << c.what;
         if (c.effect) {
@@ -163,7 +169,7 @@ TEST_F(GtkLinks, FileListCrossesBetweenTwoOfOurProcesses) {
     const std::string out = runtime + "/list.txt";
     ASSERT_EQ(Peer({"readfiles", out}), 0);
     EXPECT_EQ(ReadAll(out), "/pictures/a.jpg\n/pictures/b c.bmp\n");
-    Pump(200);
+    PumpUntil([&] { return !IsClipboardFormatAvailable(CF_HDROP); });
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP)) << "the reader emptied the clipboard";
 }
 
@@ -175,7 +181,7 @@ TEST_F(GtkLinks, WindowsOfAnotherProcessAreFoundSentToAndActivated) {
     ASSERT_TRUE(SetProp(frame, name.c_str(), reinterpret_cast<HANDLE>(1)));
     HWND other = Make("other", WS_POPUP | WS_VISIBLE, {450, 150, 650, 350}, kRed);
     SetActiveWindow(other);
-    Pump(200);
+    PumpUntil([&] { return ScreenShows(500, 200, kRed); });
 
     EXPECT_EQ(Peer({"command", std::to_string(reinterpret_cast<uintptr_t>(frame))}), 0);
     ASSERT_FALSE(g_events.empty());
@@ -185,7 +191,7 @@ TEST_F(GtkLinks, WindowsOfAnotherProcessAreFoundSentToAndActivated) {
     CInstanceLock lock;
     ASSERT_EQ(lock.Acquire(name), InstanceLockResult::Acquired);
     EXPECT_EQ(Peer({"second", name}), 0);
-    Pump(300);
+    PumpUntil([&] { return GetActiveWindow() == frame && ScreenShows(500, 200, kGrey); });
     EXPECT_EQ(GetActiveWindow(), frame);
     GdkPixbuf* shot = Screen();
     Save(shot, "gtk-activated.png");
@@ -220,7 +226,9 @@ TEST_F(GtkLinks, FilesAreDraggedBetweenProgramsAndDroppedOnAWindowThatAcceptsThe
         // from it onto our window.
         const pid_t peer = Spawn({BinFolder() + "/gtk_process_peer", "dragout", "dragged one"});
         ASSERT_GT(peer, 0);
-        Pump(800);
+        // Its window shows once its loop runs.
+        PumpUntil([&] { return ScreenShows(750, 150, RGB(255, 255, 255)); });
+        Pump(100);
         const std::string x = std::to_string(c.x), y = std::to_string(c.y);
         const std::string x1 = std::to_string(c.x + 10), y1 = std::to_string(c.y + 10);
         ASSERT_EQ(RunTool({"xdotool", "mousemove", "750",     "150",       "sleep",     "0.2", "mousedown",
