@@ -305,6 +305,28 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+RECT DefaultClientInsets(DWORD style, DWORD exStyle);
+
+// The title in the caption band the frame draws.
+void CDialog::PaintCaptionText() {
+    DWORD style = GetStyle();
+    if ((style & WS_CAPTION) != WS_CAPTION || !m_hWnd)
+        return;
+    HDC dc = ::GetWindowDC(m_hWnd);
+    if (!dc)
+        return;
+    RECT wr;
+    ::GetWindowRect(m_hWnd, &wr);
+    RECT in = DefaultClientInsets(style & ~(WS_VSCROLL | WS_HSCROLL), GetExStyle());
+    RECT cap{in.left + 6, in.top - GetSystemMetrics(SM_CYCAPTION), (wr.right - wr.left) - in.right - 4,
+             in.top};
+    bool active = ::GetActiveWindow() == m_hWnd;
+    look::Text(dc, GetWindowText().c_str(), cap,
+               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,
+               GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT), look::UiBoldFont());
+    ::ReleaseDC(m_hWnd, dc);
+}
+
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
@@ -329,6 +351,13 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORDLG:
         return LRESULT(reinterpret_cast<uintptr_t>(GetSysColorBrush(COLOR_BTNFACE)));
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_SETTEXT: {
+        LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        PaintCaptionText();
+        return r;
+    }
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }

@@ -67,6 +67,7 @@ class CDialog : public CWnd {
     // WM_INITDIALOG; false when it could not.
     BOOL CreateFromTemplate(const DialogTemplate& t, HWND owner, bool asChild);
     const DialogTemplate* ResolveTemplate() const;
+    void PaintCaptionText();
 
     const DialogTemplate* m_pTemplate = nullptr;
     CWnd* m_pParentWnd = nullptr;
