@@ -37,6 +37,10 @@ class ComboBoxControl : public ControlBase {
                                    0, 0, 10, 10, top ? top : hwnd_, nullptr, nullptr, nullptr);
             if (!list_)
                 return -1;
+            // The height asked for includes the dropped list; the window is the face.
+            auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+            requested_ = cs ? cs->cy : 0;
+            FitFace();
             return Default(message, wParam, lParam);
         }
         case WM_DESTROY:
@@ -44,10 +48,13 @@ class ComboBoxControl : public ControlBase {
                 DestroyWindow(list_);
             list_ = nullptr;
             return Default(message, wParam, lParam);
-        case WM_SETFONT:
+        case WM_SETFONT: {
             if (list_)
                 SendMessage(list_, WM_SETFONT, wParam, 0);
-            return Default(message, wParam, lParam);
+            LRESULT r = Default(message, wParam, lParam);
+            FitFace();
+            return r;
+        }
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
         case CB_ADDSTRING:
@@ -265,9 +272,27 @@ class ComboBoxControl : public ControlBase {
         return s;
     }
 
+    int FaceHeight() const { return look::LineHeight(Font()) + 8; }
+
+    void FitFace() {
+        RECT r;
+        GetWindowRect(hwnd_, &r);
+        int face = FaceHeight();
+        if (requested_ > 0 && requested_ < face)
+            face = requested_;
+        if (r.bottom - r.top != face)
+            SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, face,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     int ListHeight() const {
+        int h = int(Forward(LB_GETITEMHEIGHT, 0, 0));
         int n = std::clamp(int(Forward(LB_GETCOUNT, 0, 0)), 1, kVisibleItems);
-        return n * int(Forward(LB_GETITEMHEIGHT, 0, 0)) + 4; // and the list's edge
+        int byItems = n * h + 4; // and the list's edge
+        int byRequest = requested_ - FaceHeight();
+        if (byRequest >= h + 4)
+            return std::min(byItems, std::max(byRequest, std::min(byItems, 3 * h + 4)));
+        return byItems;
     }
 
     void Drop() {
@@ -402,6 +427,7 @@ class ComboBoxControl : public ControlBase {
     bool dropped_ = false;
     bool pressedInList_ = false;
     int startSel_ = -1;
+    int requested_ = 0;
 };
 
 } // namespace
