@@ -126,16 +126,26 @@ uint32_t CharOfVirtualKey(int vk, bool shift) {
 }
 
 KeyMapping MapKey(uint32_t base, uint32_t keyval, bool shift) {
+    // What the key made decides first: with Num Lock a keypad key makes a digit although
+    // the key itself is an arrow.
     for (const Pair& p : kNamed)
-        if (p.keyval == keyval || p.keyval == base)
+        if (p.keyval == keyval)
             return {p.vk, 0};
     if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12)
         return {VK_F1 + int(keyval - GDK_KEY_F1), 0};
+    if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
+        return {VK_NUMPAD0 + int(keyval - GDK_KEY_KP_0), 0};
     const uint32_t made = gdk_keyval_to_unicode(keyval);
-    const int vk = PrintableCode(base);
+    int vk = PrintableCode(base);
+    if (!vk)
+        vk = PrintableCode(keyval); // keypad keys make their characters only with Num Lock
     if (vk && made && CharOfVirtualKey(vk, shift) == made)
         return {vk, 0};
     if (vk && !made)
         return {vk, 0};
+    if (!made)
+        for (const Pair& p : kNamed)
+            if (p.keyval == base)
+                return {p.vk, 0};
     return {0, made};
 }
