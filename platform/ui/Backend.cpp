@@ -35,9 +35,10 @@ void WindowSystem::Reset() {
     lastClick = {};
     lastMessage = MSG{};
     std::deque<std::shared_ptr<PendingSend>> waiting;
+    std::deque<QueuedMessage> dropped;
     {
         std::lock_guard<std::mutex> lock(queueMutex);
-        queue.clear();
+        dropped.swap(queue);
         liveHandles.clear();
         quitPosted = false;
         quitCode = 0;
@@ -46,6 +47,9 @@ void WindowSystem::Reset() {
             p->done = true; // their windows are gone: they get 0
     }
     sendDone.notify_all();
+    for (const QueuedMessage& d : dropped)
+        if (d.release)
+            d.release(d.msg.lParam); // never delivered: what it owned is freed
 }
 
 } // namespace ui

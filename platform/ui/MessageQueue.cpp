@@ -150,8 +150,10 @@ LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return CallProc(*held, message, wParam, lParam);
 }
 
-bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool input) {
+bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool input,
+                        void (*release)(LPARAM)) {
     QueuedMessage q;
+    q.release = release;
     q.msg.hwnd = hwnd;
     q.msg.message = message;
     q.msg.wParam = wParam;
@@ -268,11 +270,14 @@ bool WindowSystem::Peek(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) 
     for (;;) {
         QueuedMessage found;
         bool have = false;
+        std::vector<QueuedMessage> dropped;
         {
             std::lock_guard<std::mutex> lock(queueMutex);
             for (auto it = queue.begin(); it != queue.end();) {
                 const MSG& m = it->msg;
                 if (m.hwnd && !liveHandles.count(HandleValue(m.hwnd))) {
+                    if (it->release)
+                        dropped.push_back(*it);
                     it = queue.erase(it); // its window is gone
                     continue;
                 }
@@ -286,6 +291,9 @@ bool WindowSystem::Peek(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) 
                 ++it;
             }
         }
+        // Outside the lock: a release may post again.
+        for (const QueuedMessage& d : dropped)
+            d.release(d.msg.lParam);
         if (!have)
             break;
         if (found.input && remove) {
@@ -406,6 +414,13 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT ignored = 0;
     auto elsewhere = GetProcessWindowHooks().sendElsewhere;
     return hwnd && elsewhere && elsewhere(hwnd, message, wParam, lParam, true, &ignored) ? TRUE : FALSE;
+}
+
+BOOL PostOwnedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, PostedRelease release) {
+    // Only a window of this process can own memory of this process.
+    if (!hwnd || hwnd == HWND_BROADCAST)
+        return FALSE;
+    return Sys().Post(hwnd, message, wParam, lParam, false, release) ? TRUE : FALSE;
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -42,10 +42,28 @@ void RaiseHere(HWND hwnd) {
         SetForegroundWindow(popup);
 }
 
+// Only numbers travel between processes. A system message whose parameters are pointers
+// (WM_SETTEXT, WM_GETTEXT, WM_NOTIFY, ...) would make us read or write at an address another
+// process chose, so of those only the scalar ones are taken; the application's own ranges
+// from WM_USER up carry whatever the two sides agreed on.
+bool IsScalarAcrossProcesses(UINT message) {
+    switch (message) {
+    case WM_NULL:
+    case WM_CLOSE:
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+        return true;
+    default:
+        return message >= WM_USER;
+    }
+}
+
 LinkReply Answer(const LinkRequest& r) {
     HWND hwnd = HandleOf(r.handle);
     if (!IsLive(hwnd))
         return {LinkStatus::NoWindow, 0};
+    if (r.kind != LinkKind::Activate && !IsScalarAcrossProcesses(r.message))
+        return {LinkStatus::Refused, 0};
     if (r.kind == LinkKind::Post)
         return {PostMessage(hwnd, r.message, WPARAM(r.wParam), LPARAM(r.lParam)) ? LinkStatus::Ok
                                                                                  : LinkStatus::NoWindow,

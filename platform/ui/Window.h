@@ -106,6 +106,11 @@ BOOL SystemParametersInfo(UINT action, UINT param, void* data, UINT winIni);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+// A posted message whose lParam owns memory. Once queued (TRUE), the queue owns it until the
+// message is retrieved; a message that never reaches its window (the window is destroyed
+// first, or the desktop goes) is given to `release`. On FALSE the caller still owns it.
+using PostedRelease = void (*)(LPARAM lParam);
+BOOL PostOwnedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, PostedRelease release);
 void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);

@@ -80,6 +80,7 @@ struct QueuedMessage {
     MSG msg;
     bool input = false;
     DWORD threadMessage = 0; // posted to the thread, not to a window
+    void (*release)(LPARAM) = nullptr; // frees an owned lParam that is never delivered
 };
 
 struct PendingSend {
@@ -151,7 +152,8 @@ class WindowSystem {
     // Messages
     LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool viaHooks = true);
     LRESULT CallProc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam);
-    bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool input = false);
+    bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool input = false,
+              void (*release)(LPARAM) = nullptr);
     void PostInput(const MSG& msg);
     void PostFront(const MSG& msg);
     bool Peek(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags);

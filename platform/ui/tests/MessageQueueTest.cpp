@@ -232,3 +232,71 @@ TEST_F(MessageQueue, AModalLoopRunsInsideASendMessageHandler) {
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 3u);
 }
+
+namespace {
+int g_released = 0;
+void ReleaseText(LPARAM l) {
+    delete reinterpret_cast<std::string*>(intptr_t(l));
+    ++g_released;
+}
+} // namespace
+
+// A posted message that owns its lParam frees it exactly once: by the receiver when it
+// arrives, by the queue when its window goes first.
+TEST_F(MessageQueue, OwnedParametersAreFreedWhenTheirWindowGoesFirst) {
+    constexpr UINT kDriveText = WM_APP + 7;
+    struct Case {
+        const char* name;
+        bool peekFirst;      // looked at without removing before anything else
+        bool destroyFirst;   // the window is gone before the loop retrieves the message
+        int releasedByQueue; // how often the queue released the text
+    };
+    const Case cases[] = {
+        {"delivered", false, false, 0},
+        {"destroyed", false, true, 1},
+        {"peeked then destroyed", true, true, 1},
+        {"peeked then delivered", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_released = 0;
+        HWND w = MakeWindow("drive", WS_POPUP, 0, 0, 10, 10);
+        auto* text = new std::string("E:\\");
+        ASSERT_TRUE(PostOwnedMessage(w, kDriveText, 0, LPARAM(reinterpret_cast<intptr_t>(text)), ReleaseText));
+        MSG msg;
+        if (c.peekFirst)
+            ASSERT_TRUE(PeekMessage(&msg, nullptr, kDriveText, kDriveText, PM_NOREMOVE));
+        if (c.destroyFirst)
+            DestroyWindow(w);
+        bool got = PeekMessage(&msg, nullptr, kDriveText, kDriveText, PM_REMOVE);
+        EXPECT_EQ(got, !c.destroyFirst);
+        if (got) {
+            EXPECT_EQ(*reinterpret_cast<std::string*>(intptr_t(msg.lParam)), "E:\\");
+            ReleaseText(msg.lParam); // the receiver's to free
+            --g_released;
+            DestroyWindow(w);
+        }
+        EXPECT_EQ(g_released, c.releasedByQueue);
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == kDriveText);
+    }
+    // No window, or one that is gone: refused, the caller keeps what it owns.
+    HWND gone = MakeWindow("gone", WS_POPUP, 0, 0, 10, 10);
+    DestroyWindow(gone);
+    EXPECT_FALSE(PostOwnedMessage(gone, kDriveText, 0, 1, ReleaseText));
+    EXPECT_FALSE(PostOwnedMessage(nullptr, kDriveText, 0, 1, ReleaseText));
+    EXPECT_EQ(g_released, 0);
+}
+
+// Messages still queued when the desktop goes are released too.
+TEST(MessageQueueTeardown, OwnedParametersAreFreedWithTheDesktop) {
+    g_released = 0;
+    {
+        HeadlessDesktop desktop;
+        test::RegisterRecordingClass();
+        HWND w = MakeWindow("drive", WS_POPUP, 0, 0, 10, 10);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(PostOwnedMessage(w, WM_APP + 7, 0, LPARAM(reinterpret_cast<intptr_t>(new std::string("F:\\"))),
+                                         ReleaseText));
+    }
+    EXPECT_EQ(g_released, 3);
+}

@@ -1,6 +1,7 @@
 #include "ProcessPeerRun.h"
 
 #include "platform/base/InstanceLock.h"
+#include "platform/base/ProcessLink.h"
 #include "platform/ui/ProcessWindows.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
@@ -188,6 +189,53 @@ TEST_F(ProcessWindows, CallsOnTheUiThreadRunOnceOrNeverAfterTheirTimeOut) {
         EXPECT_EQ(runs.load(), c.ran ? 1 : 0) << c.what;
         EXPECT_EQ(result, c.ran ? 5 : 0) << c.what;
     }
+}
+
+// What arrives from another process is numbers only: a system message whose parameter is a
+// pointer is refused before it reaches the window, the agreed scalar ones are answered.
+TEST_F(ProcessWindows, PointerMessagesFromAnotherProcessAreRefused) {
+    HWND frame = Frame("Marlquin");
+    ASSERT_TRUE(SetProp(frame, "Published", HANDLE(1)));
+    struct Case {
+        const char* what;
+        UINT message;
+        LPARAM lParam;
+        LinkStatus status;
+        int64_t result;
+    } cases[] = {
+        {"command", WM_COMMAND, 0, LinkStatus::Ok, 77},
+        {"set text at an address of the sender", WM_SETTEXT, 0x1000, LinkStatus::Refused, 0},
+        {"get text into an address of the sender", WM_GETTEXT, 0x1000, LinkStatus::Refused, 0},
+        {"notify with a record of the sender", WM_NOTIFY, 0x1000, LinkStatus::Refused, 0},
+        {"application range", WM_APP + 3, 0x1000, LinkStatus::Ok, 0},
+    };
+    for (const Case& c : cases) {
+        LinkRequest r;
+        r.kind = LinkKind::Send;
+        r.handle = uint64_t(reinterpret_cast<uintptr_t>(frame));
+        r.message = c.message;
+        r.wParam = 16;
+        r.lParam = c.lParam;
+        r.timeoutMs = 2000;
+        std::atomic<bool> done{false};
+        LinkReply reply;
+        // The call comes in on the link's thread; this thread serves it as the UI thread.
+        std::thread caller([&] {
+            reply = CProcessLink::Call(CProcessLink::OwnEndpoint(), r, 3000);
+            done = true;
+        });
+        while (!done) {
+            MSG m;
+            PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        caller.join();
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        EXPECT_EQ(reply.result, c.result) << c.what;
+    }
+    char text[32] = {};
+    GetWindowText(frame, text, sizeof text);
+    EXPECT_STREQ(text, "Marlquin");
 }
 
 } // namespace
