@@ -216,9 +216,10 @@ BOOL CDialog::CreateIndirect(const DialogTemplate* dialogTemplate, CWnd* parent)
 
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;
-    if (m_bModal)
+    if (m_bModal) {
         m_bInModalLoop = false;
-    else if (m_hWnd)
+        ::PostMessage(m_hWnd, WM_NULL, 0, 0); // wakes the dialog's loop to see it
+    } else if (m_hWnd)
         ::ShowWindow(m_hWnd, SW_HIDE);
 }
 

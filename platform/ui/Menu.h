@@ -1,0 +1,110 @@
+// Menus: handles to menus built in code or from a bundle's menu, the calls that change
+// their items (by command id or by position), CMenu over them, and TrackPopupMenu, which
+// runs a popup menu as a modal loop and hands the chosen command to its owner.
+#pragma once
+
+#include "platform/resources/ResourceRecords.h"
+#include "platform/ui/Window.h"
+
+#include <string>
+
+class CWnd;
+
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_INSERT = 0x0000;
+constexpr UINT MF_BITMAP = 0x0004;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MFT_RADIOCHECK = 0x0200;
+
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// A menu built from a bundle's menu resource (the caller destroys it), null when missing.
+HMENU LoadMenu(HINSTANCE module, UINT id);
+HMENU LoadMenuIndirect(const MenuTemplate& menu);
+HMENU GetSubMenu(HMENU menu, int position);
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int position);
+// The item's flags (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR ...), or 0xFFFFFFFF.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags);
+std::string GetMenuStringOf(HMENU menu, UINT item, UINT flags);
+// Each returns the previous state (-1 / 0xFFFFFFFF when the item does not exist).
+UINT EnableMenuItem(HMENU menu, UINT item, UINT flags);
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, const char* text);
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, const char* text);
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, const char* text);
+// DeleteMenu destroys a popup it removes; RemoveMenu hands it back to the caller.
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+
+// Runs the popup at a screen point until an item is chosen or the menu is cancelled (a
+// click outside it, Escape, WM_CANCELMODE, losing the capture). The owner gets
+// WM_INITMENUPOPUP before each popup shows and WM_COMMAND with the chosen item (posted),
+// or with TPM_RETURNCMD the item's id is returned instead. The click that cancels the menu
+// is not passed on.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// The popup window of the innermost running menu (null when none runs).
+HWND CurrentMenuPopup();
+
+class CMenu {
+  public:
+    CMenu() = default;
+    ~CMenu() { DestroyMenu(); }
+    CMenu(const CMenu&) = delete;
+    CMenu& operator=(const CMenu&) = delete;
+
+    HMENU m_hMenu = nullptr;
+    operator HMENU() const { return m_hMenu; }
+    HMENU GetSafeHmenu() const { return m_hMenu; }
+
+    BOOL CreateMenu() { return Attach(::CreateMenu()); }
+    BOOL CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
+    BOOL LoadMenu(UINT id);
+    BOOL LoadMenuIndirect(const MenuTemplate& menu) { return Attach(::LoadMenuIndirect(menu)); }
+    BOOL Attach(HMENU menu);
+    HMENU Detach();
+    BOOL DestroyMenu();
+    // A wrapper of the submenu that lives as long as the submenu (it is not owned).
+    CMenu* GetSubMenu(int position) const;
+    static CMenu* FromHandle(HMENU menu);
+
+    UINT GetMenuItemCount() const { return UINT(::GetMenuItemCount(m_hMenu)); }
+    UINT GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
+    UINT GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }
+    std::string GetMenuString(UINT item, UINT flags) const { return GetMenuStringOf(m_hMenu, item, flags); }
+    UINT EnableMenuItem(UINT item, UINT flags) { return ::EnableMenuItem(m_hMenu, item, flags); }
+    UINT CheckMenuItem(UINT item, UINT flags) { return ::CheckMenuItem(m_hMenu, item, flags); }
+    BOOL CheckMenuRadioItem(UINT first, UINT last, UINT check, UINT flags) {
+        return ::CheckMenuRadioItem(m_hMenu, first, last, check, flags);
+    }
+    BOOL AppendMenu(UINT flags, UINT_PTR id = 0, const char* text = nullptr) {
+        return ::AppendMenu(m_hMenu, flags, id, text);
+    }
+    BOOL InsertMenu(UINT position, UINT flags, UINT_PTR id = 0, const char* text = nullptr) {
+        return ::InsertMenu(m_hMenu, position, flags, id, text);
+    }
+    BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR id = 0, const char* text = nullptr) {
+        return ::ModifyMenu(m_hMenu, position, flags, id, text);
+    }
+    BOOL DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
+    BOOL RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
+    BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* rect = nullptr);
+};
