@@ -239,4 +239,5 @@ void InitCommonControls() {
     RegisterProgressClass();
     RegisterHeaderClass();
     RegisterTreeViewClass();
+    RegisterToolTipClass();
 }

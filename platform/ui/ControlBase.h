@@ -67,6 +67,7 @@ void RegisterUpDownClass();
 void RegisterProgressClass();
 void RegisterHeaderClass();
 void RegisterTreeViewClass();
+void RegisterToolTipClass();
 
 // UTF-8 helpers the text controls share.
 size_t NextCharBoundary(const std::string& s, size_t pos);
