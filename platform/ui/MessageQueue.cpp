@@ -459,14 +459,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     return Sys().Peek(msg, hwnd, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
 }
 
-namespace {
-
-// The character a key makes with the current modifier state, 0 for none.
-unsigned CharForKey(WPARAM vk) {
-    auto& s = Sys();
-    bool shift = s.keyState[VK_SHIFT] & 0x80;
-    bool ctrl = s.keyState[VK_CONTROL] & 0x80;
-    bool caps = s.keyState[VK_CAPITAL] & 0x01;
+unsigned CharOfKey(WPARAM vk, bool shift, bool ctrl, bool caps) {
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl)
             return unsigned(vk - 'A' + 1);
@@ -515,6 +508,15 @@ unsigned CharForKey(WPARAM vk) {
         return '/';
     }
     return 0;
+}
+
+namespace {
+
+// The character a key makes with the current modifier state, 0 for none.
+unsigned CharForKey(WPARAM vk) {
+    auto& s = Sys();
+    return CharOfKey(vk, s.keyState[VK_SHIFT] & 0x80, s.keyState[VK_CONTROL] & 0x80,
+                     s.keyState[VK_CAPITAL] & 0x01);
 }
 
 } // namespace

@@ -115,6 +115,8 @@ void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
+// The character TranslateMessage makes of a virtual key with these modifiers (0: none).
+unsigned CharOfKey(WPARAM virtualKey, bool shift, bool ctrl, bool capsLock);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL WaitMessage();
 // Pumps one retrieved message the way the application's loop does: the application's

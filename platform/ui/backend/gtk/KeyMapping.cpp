@@ -1,6 +1,7 @@
 #include "platform/ui/backend/gtk/KeyMapping.h"
 
 #include "platform/ui/Keys.h"
+#include "platform/ui/Window.h"
 
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
@@ -87,44 +88,6 @@ int PrintableCode(uint32_t base) {
 
 } // namespace
 
-uint32_t CharOfVirtualKey(int vk, bool shift) {
-    if (vk >= 'A' && vk <= 'Z')
-        return shift ? uint32_t(vk) : uint32_t(vk - 'A' + 'a');
-    if (vk >= '0' && vk <= '9') {
-        static const char shifted[] = ")!@#$%^&*(";
-        return shift ? uint32_t(shifted[vk - '0']) : uint32_t(vk);
-    }
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
-        return uint32_t('0' + (vk - VK_NUMPAD0));
-    switch (vk) {
-    case VK_SPACE:
-        return ' ';
-    case VK_OEM_MINUS:
-        return shift ? '_' : '-';
-    case VK_OEM_PLUS:
-        return shift ? '+' : '=';
-    case VK_OEM_COMMA:
-        return shift ? '<' : ',';
-    case VK_OEM_PERIOD:
-        return shift ? '>' : '.';
-    case VK_OEM_2:
-        return shift ? '?' : '/';
-    case VK_OEM_1:
-        return shift ? ':' : ';';
-    case VK_MULTIPLY:
-        return '*';
-    case VK_ADD:
-        return '+';
-    case VK_SUBTRACT:
-        return '-';
-    case VK_DECIMAL:
-        return '.';
-    case VK_DIVIDE:
-        return '/';
-    }
-    return 0;
-}
-
 KeyMapping MapKey(uint32_t base, uint32_t keyval, bool shift) {
     // What the key made decides first: with Num Lock a keypad key makes a digit although
     // the key itself is an arrow.
@@ -139,7 +102,7 @@ KeyMapping MapKey(uint32_t base, uint32_t keyval, bool shift) {
     int vk = PrintableCode(base);
     if (!vk)
         vk = PrintableCode(keyval); // keypad keys make their characters only with Num Lock
-    if (vk && made && CharOfVirtualKey(vk, shift) == made)
+    if (vk && made && CharOfKey(WPARAM(vk), shift, false, false) == made)
         return {vk, 0};
     if (vk && !made)
         return {vk, 0};

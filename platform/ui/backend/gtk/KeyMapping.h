@@ -13,6 +13,3 @@ struct KeyMapping {
 // when translating the code gives the character the key really makes: on other layouts
 // the character comes as text, never twice.
 KeyMapping MapKey(uint32_t baseKeyval, uint32_t keyval, bool shift);
-
-// The character TranslateMessage makes of a code with or without Shift (0: none).
-uint32_t CharOfVirtualKey(int virtualKey, bool shift);
