@@ -320,8 +320,9 @@ bool WindowSystem::Peek(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) 
             return true;
         }
     }
-    if (InRange(WM_PAINT, first, last)) {
-        if (HWND p = FindWindowToPaint(hwnd == HandleFromValue(uintptr_t(-1)) ? nullptr : hwnd)) {
+    // The thread-only filter (-1) asks for messages without a window: never WM_PAINT.
+    if (InRange(WM_PAINT, first, last) && hwnd != HandleFromValue(uintptr_t(-1))) {
+        if (HWND p = FindWindowToPaint(hwnd)) {
             *out = MSG{};
             out->hwnd = p;
             out->message = WM_PAINT;

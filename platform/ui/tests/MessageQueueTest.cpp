@@ -262,7 +262,8 @@ TEST_F(MessageQueue, OwnedParametersAreFreedWhenTheirWindowGoesFirst) {
         g_released = 0;
         HWND w = MakeWindow("drive", WS_POPUP, 0, 0, 10, 10);
         auto* text = new std::string("E:\\");
-        ASSERT_TRUE(PostOwnedMessage(w, kDriveText, 0, LPARAM(reinterpret_cast<intptr_t>(text)), ReleaseText));
+        ASSERT_TRUE(
+            PostOwnedMessage(w, kDriveText, 0, LPARAM(reinterpret_cast<intptr_t>(text)), ReleaseText));
         MSG msg;
         if (c.peekFirst)
             ASSERT_TRUE(PeekMessage(&msg, nullptr, kDriveText, kDriveText, PM_NOREMOVE));
@@ -295,8 +296,48 @@ TEST(MessageQueueTeardown, OwnedParametersAreFreedWithTheDesktop) {
         test::RegisterRecordingClass();
         HWND w = MakeWindow("drive", WS_POPUP, 0, 0, 10, 10);
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(PostOwnedMessage(w, WM_APP + 7, 0, LPARAM(reinterpret_cast<intptr_t>(new std::string("F:\\"))),
-                                         ReleaseText));
+            ASSERT_TRUE(PostOwnedMessage(
+                w, WM_APP + 7, 0, LPARAM(reinterpret_cast<intptr_t>(new std::string("F:\\"))), ReleaseText));
     }
     EXPECT_EQ(g_released, 3);
+}
+
+// The window filter of PeekMessage: null takes everything, a window takes its own messages
+// and its children's, -1 only what was posted to the thread itself.
+TEST_F(MessageQueue, WindowFiltersChooseWhichMessagesCome) {
+    const HWND threadOnly = HandleFromValue(uintptr_t(-1));
+    HWND top = MakeWindow("top", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND child = MakeWindow("child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, 1);
+    HWND other = MakeWindow("other", WS_POPUP | WS_VISIBLE, 60, 0, 50, 50);
+    driver.RunUntilIdle();
+    struct Case {
+        const char* what;
+        HWND filter;
+        bool paintPending;
+        std::vector<std::pair<HWND, UINT>> expected;
+    };
+    const Case cases[] = {
+        {"any", nullptr, false, {{child, WM_APP}, {other, WM_APP + 1}, {nullptr, WM_APP + 2}}},
+        {"a window and its children", top, false, {{child, WM_APP}}},
+        {"thread messages only", threadOnly, false, {{nullptr, WM_APP + 2}}},
+        {"thread messages only, a window to paint", threadOnly, true, {{nullptr, WM_APP + 2}}},
+        {"a window to paint", other, true, {{other, WM_APP + 1}, {other, WM_PAINT}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PostMessage(child, WM_APP, 0, 0);
+        PostMessage(other, WM_APP + 1, 0, 0);
+        PostThreadMessage(GetUiThreadId(), WM_APP + 2, 0, 0);
+        if (c.paintPending)
+            InvalidateRect(other, nullptr, TRUE);
+        std::vector<std::pair<HWND, UINT>> got;
+        MSG msg;
+        for (int i = 0; i < 5 && PeekMessage(&msg, c.filter, 0, 0, PM_REMOVE); ++i) {
+            got.emplace_back(msg.hwnd, msg.message);
+            DispatchMessage(&msg);
+        }
+        EXPECT_EQ(got, c.expected);
+        driver.RunUntilIdle(); // the rest is dealt with before the next case
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
 }
