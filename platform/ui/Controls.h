@@ -670,3 +670,38 @@ struct NMTTDISPINFO {
     UINT uFlags = 0;
     LPARAM lParam = 0;
 };
+
+// The one-line rich-edit control: the edit with a character format and a background.
+inline const char* const RICHEDIT_CLASS = "RichEdit20A";
+constexpr UINT EM_EXGETSEL = WM_USER + 52;
+constexpr UINT EM_EXLIMITTEXT = WM_USER + 53;
+constexpr UINT EM_EXSETSEL = WM_USER + 55;
+constexpr UINT EM_GETCHARFORMAT = WM_USER + 58;
+constexpr UINT EM_SETBKGNDCOLOR = WM_USER + 67;
+constexpr UINT EM_SETCHARFORMAT = WM_USER + 68;
+constexpr UINT SCF_DEFAULT = 0x0000;
+constexpr UINT SCF_SELECTION = 0x0001;
+constexpr UINT SCF_ALL = 0x0004;
+constexpr DWORD CFM_SIZE = 0x80000000;
+constexpr DWORD CFM_COLOR = 0x40000000;
+constexpr DWORD CFM_FACE = 0x20000000;
+constexpr DWORD CFM_OFFSET = 0x10000000;
+constexpr DWORD CFM_CHARSET = 0x08000000;
+constexpr DWORD CFE_AUTOCOLOR = 0x40000000;
+
+struct CHARFORMAT {
+    UINT cbSize = sizeof(CHARFORMAT);
+    DWORD dwMask = 0;
+    DWORD dwEffects = 0;
+    LONG yHeight = 0; // twips
+    LONG yOffset = 0;
+    COLORREF crTextColor = 0;
+    BYTE bCharSet = 0;
+    BYTE bPitchAndFamily = 0;
+    char szFaceName[32] = {};
+};
+
+struct CHARRANGE {
+    LONG cpMin = 0;
+    LONG cpMax = 0;
+};

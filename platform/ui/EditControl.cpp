@@ -7,6 +7,7 @@
 #include "platform/ui/ControlLook.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace ui {
@@ -94,6 +95,68 @@ class EditControl : public ControlBase {
             Redraw();
             return 0;
         }
+        case EM_EXLIMITTEXT:
+            limit_ = lParam ? size_t(lParam) : 0x7FFFFFFE;
+            return 0;
+        case EM_EXGETSEL:
+            if (auto* r = reinterpret_cast<CHARRANGE*>(lParam)) {
+                r->cpMin = LONG(std::min(start_, end_));
+                r->cpMax = LONG(std::max(start_, end_));
+            }
+            return 0;
+        case EM_EXSETSEL:
+            if (auto* r = reinterpret_cast<const CHARRANGE*>(lParam))
+                return Handle(EM_SETSEL, WPARAM(intptr_t(r->cpMin)), LPARAM(r->cpMax));
+            return 0;
+        case EM_SETCHARFORMAT: {
+            auto* cf = reinterpret_cast<const CHARFORMAT*>(lParam);
+            if (!cf)
+                return FALSE;
+            // One format for the whole line, whichever part it is given for.
+            if (cf->dwMask & CFM_COLOR)
+                format_.dwEffects = (format_.dwEffects & ~CFE_AUTOCOLOR) | (cf->dwEffects & CFE_AUTOCOLOR);
+            if ((cf->dwMask & CFM_COLOR) && !(cf->dwEffects & CFE_AUTOCOLOR))
+                format_.crTextColor = cf->crTextColor;
+            if (cf->dwMask & CFM_SIZE)
+                format_.yHeight = cf->yHeight;
+            if (cf->dwMask & CFM_OFFSET)
+                format_.yOffset = cf->yOffset;
+            if (cf->dwMask & CFM_CHARSET)
+                format_.bCharSet = cf->bCharSet;
+            if (cf->dwMask & CFM_FACE) {
+                std::memcpy(format_.szFaceName, cf->szFaceName, sizeof(format_.szFaceName));
+                format_.szFaceName[sizeof(format_.szFaceName) - 1] = 0;
+            }
+            format_.dwMask |= cf->dwMask;
+            if ((format_.dwMask & (CFM_SIZE | CFM_FACE)) && format_.yHeight > 0) {
+                if (ownFont_)
+                    DeleteObject(ownFont_);
+                const char* face = format_.szFaceName[0] ? format_.szFaceName : "ＭＳ Ｐゴシック";
+                ownFont_ = CreatePointFont(int(format_.yHeight / 2), face);
+                font_ = ownFont_;
+            }
+            Redraw();
+            return TRUE;
+        }
+        case EM_GETCHARFORMAT:
+            if (auto* cf = reinterpret_cast<CHARFORMAT*>(lParam))
+                *cf = format_;
+            return LRESULT(format_.dwMask);
+        case EM_SETBKGNDCOLOR: {
+            COLORREF old = background_;
+            useSysBackground_ = wParam != 0;
+            background_ = COLORREF(lParam);
+            Redraw();
+            return LRESULT(old);
+        }
+        case WM_NCDESTROY:
+            if (ownFont_) {
+                if (font_ == ownFont_)
+                    font_ = nullptr;
+                DeleteObject(ownFont_);
+                ownFont_ = nullptr;
+            }
+            return Default(message, wParam, lParam);
         case EM_REPLACESEL:
             Replace(Filter(reinterpret_cast<const char*>(lParam)), wParam != 0);
             return 0;
@@ -214,6 +277,10 @@ class EditControl : public ControlBase {
         HBRUSH bg = ControlColor(dc, readOnly || !Enabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         COLORREF textColor = Enabled() ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
         FillRect(dc, &r, bg);
+        if (!useSysBackground_)
+            look::Fill(dc, r, background_);
+        if ((format_.dwMask & CFM_COLOR) && !(format_.dwEffects & CFE_AUTOCOLOR) && Enabled())
+            textColor = format_.crTextColor;
         std::string shown = Shown();
         int lh = look::LineHeight(Font());
         int y = (r.bottom - r.top - lh) / 2;
@@ -475,12 +542,17 @@ class EditControl : public ControlBase {
     bool bordered_ = false;
     bool selecting_ = false;
     std::optional<std::string> undo_;
+    CHARFORMAT format_;
+    HFONT ownFont_ = nullptr;
+    bool useSysBackground_ = true;
+    COLORREF background_ = 0;
 };
 
 } // namespace
 
 void RegisterEditClass() {
     RegisterControlClass(WC_EDIT, MakeControl<EditControl>, CS_DBLCLKS | CS_PARENTDC, IDC_IBEAM);
+    RegisterControlClass(RICHEDIT_CLASS, MakeControl<EditControl>, CS_DBLCLKS | CS_PARENTDC, IDC_IBEAM);
 }
 
 } // namespace ui

@@ -489,3 +489,43 @@ TEST(Controls, ADestroyedControlInItsOwnNotificationIsSafe) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichEdit, OneCentredLineWithACharacterFormat) {
+    HeadlessDesktop desktop;
+    DesktopDriver driver(desktop);
+    HWND host = MakeHost();
+    HWND re =
+        MakeControl(host, RICHEDIT_CLASS, "IM000001", ES_CENTER | ES_AUTOHSCROLL, 10, 10, 200, 24, 2007);
+    ASSERT_TRUE(re);
+    HFONT before = reinterpret_cast<HFONT>(uintptr_t(SendMessage(re, WM_GETFONT, 0, 0)));
+    CHARFORMAT cf;
+    cf.dwMask = CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_CHARSET;
+    cf.dwEffects = CFE_AUTOCOLOR;
+    cf.yHeight = 200;
+    cf.yOffset = 20;
+    cf.bCharSet = 128;
+    std::snprintf(cf.szFaceName, sizeof(cf.szFaceName), "%s", "ＭＳ Ｐゴシック");
+    EXPECT_TRUE(SendMessage(re, EM_SETCHARFORMAT, SCF_ALL, LPARAM(reinterpret_cast<uintptr_t>(&cf))));
+    CHARFORMAT got;
+    SendMessage(re, EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(reinterpret_cast<uintptr_t>(&got)));
+    EXPECT_EQ(200, got.yHeight);
+    EXPECT_EQ(20, got.yOffset);
+    EXPECT_STREQ("ＭＳ Ｐゴシック", got.szFaceName);
+    EXPECT_NE(before, reinterpret_cast<HFONT>(uintptr_t(SendMessage(re, WM_GETFONT, 0, 0))));
+    CHARRANGE all{0, -1};
+    SendMessage(re, EM_EXSETSEL, 0, LPARAM(reinterpret_cast<uintptr_t>(&all)));
+    SetFocus(re);
+    driver.Type("写真");
+    EXPECT_EQ("写真", Text(re));
+    CHARRANGE sel;
+    SendMessage(re, EM_EXGETSEL, 0, LPARAM(reinterpret_cast<uintptr_t>(&sel)));
+    EXPECT_EQ(6, sel.cpMin);
+    EXPECT_EQ(6, sel.cpMax);
+    TakeLog();
+    SetFocus(host);
+    EXPECT_EQ((std::vector<std::string>{"2007:512"}), TakeLog()) << "losing the focus is told to the parent";
+}
+
+} // namespace
