@@ -4,6 +4,9 @@
 
 namespace {
 
+// Frees a text whose message never reached its window.
+void ReleaseDriveMonitorText(LPARAM lParam) { delete reinterpret_cast<std::string*>(intptr_t(lParam)); }
+
 class CPostingSink : public IDriveMonitorSink {
   public:
     void Deliver(HWND window, UINT message, std::string text) override {
@@ -11,9 +14,10 @@ class CPostingSink : public IDriveMonitorSink {
         if (!window)
             return;
         auto owned = std::make_unique<std::string>(std::move(text));
-        // The receiver owns the text once the message is queued; a window that is gone
-        // gets nothing and the text is freed here.
-        if (PostMessage(window, message, 0, LPARAM(reinterpret_cast<intptr_t>(owned.get()))))
+        // The receiver owns the text once it takes the message; a window that goes before
+        // that has the queue free it, and a window that is already gone gets nothing.
+        if (PostOwnedMessage(window, message, 0, LPARAM(reinterpret_cast<intptr_t>(owned.get())),
+                             ReleaseDriveMonitorText))
             owned.release();
     }
 };

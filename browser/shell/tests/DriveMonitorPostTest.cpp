@@ -76,3 +76,24 @@ TEST(DriveMonitorPost, TextsForNoWindowAreFreedBySender) {
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         ADD_FAILURE() << "a message was queued for " << msg.message;
 }
+
+TEST(DriveMonitorPost, TextsQueuedForAWindowThatGoesAreFreed) {
+    HeadlessDesktop desktop;
+    WNDCLASS wc;
+    wc.lpfnWndProc = ReceiverProc;
+    wc.lpszClassName = "ShortLivedCardReceiver";
+    RegisterClass(&wc);
+    HWND receiver =
+        CreateWindowEx(0, "ShortLivedCardReceiver", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(receiver, nullptr);
+    auto sink = MakePostingDriveMonitorSink();
+    // Queued, then the window goes before anyone reads it: LeakSanitizer checks that the
+    // queue freed the text.
+    sink->Deliver(receiver, kCardMessage, "/media/card/DCIM/100ABCDE/");
+    DestroyWindow(receiver);
+    const size_t before = g_received.size();
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(g_received.size(), before);
+}
