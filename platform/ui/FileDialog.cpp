@@ -87,7 +87,10 @@ INT_PTR CFileDialog::DoModal() {
     m_frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     m_frame.cx = 260;
     m_frame.cy = 190;
-    m_frame.caption = m_open ? "ファイルを開く" : "名前を付けて保存";
+    m_frame.caption = !m_title.empty() ? m_title
+                      : m_foldersOnly  ? "フォルダの選択"
+                      : m_open         ? "ファイルを開く"
+                                       : "名前を付けて保存";
     m_frame.controls = {
         Make("Static", kFolderText, SS_LEFT | SS_NOPREFIX, 7, 7, 246, 10),
         Make("ListBox", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 246, 110),
@@ -144,7 +147,7 @@ void CFileDialog::Fill() {
         std::error_code sec;
         if (it->is_directory(sec))
             folders.push_back(name);
-        else if (it->is_regular_file(sec) && MatchesAny(patterns, name))
+        else if (!m_foldersOnly && it->is_regular_file(sec) && MatchesAny(patterns, name))
             files.push_back(name);
     }
     auto byName = [](const std::string& a, const std::string& b) {
@@ -194,6 +197,16 @@ BOOL CFileDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFileDialog::OnOK() {
+    if (m_foldersOnly) {
+        int i = int(SendDlgItemMessage(kList, LB_GETCURSEL));
+        std::string chosen = m_folder;
+        if (i >= 0 && i < int(m_entries.size()) && m_entries[size_t(i)].first &&
+            m_entries[size_t(i)].second != "..")
+            chosen = (std::filesystem::path(m_folder) / m_entries[size_t(i)].second).string();
+        m_path = chosen;
+        EndDialog(IDOK);
+        return;
+    }
     std::string name = GetDlgItemText(kName);
     if (name.empty())
         return;
@@ -216,4 +229,15 @@ void CFileDialog::OnOK() {
     }
     m_path = p.string();
     EndDialog(IDOK);
+}
+
+bool ChooseFolder(CWnd* owner, const char* title, const std::string& startFolder, std::string& chosen) {
+    CFileDialog d(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, nullptr, owner);
+    d.m_foldersOnly = true;
+    d.m_title = title ? title : "";
+    d.m_initialDir = startFolder;
+    if (d.DoModal() != IDOK)
+        return false;
+    chosen = d.GetPathName();
+    return true;
 }

@@ -25,6 +25,9 @@ class CFileDialog : public CDialog {
     std::string GetFileName() const;
     // The folder the dialog opens in (the current folder when empty).
     std::string m_initialDir;
+    // Lists folders only and chooses a folder (the selected one, else the one shown).
+    bool m_foldersOnly = false;
+    std::string m_title;
     DWORD m_flags = 0;
 
     // Parses a filter text into (text, patterns) pairs.
@@ -47,3 +50,6 @@ class CFileDialog : public CDialog {
     std::vector<std::pair<bool, std::string>> m_entries; // folder?, name
     DialogTemplate m_frame;
 };
+
+// A folder chooser on the same dialog: true with the chosen folder, false when cancelled.
+bool ChooseFolder(CWnd* owner, const char* title, const std::string& startFolder, std::string& chosen);

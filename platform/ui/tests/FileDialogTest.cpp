@@ -74,3 +74,38 @@ TEST(FileDialog, ListsTheFilterAndAcceptsOnlyExistingFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileDialog, ChoosingAFolder) {
+    char dir[] = "/tmp/mq-folderdialog-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string root = dir;
+    std::filesystem::create_directory(root + "/Backup");
+    std::ofstream(root + "/file.jpg") << "x";
+    HeadlessDesktop desktop;
+    DesktopDriver driver(desktop);
+    HWND host = test::MakeHost(0, 0, 800, 600);
+    std::vector<std::string> listed;
+    desktop.WhenIdle([&] {
+        driver.SetAutoRun(false);
+        HWND dlg = GetActiveWindow();
+        HWND lb = GetDlgItem(dlg, 1102);
+        int n = int(SendMessage(lb, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char buf[256] = {};
+            SendMessage(lb, LB_GETTEXT, WPARAM(i), LPARAM(reinterpret_cast<uintptr_t>(buf)));
+            listed.push_back(buf);
+        }
+        SendMessage(lb, LB_SETCURSEL, 1, 0);
+        SendMessage(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
+    });
+    std::string chosen;
+    EXPECT_TRUE(ChooseFolder(CWnd::FromHandle(host), "バックアップ先", root, chosen));
+    EXPECT_EQ((std::vector<std::string>{"[..]", "[Backup]"}), listed) << "folders only";
+    EXPECT_EQ(std::filesystem::path(root + "/Backup").lexically_normal(),
+              std::filesystem::path(chosen).lexically_normal());
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
