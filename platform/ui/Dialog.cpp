@@ -33,6 +33,32 @@ void BaseUnits(HFONT font, int& baseX, int& baseY) {
 
 } // namespace
 
+void CreateTemplateControls(HWND parent, const DialogTemplate& t, HFONT font, int baseX, int baseY,
+                            int* defId) {
+    for (const DialogControl& c : t.controls) {
+        RECT r{c.x * baseX / 4, c.y * baseY / 8, (c.x + c.cx) * baseX / 4, (c.y + c.cy) * baseY / 8};
+        DWORD cstyle = (c.style | WS_CHILD) & ~WS_POPUP;
+        HWND h = ::CreateWindowEx(c.exStyle, c.className.c_str(), c.text.c_str(), cstyle, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top, parent,
+                                  reinterpret_cast<HMENU>(uintptr_t(uint16_t(c.id))), nullptr, nullptr);
+        if (!h) {
+            std::fprintf(stderr, "dialog control of class \"%s\" (id %d) could not be made\n",
+                         c.className.c_str(), int(c.id));
+            continue;
+        }
+        ::SendMessage(h, WM_SETFONT, WPARAM(reinterpret_cast<uintptr_t>(font)), FALSE);
+        UINT add = GetClassNameOf(h) == WC_COMBOBOX ? CB_ADDSTRING : LB_ADDSTRING;
+        for (const std::string& item : c.items)
+            ::SendMessage(h, add, 0, LPARAM(reinterpret_cast<uintptr_t>(item.c_str())));
+        if (defId && (cstyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON && GetClassNameOf(h) == WC_BUTTON)
+            *defId = c.id;
+    }
+}
+
+void DialogBaseUnits(HFONT font, int& baseX, int& baseY) {
+    BaseUnits(font, baseX, baseY);
+}
+
 const char* DialogClassName() {
     static const char* const kName = "MqDialog";
     WNDCLASS wc;
@@ -101,26 +127,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND owner, bool asChi
     int extraW = (wr.right - wr.left) - cr.right, extraH = (wr.bottom - wr.top) - cr.bottom;
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, box.right - box.left + extraW, box.bottom - box.top + extraH,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (const DialogControl& c : t.controls) {
-        RECT r{c.x, c.y, c.x + c.cx, c.y + c.cy};
-        MapDialogRect(&r);
-        DWORD cstyle = (c.style | WS_CHILD) & ~WS_POPUP;
-        HWND h = ::CreateWindowEx(c.exStyle, c.className.c_str(), c.text.c_str(), cstyle, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, m_hWnd,
-                                  reinterpret_cast<HMENU>(uintptr_t(uint16_t(c.id))), nullptr, nullptr);
-        if (!h) {
-            std::fprintf(stderr, "dialog control of class \"%s\" (id %d) could not be made\n",
-                         c.className.c_str(), int(c.id));
-            continue;
-        }
-        ::SendMessage(h, WM_SETFONT, WPARAM(reinterpret_cast<uintptr_t>(m_hFont)), FALSE);
-        UINT add =
-            c.className == WC_COMBOBOX || GetClassNameOf(h) == WC_COMBOBOX ? CB_ADDSTRING : LB_ADDSTRING;
-        for (const std::string& item : c.items)
-            ::SendMessage(h, add, 0, LPARAM(reinterpret_cast<uintptr_t>(item.c_str())));
-        if ((cstyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON && GetClassNameOf(h) == WC_BUTTON)
-            m_nDefId = c.id;
-    }
+    CreateTemplateControls(m_hWnd, t, m_hFont, m_baseX, m_baseY, &m_nDefId);
     if (!IsWindow(m_hWnd))
         return FALSE;
     HWND first = GetNextDlgTabItem(m_hWnd, nullptr, FALSE);

@@ -82,3 +82,8 @@ class CDialog : public CWnd {
 
 // The window class every dialog of this library uses.
 const char* DialogClassName();
+// Makes a template's controls as children of `parent`, sized by the font's dialog units;
+// `defId` receives the id of a default push button among them.
+void CreateTemplateControls(HWND parent, const DialogTemplate& t, HFONT font, int baseX, int baseY,
+                            int* defId);
+void DialogBaseUnits(HFONT font, int& baseX, int& baseY);

@@ -282,3 +282,33 @@ TEST_F(DialogFixture, ModelessDialogsLiveUntilDestroyed) {
 }
 
 } // namespace
+
+#include "platform/ui/DialogBar.h"
+
+namespace {
+
+TEST(DialogBar, ControlsFromTheTemplateAndCommandsToTheFrame) {
+    HeadlessDesktop desktop;
+    DesktopDriver driver(desktop);
+    HWND host = test::MakeHost(10, 10, 600, 400);
+    DialogTemplate t;
+    t.style = WS_CHILD;
+    t.cx = 200;
+    t.cy = 20;
+    t.controls.push_back(Control("Button", 1500, BS_PUSHBUTTON, 4, 3, 50, 14, "接続"));
+    t.controls.push_back(Control("Static", -1, SS_LEFT, 60, 5, 80, 10, "DV"));
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(CWnd::FromHandle(host), &t, CBRS_TOP, 0xE805));
+    CSize s = bar.CalcFixedLayout(FALSE, TRUE);
+    EXPECT_GT(s.cx, 200);
+    CSize stretched = bar.CalcFixedLayout(TRUE, TRUE);
+    EXPECT_EQ(32767, stretched.cx);
+    HWND b = GetDlgItem(bar, 1500);
+    ASSERT_TRUE(b);
+    test::Host().log.clear();
+    driver.ClickIn(b, 5, 5);
+    EXPECT_EQ((std::vector<std::string>{"1500:0"}), test::Host().log);
+    bar.DestroyWindow();
+}
+
+} // namespace
