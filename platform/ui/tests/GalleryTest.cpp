@@ -61,7 +61,7 @@ TEST(Gallery, EveryControl) {
     y += 35;
     HWND lb = MakeControl(host, WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 10, y, 160, 110, 30);
     for (const char* s :
-         {"100CANON", "101MSDCF", "102_PANA", "DCIM", "MISC", "写真フォルダ", "動画", "その他"})
+         {"100ABCDE", "101PHOTO", "102_TRIP", "DCIM", "MISC", "写真フォルダ", "動画", "その他"})
         SendMessage(lb, LB_ADDSTRING, 0, LPARAM(reinterpret_cast<uintptr_t>(s)));
     SendMessage(lb, LB_SETCURSEL, 1, 0);
     test::Host().measureHeight = 22;
@@ -123,8 +123,8 @@ TEST(Gallery, EveryControl) {
     HTREEITEM pc = tree.InsertItem("マイ コンピュータ", 1, 1);
     HTREEITEM card = tree.InsertItem("リムーバブル ディスク", 1, 1, pc);
     HTREEITEM dcim = tree.InsertItem("DCIM", 0, 0, card);
-    tree.InsertItem("100CANON", 0, 0, dcim);
-    HTREEITEM cut = tree.InsertItem("101MSDCF（切り取り）", 0, 0, dcim);
+    tree.InsertItem("100ABCDE", 0, 0, dcim);
+    HTREEITEM cut = tree.InsertItem("101PHOTO（切り取り）", 0, 0, dcim);
     tree.SetItemState(cut, TVIS_CUT, TVIS_CUT);
     HTREEITEM link = tree.InsertItem("ショートカット", 0, 0, card);
     tree.SetItemState(link, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
