@@ -251,11 +251,16 @@ struct GtkDesktopEvents {
 
     static void Commit(GtkIMContext*, const char* text, gpointer) { DesktopText(text); }
 
+    // Entering or leaving a window moves our pointer too: outside our windows no motion
+    // reaches us, and the hover buttons that poll the pointer must see it gone. A leave into
+    // our own inner window, or one made by a grab, leaves the pointer where it is.
     static gboolean Crossing(GtkWidget*, GdkEventCrossing* e, gpointer data) {
         auto* n = static_cast<Native*>(data);
-        if (e->type == GDK_ENTER_NOTIFY)
-            DesktopMouseMove(Confined(n, RootPoint(e->x_root, e->y_root),
-                                      gdk_event_get_device(reinterpret_cast<GdkEvent*>(e))));
+        if (e->type == GDK_LEAVE_NOTIFY &&
+            (e->detail == GDK_NOTIFY_INFERIOR || e->mode != GDK_CROSSING_NORMAL))
+            return FALSE;
+        DesktopMouseMove(Confined(n, RootPoint(e->x_root, e->y_root),
+                                  gdk_event_get_device(reinterpret_cast<GdkEvent*>(e))));
         return FALSE;
     }
 
@@ -482,6 +487,7 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
         g_signal_connect(n->window, "key-press-event", G_CALLBACK(GtkDesktopEvents::Key), n);
         g_signal_connect(n->window, "key-release-event", G_CALLBACK(GtkDesktopEvents::Key), n);
         g_signal_connect(n->window, "enter-notify-event", G_CALLBACK(GtkDesktopEvents::Crossing), n);
+        g_signal_connect(n->window, "leave-notify-event", G_CALLBACK(GtkDesktopEvents::Crossing), n);
         g_signal_connect(n->window, "focus-in-event", G_CALLBACK(GtkDesktopEvents::OnFocusIn), n);
         g_signal_connect(n->window, "focus-out-event", G_CALLBACK(GtkDesktopEvents::OnFocusOut), n);
         g_signal_connect(n->window, "delete-event", G_CALLBACK(GtkDesktopEvents::Delete), n);

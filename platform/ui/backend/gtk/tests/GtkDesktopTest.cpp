@@ -170,6 +170,47 @@ TEST_F(GtkBackend, CaptureFollowsThePointerOutsideAndClipCursorConfinesIt) {
     EXPECT_EQ(BeepCount(), beeps + 1);
 }
 
+// Hover buttons poll GetCursorPos and WindowFromPoint to learn that the pointer has gone:
+// leaving for a bare part of the screen must show there, for a frame and a tool popup alike.
+TEST_F(GtkBackend, PointerLeavingOurWindowsIsSeenByThePollers) {
+    struct Case {
+        const char* name;
+        DWORD exStyle;
+    };
+    const Case cases[] = {{"frame", 0}, {"tool", WS_EX_TOOLWINDOW}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = Make(c.name, WS_POPUP, {100, 100, 400, 300}, kGrey, nullptr, c.exStyle);
+        HWND button = Make("button", WS_CHILD | WS_VISIBLE, {20, 20, 120, 60}, kRed, top);
+        ShowWindow(top, c.exStyle ? SW_SHOWNOACTIVATE : SW_SHOW);
+        ASSERT_TRUE(PumpUntil([&] { return ScreenShows(150, 150, kRed); }));
+        const auto pointerAt = [](int x, int y) {
+            POINT p{};
+            GetCursorPos(&p);
+            return p.x == x && p.y == y;
+        };
+        const struct Step {
+            int x, y;
+            bool ours;
+        } steps[] = {{150, 140, true}, {700, 600, false}, {300, 250, true}, {1000, 20, false}};
+        for (const Step& s : steps) {
+            ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(s.x), std::to_string(s.y)}), 0);
+            EXPECT_TRUE(PumpUntil([&] { return pointerAt(s.x, s.y); }, 3000))
+                << "the pointer was not seen at " << s.x << "," << s.y;
+            POINT p{};
+            GetCursorPos(&p);
+            const HWND under = WindowFromPoint(p);
+            if (s.ours)
+                EXPECT_EQ(GetAncestor(under, GA_ROOT), top) << s.x << "," << s.y;
+            else
+                EXPECT_EQ(under, nullptr) << s.x << "," << s.y;
+        }
+        EXPECT_EQ(WindowFromPoint(POINT{150, 140}), button);
+        DestroyWindow(top);
+        Pump(100);
+    }
+}
+
 TEST_F(GtkBackend, MinimisedAndWorkAreaSizedWindows) {
     const RECT work = desktop->WorkArea();
     HWND full = Make("full", WS_POPUP | WS_VISIBLE, work, kBlue);
