@@ -2,7 +2,9 @@
 // UTF-8 text, always moved to a character boundary; the limit (EM_LIMITTEXT) counts
 // characters, so a Japanese name gets as many characters as an English one. Every change
 // the user makes sends EN_UPDATE then EN_CHANGE; setting the text sends them too.
+#include "platform/base/Memory.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlBase.h"
 #include "platform/ui/ControlLook.h"
 
@@ -14,10 +16,33 @@ namespace ui {
 
 namespace {
 
-// Text cut or copied from an edit, kept in the process until the desktop clipboard is
-// wired to the edits.
-std::string& EditClipboard() {
-    static std::string text;
+// Cut and copied text goes to the clipboard as NUL-ended UTF-8 text, where other
+// programs find it too.
+void PutTextOnClipboard(HWND owner, const std::string& text) {
+    if (!OpenClipboard(owner))
+        return;
+    EmptyClipboard();
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+        std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_TEXT, block))
+            GlobalFree(block);
+    }
+    CloseClipboard();
+}
+
+// The clipboard's text, read within its block (a text without its NUL ends at the block).
+std::string TextFromClipboard(HWND owner) {
+    std::string text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (HGLOBAL block = GetClipboardData(CF_TEXT)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(block))) {
+            text.assign(p, strnlen(p, GlobalSize(block)));
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
     return text;
 }
 
@@ -191,17 +216,17 @@ class EditControl : public ControlBase {
             return TRUE;
         case WM_COPY:
             if (start_ != end_ && !(Style() & ES_PASSWORD))
-                EditClipboard() = Selected();
+                PutTextOnClipboard(Hwnd(), Selected());
             return 0;
         case WM_CUT:
             if (start_ != end_ && !ReadOnly() && !(Style() & ES_PASSWORD)) {
-                EditClipboard() = Selected();
+                PutTextOnClipboard(Hwnd(), Selected());
                 Replace("", true);
             }
             return 0;
         case WM_PASTE:
             if (!ReadOnly())
-                Replace(Filter(EditClipboard()), true);
+                Replace(Filter(TextFromClipboard(Hwnd())), true);
             return 0;
         case WM_CLEAR:
             if (!ReadOnly())

@@ -2,6 +2,9 @@
 
 #include "platform/base/Memory.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
 #include <cstdlib>
@@ -184,3 +187,45 @@ TEST_F(Clipboard, ADamagedSessionStoreIsAnEmptyClipboard) {
 }
 
 } // namespace
+
+// Edits cut, copy and paste through the clipboard, as NUL-ended UTF-8 text that other
+// programs read too; a pasted text keeps its first line only, as a one-line edit does.
+TEST_F(Clipboard, EditsCutCopyAndPasteThroughTheClipboard) {
+    InitCommonControls();
+    HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND source = CreateWindowEx(0, WC_EDIT, "IMG_0001名前.JPG", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, parent,
+                                 nullptr, nullptr, nullptr);
+    HWND target = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 0, 30, 200, 20, parent, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(target, nullptr);
+    auto textOf = [](HWND w) {
+        char buffer[256] = {};
+        GetWindowText(w, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+
+    SendMessage(source, EM_SETSEL, 0, -1);
+    SendMessage(source, WM_COPY, 0, 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), std::string("IMG_0001名前.JPG", sizeof "IMG_0001名前.JPG"));
+    CloseClipboard();
+
+    SendMessage(target, WM_PASTE, 0, 0);
+    EXPECT_EQ(textOf(target), "IMG_0001名前.JPG");
+
+    SendMessage(source, EM_SETSEL, 0, 9);
+    SendMessage(source, WM_CUT, 0, 0);
+    EXPECT_EQ(textOf(source), "名前.JPG");
+
+    // Text another program put there, with a line break and no NUL at the end.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_NE(SetClipboardData(CF_TEXT, Block("a\r\nb")), nullptr);
+    CloseClipboard();
+    SendMessage(target, EM_SETSEL, 0, -1);
+    SendMessage(target, WM_PASTE, 0, 0);
+    EXPECT_EQ(textOf(target), "a");
+    DestroyWindow(parent);
+}
