@@ -370,3 +370,17 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return CWnd::WindowProc(message, wParam, lParam);
     }
 }
+
+DialogControl MakeDialogControl(const char* cls, int id, DWORD style, int x, int y, int cx, int cy,
+                                const char* text) {
+    DialogControl c;
+    c.className = cls;
+    c.id = id;
+    c.style = style | WS_CHILD | WS_VISIBLE;
+    c.x = int16_t(x);
+    c.y = int16_t(y);
+    c.cx = int16_t(cx);
+    c.cy = int16_t(cy);
+    c.text = text ? text : "";
+    return c;
+}

@@ -11,6 +11,10 @@
 
 #include <string>
 
+// A control of a template built in code: a visible child at (x, y), cx x cy dialog units.
+DialogControl MakeDialogControl(const char* cls, int id, DWORD style, int x, int y, int cx, int cy,
+                                const char* text = "");
+
 class CDialog : public CWnd {
   public:
     CDialog() = default;

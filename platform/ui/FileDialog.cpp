@@ -15,20 +15,6 @@ constexpr int kList = 1102;
 constexpr int kName = 1103;
 constexpr int kFilter = 1104;
 
-DialogControl Make(const char* cls, int id, DWORD style, int x, int y, int cx, int cy,
-                   const char* text = "") {
-    DialogControl c;
-    c.className = cls;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = int16_t(x);
-    c.y = int16_t(y);
-    c.cx = int16_t(cx);
-    c.cy = int16_t(cy);
-    c.text = text;
-    return c;
-}
-
 bool MatchesAny(const std::string& patterns, const std::string& name) {
     size_t start = 0;
     while (start <= patterns.size()) {
@@ -92,15 +78,15 @@ INT_PTR CFileDialog::DoModal() {
                       : m_open         ? "ファイルを開く"
                                        : "名前を付けて保存";
     m_frame.controls = {
-        Make("Static", kFolderText, SS_LEFT | SS_NOPREFIX, 7, 7, 246, 10),
-        Make("ListBox", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 246, 110),
-        Make("Static", -1, SS_LEFT, 7, 137, 50, 10, "ファイル名:"),
-        Make("Edit", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 135, 193, 13),
-        Make("Static", -1, SS_LEFT, 7, 154, 50, 10, "種類:"),
-        Make("ComboBox", kFilter, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, 60, 152, 193, 60),
-        Make("Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 146, 171, 50, 14,
+        MakeDialogControl("Static", kFolderText, SS_LEFT | SS_NOPREFIX, 7, 7, 246, 10),
+        MakeDialogControl("ListBox", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 246, 110),
+        MakeDialogControl("Static", -1, SS_LEFT, 7, 137, 50, 10, "ファイル名:"),
+        MakeDialogControl("Edit", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 135, 193, 13),
+        MakeDialogControl("Static", -1, SS_LEFT, 7, 154, 50, 10, "種類:"),
+        MakeDialogControl("ComboBox", kFilter, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, 60, 152, 193, 60),
+        MakeDialogControl("Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 146, 171, 50, 14,
              m_open ? "開く(&O)" : "保存(&S)"),
-        Make("Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 203, 171, 50, 14, "キャンセル"),
+        MakeDialogControl("Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 203, 171, 50, 14, "キャンセル"),
     };
     return CDialog::DoModal();
 }

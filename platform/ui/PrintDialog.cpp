@@ -8,20 +8,6 @@ constexpr int kCopiesSpin = 1155;
 constexpr int kAll = 1056;
 constexpr int kSelection = 1057;
 
-DialogControl Make(const char* cls, int id, DWORD style, int x, int y, int cx, int cy,
-                   const char* text = "") {
-    DialogControl c;
-    c.className = cls;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = int16_t(x);
-    c.y = int16_t(y);
-    c.cx = int16_t(cx);
-    c.cy = int16_t(cy);
-    c.text = text;
-    return c;
-}
-
 } // namespace
 
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, CWnd* parent)
@@ -34,30 +20,30 @@ INT_PTR CPrintDialog::DoModal() {
     m_frame.cy = m_bSetupOnly ? 60 : 120;
     m_frame.caption = m_bSetupOnly ? "プリンタの設定" : "印刷";
     m_frame.controls = {
-        Make("Button", -1, BS_GROUPBOX, 7, 4, 216, 34, "プリンタ"),
-        Make("Static", -1, SS_LEFT, 14, 19, 30, 10, "名前:"),
-        Make("ComboBox", kPrinter, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL | WS_GROUP, 46, 17, 170, 80),
+        MakeDialogControl("Button", -1, BS_GROUPBOX, 7, 4, 216, 34, "プリンタ"),
+        MakeDialogControl("Static", -1, SS_LEFT, 14, 19, 30, 10, "名前:"),
+        MakeDialogControl("ComboBox", kPrinter, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL | WS_GROUP, 46, 17, 170, 80),
     };
     int y = 44;
     if (!m_bSetupOnly) {
-        m_frame.controls.push_back(Make("Button", -1, BS_GROUPBOX, 7, y, 105, 48, "印刷範囲"));
-        m_frame.controls.push_back(Make("Button", kAll, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14,
+        m_frame.controls.push_back(MakeDialogControl("Button", -1, BS_GROUPBOX, 7, y, 105, 48, "印刷範囲"));
+        m_frame.controls.push_back(MakeDialogControl("Button", kAll, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14,
                                         y + 14, 90, 10, "すべて(&A)"));
         m_frame.controls.push_back(
-            Make("Button", kSelection, BS_AUTORADIOBUTTON, 14, y + 30, 90, 10, "選択した部分(&S)"));
-        m_frame.controls.push_back(Make("Button", -1, BS_GROUPBOX, 118, y, 105, 48, "印刷部数"));
-        m_frame.controls.push_back(Make("Static", -1, SS_LEFT, 125, y + 18, 30, 10, "部数:"));
+            MakeDialogControl("Button", kSelection, BS_AUTORADIOBUTTON, 14, y + 30, 90, 10, "選択した部分(&S)"));
+        m_frame.controls.push_back(MakeDialogControl("Button", -1, BS_GROUPBOX, 118, y, 105, 48, "印刷部数"));
+        m_frame.controls.push_back(MakeDialogControl("Static", -1, SS_LEFT, 125, y + 18, 30, 10, "部数:"));
         m_frame.controls.push_back(
-            Make("Edit", kCopies, WS_BORDER | WS_TABSTOP | ES_NUMBER | WS_GROUP, 160, y + 16, 40, 12));
-        m_frame.controls.push_back(Make("msctls_updown32", kCopiesSpin,
+            MakeDialogControl("Edit", kCopies, WS_BORDER | WS_TABSTOP | ES_NUMBER | WS_GROUP, 160, y + 16, 40, 12));
+        m_frame.controls.push_back(MakeDialogControl("msctls_updown32", kCopiesSpin,
                                         UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 200,
                                         y + 16, 10, 12));
         y += 56;
     }
     m_frame.controls.push_back(
-        Make("Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 116, y, 50, 14, "OK"));
+        MakeDialogControl("Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 116, y, 50, 14, "OK"));
     m_frame.controls.push_back(
-        Make("Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 173, y, 50, 14, "キャンセル"));
+        MakeDialogControl("Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 173, y, 50, 14, "キャンセル"));
     m_frame.cy = int16_t(y + 20);
     return CDialog::DoModal();
 }

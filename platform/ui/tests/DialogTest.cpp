@@ -18,20 +18,6 @@ constexpr int kRadioB = 1007;
 constexpr int kOrder = 1008;
 constexpr int kName = 1009;
 
-DialogControl Control(const char* cls, int id, DWORD style, int x, int y, int cx, int cy,
-                      const char* text = "") {
-    DialogControl c;
-    c.className = cls;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = int16_t(x);
-    c.y = int16_t(y);
-    c.cx = int16_t(cx);
-    c.cy = int16_t(cy);
-    c.text = text;
-    return c;
-}
-
 DialogTemplate PlayTimeTemplate() {
     DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -40,25 +26,25 @@ DialogTemplate PlayTimeTemplate() {
     t.caption = "再生時間設定";
     t.pointSize = 9;
     t.fontName = "ＭＳ Ｐゴシック";
-    t.controls.push_back(Control("Static", -1, SS_LEFT, 7, 9, 40, 8, "再生時間："));
-    t.controls.push_back(Control("Edit", kSeconds, WS_TABSTOP | WS_BORDER | ES_NUMBER, 50, 7, 40, 12));
-    t.controls.push_back(Control("msctls_updown32", kSpin,
+    t.controls.push_back(MakeDialogControl("Static", -1, SS_LEFT, 7, 9, 40, 8, "再生時間："));
+    t.controls.push_back(MakeDialogControl("Edit", kSeconds, WS_TABSTOP | WS_BORDER | ES_NUMBER, 50, 7, 40, 12));
+    t.controls.push_back(MakeDialogControl("msctls_updown32", kSpin,
                                  UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 90, 7, 10,
                                  12));
-    t.controls.push_back(Control("Static", -1, SS_LEFT, 95, 9, 20, 8, "秒"));
-    t.controls.push_back(Control("Edit", kName, WS_TABSTOP | WS_BORDER, 120, 7, 70, 12));
+    t.controls.push_back(MakeDialogControl("Static", -1, SS_LEFT, 95, 9, 20, 8, "秒"));
+    t.controls.push_back(MakeDialogControl("Edit", kName, WS_TABSTOP | WS_BORDER, 120, 7, 70, 12));
     t.controls.push_back(
-        Control("Button", kApplyAll, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 26, 80, 10, "全てに適用"));
+        MakeDialogControl("Button", kApplyAll, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 26, 80, 10, "全てに適用"));
     t.controls.push_back(
-        Control("Button", kRadioA, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 42, 60, 10, "印刷する"));
-    t.controls.push_back(Control("Button", kRadioB, BS_AUTORADIOBUTTON, 70, 42, 60, 10, "印刷しない"));
+        MakeDialogControl("Button", kRadioA, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 42, 60, 10, "印刷する"));
+    t.controls.push_back(MakeDialogControl("Button", kRadioB, BS_AUTORADIOBUTTON, 70, 42, 60, 10, "印刷しない"));
     DialogControl combo =
-        Control("ComboBox", kOrder, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 7, 58, 100, 60);
+        MakeDialogControl("ComboBox", kOrder, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 7, 58, 100, 60);
     combo.items = {"名前順", "日付順", "サイズ順"};
     t.controls.push_back(combo);
     t.controls.push_back(
-        Control("Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 86, 100, 50, 14, "OK"));
-    t.controls.push_back(Control("Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 143, 100, 50, 14, "ｷｬﾝｾﾙ"));
+        MakeDialogControl("Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 86, 100, 50, 14, "OK"));
+    t.controls.push_back(MakeDialogControl("Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 143, 100, 50, 14, "ｷｬﾝｾﾙ"));
     return t;
 }
 
@@ -295,8 +281,8 @@ TEST(DialogBar, ControlsFromTheTemplateAndCommandsToTheFrame) {
     t.style = WS_CHILD;
     t.cx = 200;
     t.cy = 20;
-    t.controls.push_back(Control("Button", 1500, BS_PUSHBUTTON, 4, 3, 50, 14, "接続"));
-    t.controls.push_back(Control("Static", -1, SS_LEFT, 60, 5, 80, 10, "DV"));
+    t.controls.push_back(MakeDialogControl("Button", 1500, BS_PUSHBUTTON, 4, 3, 50, 14, "接続"));
+    t.controls.push_back(MakeDialogControl("Static", -1, SS_LEFT, 60, 5, 80, 10, "DV"));
     CDialogBar bar;
     ASSERT_TRUE(bar.Create(CWnd::FromHandle(host), &t, CBRS_TOP, 0xE805));
     CSize s = bar.CalcFixedLayout(FALSE, TRUE);

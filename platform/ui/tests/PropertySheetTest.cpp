@@ -9,20 +9,6 @@
 
 namespace {
 
-DialogControl Control(const char* cls, int id, DWORD style, int x, int y, int cx, int cy,
-                      const char* text = "") {
-    DialogControl c;
-    c.className = cls;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = int16_t(x);
-    c.y = int16_t(y);
-    c.cx = int16_t(cx);
-    c.cy = int16_t(cy);
-    c.text = text;
-    return c;
-}
-
 DialogTemplate Page(const char* caption, std::vector<DialogControl> controls) {
     DialogTemplate t;
     t.style = WS_CHILD | DS_CONTROL;
@@ -67,10 +53,10 @@ TEST(PropertySheet, PagesAreMadeWhenShownCheckedWhenLeftAndAppliedOnOk) {
     RecordingMessageBoxSink boxes;
     HWND host = test::MakeHost(20, 20, 700, 500);
     DialogTemplate general =
-        Page("全般", {Control("Static", -1, SS_LEFT, 7, 9, 40, 8, "枚数："),
-                      Control("Edit", 1074, WS_TABSTOP | WS_BORDER | ES_NUMBER, 50, 7, 40, 12)});
+        Page("全般", {MakeDialogControl("Static", -1, SS_LEFT, 7, 9, 40, 8, "枚数："),
+                      MakeDialogControl("Edit", 1074, WS_TABSTOP | WS_BORDER | ES_NUMBER, 50, 7, 40, 12)});
     DialogTemplate detail =
-        Page("詳細", {Control("Button", 1080, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 7, 120, 10, "印刷する")});
+        Page("詳細", {MakeDialogControl("Button", 1080, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 7, 120, 10, "印刷する")});
     CGeneralPage p1(&general);
     CDetailPage p2(&detail);
     CPropertySheet sheet("ファイルのプロパティ", CWnd::FromHandle(host));
