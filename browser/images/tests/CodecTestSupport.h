@@ -6,18 +6,17 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Library.h"
+#include "platform/base/tests/FullDisk.h"
 #include "platform/base/Memory.h"
 #include "platform/resources/BundleWriter.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace codectest {
@@ -66,27 +65,7 @@ inline Bytes ReadAll(const std::string& path) {
     return b;
 }
 
-// While alive, no file can grow beyond `bytes`, as on a full disk.
-class FullDisk {
-  public:
-    explicit FullDisk(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = saved_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using ::FullDisk;
 
 // Base of the binding tests: message strings in the default resource module, every box
 // recorded, and the libraries searched where the test says (the program's folder first).

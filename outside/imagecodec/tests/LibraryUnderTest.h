@@ -3,12 +3,11 @@
 #pragma once
 
 #include "platform/base/Library.h"
+#include "platform/base/tests/FullDisk.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 
 namespace testlib {
 
@@ -50,27 +49,6 @@ class TempFolder {
     std::string path_;
 };
 
-// While alive, no file of this process can grow beyond `bytes`: writes past it fail as on
-// a full disk (EFBIG; the signal that would otherwise end the process is ignored).
-class FullDisk {
-  public:
-    explicit FullDisk(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = saved_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using ::FullDisk;
 
 } // namespace testlib
