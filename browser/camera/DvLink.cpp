@@ -5,8 +5,8 @@
 #include "platform/base/Library.h"
 #include "platform/base/Memory.h"
 #include "platform/base/Settings.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/MessageBox.h"
+#include "platform/ui/system/Window.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "browser/camera/DvQueueCancelSource.h"
 
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Window.h"
 
 bool CDvQueueCancelSource::TakeCancelClick(HWND cancelWindow) {
     bool clicked = false;

@@ -3,7 +3,7 @@
 #include "browser/images/Loaders.h"
 #include "outside/include/StillHeader.h"
 #include "platform/base/Library.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/system/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Memory.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/system/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "browser/images/Loaders.h"
 #include "browser/images/PathUtil.h"
 #include "platform/base/Library.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/system/MessageBox.h"
 
 CDvfLoader::~CDvfLoader() {
     Free();

@@ -10,7 +10,7 @@
 #include "outside/include/Trellic.h"
 
 #include "platform/base/Memory.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/classlib/AppMessageBox.h"
 
 #include <cstring>
 

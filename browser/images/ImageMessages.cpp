@@ -1,7 +1,7 @@
 #include "browser/images/ImageMessages.h"
 
 #include "platform/resources/Resources.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/classlib/AppMessageBox.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "browser/images/LoaderSupport.h"
 #include "browser/images/Loaders.h"
 #include "platform/base/Library.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/system/MessageBox.h"
 
 CJpegLoader::~CJpegLoader() {
     Free();

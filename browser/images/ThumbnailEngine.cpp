@@ -8,8 +8,8 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Strings.h"
-#include "platform/ui/Backend.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Backend.h"
+#include "platform/ui/system/Window.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "browser/shell/DriveMonitorPost.h"
 
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/base/Memory.h"
 #include "platform/resources/BundleWriter.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/system/MessageBox.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "browser/images/Loaders.h"
 #include "browser/images/ThumbnailEngine.h"
 #include "browser/views/ItemStore.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/MessageBox.h"
+#include "platform/ui/system/Window.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 

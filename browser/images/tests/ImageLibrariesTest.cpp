@@ -2,6 +2,7 @@
 #include "browser/images/Dib.h"
 #include "browser/images/DvStill.h"
 #include "browser/images/tests/CodecTestSupport.h"
+#include "platform/ui/classlib/AppMessageBox.h"
 #include "outside/include/Sorvain.h"
 #include "outside/include/Ulmeric32.h"
 

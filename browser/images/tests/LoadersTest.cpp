@@ -8,7 +8,7 @@
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/DibFunctions.h"
 #include "platform/gfx/GdiObjects.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/system/MessageBox.h"
 #include "tools/dvfixtures/DvFixtures.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "browser/shell/DriveMonitorPost.h"
 #include "browser/shell/DriveMonitor.h"
 #include "browser/shell/tests/DriveFixtures.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Window.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <chrono>

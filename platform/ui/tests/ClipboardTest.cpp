@@ -1,10 +1,10 @@
 #include "ProcessPeerRun.h"
 
 #include "platform/base/Memory.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Clipboard.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/system/Messages.h"
+#include "platform/ui/system/Window.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/gfx/Gdi.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/system/Window.h"
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // exchange both ways, refused validation and modal loops inside sent messages.
 #include "platform/ui/tests/ControlHost.h"
 
-#include "platform/ui/Dialog.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/classlib/Dialog.h"
+#include "platform/ui/system/MessageBox.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>
@@ -269,7 +269,7 @@ TEST_F(DialogFixture, ModelessDialogsLiveUntilDestroyed) {
 
 } // namespace
 
-#include "platform/ui/DialogBar.h"
+#include "platform/ui/classlib/DialogBar.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ TEST(DialogBar, ControlsFromTheTemplateAndCommandsToTheFrame) {
 
 } // namespace
 
-#include "platform/ui/PrintDialog.h"
+#include "platform/ui/dialogs/PrintDialog.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "platform/ui/tests/Artifacts.h"
 #include "platform/ui/tests/ControlHost.h"
 
-#include "platform/ui/DialogNavigation.h"
-#include "platform/ui/DrawnMessageBox.h"
-#include "platform/ui/ModalLoop.h"
+#include "platform/ui/classlib/DialogNavigation.h"
+#include "platform/ui/classlib/DrawnMessageBox.h"
+#include "platform/ui/system/ModalLoop.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The open-file dialog: filters, folders, and only existing files accepted.
 #include "platform/ui/tests/ControlHost.h"
 
-#include "platform/ui/FileDialog.h"
+#include "platform/ui/dialogs/FileDialog.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <cstdlib>

@@ -4,12 +4,12 @@
 #include "platform/gfx/Painting.h"
 #include "platform/resources/BundleWriter.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/CmdUI.h"
-#include "platform/ui/Document.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/PaintDC.h"
-#include "platform/ui/SingleDocTemplate.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/classlib/CmdUI.h"
+#include "platform/ui/classlib/Document.h"
+#include "platform/ui/classlib/FrameWnd.h"
+#include "platform/ui/classlib/PaintDC.h"
+#include "platform/ui/classlib/SingleDocTemplate.h"
+#include "platform/ui/classlib/WinApp.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>

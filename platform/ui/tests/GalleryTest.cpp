@@ -2,8 +2,8 @@
 #include "platform/ui/tests/Artifacts.h"
 #include "platform/ui/tests/ControlHost.h"
 
-#include "platform/ui/ImageList.h"
-#include "platform/ui/TreeCtrl.h"
+#include "platform/ui/controls/ImageList.h"
+#include "platform/ui/classlib/TreeCtrl.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/ui/Imm.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Imm.h"
+#include "platform/ui/system/Window.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/classlib/AppMessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/ui/CmdUI.h"
-#include "platform/ui/WinApp.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/classlib/CmdUI.h"
+#include "platform/ui/classlib/WinApp.h"
+#include "platform/ui/classlib/Wnd.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "RecordingWindow.h"
 
-#include "platform/ui/Wnd.h"
+#include "platform/ui/classlib/Wnd.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "RecordingWindow.h"
 
-#include "platform/ui/ModalLoop.h"
+#include "platform/ui/system/ModalLoop.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The example of docs/ui.md, kept compiling and passing.
-#include "platform/ui/CmdUI.h"
-#include "platform/ui/PaintDC.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/classlib/CmdUI.h"
+#include "platform/ui/classlib/PaintDC.h"
+#include "platform/ui/classlib/Wnd.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>

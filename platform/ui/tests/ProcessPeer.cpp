@@ -14,10 +14,10 @@
 //                           then empties the clipboard
 #include "platform/base/InstanceLock.h"
 #include "platform/base/Memory.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/ExternalDrag.h"
-#include "platform/ui/ProcessWindows.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Clipboard.h"
+#include "platform/ui/system/ExternalDrag.h"
+#include "platform/ui/system/ProcessWindows.h"
+#include "platform/ui/system/Window.h"
 #ifdef MQ_PEER_GTK
 #include "platform/ui/backend/gtk/GtkDesktop.h"
 extern "C" const char* __asan_default_options() {

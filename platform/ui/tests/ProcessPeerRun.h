@@ -2,7 +2,7 @@
 // runs (it talks to our windows, and their answers come from our loop).
 #pragma once
 
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Window.h"
 
 #include <chrono>
 #include <cstdlib>

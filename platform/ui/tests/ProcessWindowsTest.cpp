@@ -2,7 +2,7 @@
 
 #include "platform/base/InstanceLock.h"
 #include "platform/base/ProcessLink.h"
-#include "platform/ui/ProcessWindows.h"
+#include "platform/ui/system/ProcessWindows.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 #include "platform/ui/tests/Artifacts.h"
 #include "platform/ui/tests/ControlHost.h"
 
-#include "platform/ui/PropertySheet.h"
+#include "platform/ui/classlib/PropertySheet.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
 #include <gtest/gtest.h>

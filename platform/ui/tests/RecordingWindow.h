@@ -1,7 +1,7 @@
 // A window class for tests that writes the messages it gets into a log, as "name:MESSAGE".
 #pragma once
 
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Window.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/ui/backend/gtk/GtkClipboardStore.h"
 
 #include "platform/base/Memory.h"
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/system/Clipboard.h"
 
 #include <cstring>
 #include <gtk/gtk.h>

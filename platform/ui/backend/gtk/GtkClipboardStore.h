@@ -5,7 +5,7 @@
 // their own name. Requests of other programs are answered from the main loop.
 #pragma once
 
-#include "platform/ui/ClipboardStore.h"
+#include "platform/ui/system/ClipboardStore.h"
 
 class GtkClipboardStore final : public ClipboardStore {
   public:

@@ -1,10 +1,10 @@
 #include "platform/ui/backend/gtk/GtkDesktop.h"
 
 #include "platform/base/Memory.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/DesktopInput.h"
-#include "platform/ui/ExternalDrag.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Clipboard.h"
+#include "platform/ui/system/DesktopInput.h"
+#include "platform/ui/system/ExternalDrag.h"
+#include "platform/ui/system/Window.h"
 #include "platform/ui/backend/gtk/KeyMapping.h"
 
 #include <algorithm>

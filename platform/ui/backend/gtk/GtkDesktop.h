@@ -5,7 +5,7 @@
 // preferred (absolute positions, popups and pointer confinement need it).
 #pragma once
 
-#include "platform/ui/Backend.h"
+#include "platform/ui/system/Backend.h"
 #include "platform/ui/backend/gtk/GtkClipboardStore.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "platform/ui/backend/gtk/KeyMapping.h"
 
-#include "platform/ui/Keys.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Keys.h"
+#include "platform/ui/system/Window.h"
 
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>

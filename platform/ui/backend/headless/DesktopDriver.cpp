@@ -1,7 +1,7 @@
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
-#include "platform/ui/WinApp.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/WindowObjects.h"
+#include "platform/ui/system/Window.h"
 
 #include <algorithm>
 
@@ -123,10 +123,9 @@ bool DesktopDriver::RunUntilIdle(int maxMessages) {
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             // The application's idle work (command-state updates) runs when the queue is
             // empty, as in its own loop; what it posts is processed before settling.
-            CWinApp* app = AfxGetApp();
-            if (!app || idleRounds++ >= 3)
+            if (!GetWindowObjectHooks().idle || idleRounds++ >= 3)
                 return true;
-            for (LONG count = 0; app->OnIdle(count); ++count) {
+            for (LONG count = 0; RunIdleWork(count); ++count) {
             }
             if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
                 return true;

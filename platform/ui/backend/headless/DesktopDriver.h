@@ -3,7 +3,7 @@
 // unless the driver is told not to (to inspect the queue itself).
 #pragma once
 
-#include "platform/ui/DesktopInput.h"
+#include "platform/ui/system/DesktopInput.h"
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
 #include <string>

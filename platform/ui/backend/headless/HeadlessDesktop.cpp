@@ -1,6 +1,6 @@
 #include "platform/ui/backend/headless/HeadlessDesktop.h"
 
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Window.h"
 
 #include <cairo.h>
 #include <chrono>

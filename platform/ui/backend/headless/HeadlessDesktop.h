@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/base/Clock.h"
-#include "platform/ui/Backend.h"
+#include "platform/ui/system/Backend.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,9 +1,9 @@
 #include "GtkFixture.h"
 
-#include "platform/ui/Beep.h"
-#include "platform/ui/Desktop.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalLoop.h"
+#include "platform/ui/system/Beep.h"
+#include "platform/ui/classlib/Desktop.h"
+#include "platform/ui/system/MessageBox.h"
+#include "platform/ui/system/ModalLoop.h"
 
 #include <atomic>
 #include <thread>

@@ -6,9 +6,9 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/ExternalDrag.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/system/Clipboard.h"
+#include "platform/ui/system/ExternalDrag.h"
+#include "platform/ui/system/Window.h"
 #include "platform/ui/backend/gtk/GtkDesktop.h"
 
 #include <gtest/gtest.h>

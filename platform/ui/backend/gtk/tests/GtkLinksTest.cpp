@@ -2,8 +2,8 @@
 
 #include "platform/base/InstanceLock.h"
 #include "platform/base/Memory.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/ProcessWindows.h"
+#include "platform/ui/system/Clipboard.h"
+#include "platform/ui/system/ProcessWindows.h"
 
 #include <cstring>
 #include <fstream>

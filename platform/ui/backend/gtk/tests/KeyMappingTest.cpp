@@ -1,5 +1,5 @@
 #include "platform/ui/backend/gtk/KeyMapping.h"
-#include "platform/ui/Keys.h"
+#include "platform/ui/system/Keys.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>

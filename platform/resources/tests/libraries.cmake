@@ -1,4 +1,0 @@
-mq_add_test(test_resources_libraries SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResourceLibrariesTest.cpp LIBS mq_resource_libraries LABELS unit)
-if(TARGET test_resources_libraries)
-  add_dependencies(test_resources_libraries bundle_Fenwright)
-endif()

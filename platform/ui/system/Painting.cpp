@@ -1,0 +1,318 @@
+// Update regions, WM_PAINT and the device contexts of windows. Every top-level window owns
+// one backing surface; a window paints into its top-level's surface through a context whose
+// origin is the window's client origin and whose clip is the part it may touch.
+#include "platform/ui/system/WindowSystem.h"
+
+#include "platform/gfx/DcState.h"
+#include "platform/gfx/Painting.h"
+#include "platform/gfx/Region.h"
+#include "platform/gfx/Regions.h"
+#include "platform/gfx/SurfaceDC.h"
+
+#include <algorithm>
+
+using namespace ui;
+
+namespace {
+
+WindowSystem& Sys() {
+    return WindowSystem::Get();
+}
+
+RECT ClientBox(const WindowRecord& w) {
+    return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
+
+bool HasFrame(const WindowRecord& w) {
+    return w.client.left != 0 || w.client.top != 0 || w.client.right != w.rect.right - w.rect.left ||
+           w.client.bottom != w.rect.bottom - w.rect.top;
+}
+
+struct OpenDC {
+    HWND topLevel = nullptr;
+    RECT damage; // surface coordinates
+};
+std::vector<std::pair<HDC, OpenDC>> g_openDCs;
+
+HDC MakeDC(WindowRecord& w, bool clientOrigin, const RectSet& clipInWindow) {
+    auto& s = Sys();
+    WindowRecord* top = s.Find(s.TopLevelOf(w.handle));
+    if (!top || !top->surface)
+        return nullptr;
+    POINT wo = s.WindowOriginOnSurface(w);
+    POINT origin = clientOrigin ? POINT{wo.x + w.client.left, wo.y + w.client.top} : wo;
+    RectSet clip = clipInWindow;
+    clip.Offset(wo.x, wo.y);
+    std::vector<RECT> rects = clip.Rects();
+    if (rects.empty())
+        rects.push_back(RECT{0, 0, 0, 0}); // nothing may be touched; a count of 0 would mean everything
+    HDC dc = CreateSurfaceDC(top->surface, origin, rects.data(), int(rects.size()));
+    if (dc)
+        g_openDCs.push_back({dc, OpenDC{top->handle, clip.Bounds()}});
+    return dc;
+}
+
+void CloseDC(HDC dc) {
+    auto it = std::find_if(g_openDCs.begin(), g_openDCs.end(), [&](auto& p) { return p.first == dc; });
+    if (it == g_openDCs.end())
+        return;
+    OpenDC od = it->second;
+    g_openDCs.erase(it);
+    DeleteDC(dc);
+    auto& s = Sys();
+    if (s.backend && s.Find(od.topLevel) && !RectEmpty(od.damage))
+        s.backend->SurfaceDamaged(od.topLevel, od.damage);
+}
+
+RectSet AreaFrom(const WindowRecord& w, const RECT* rect, HRGN region) {
+    RectSet area;
+    if (rect)
+        area.Add(*rect);
+    else if (region) {
+        if (auto* r = gfx::HandleTable::instance().get<gfx::Region>(region, gfx::ObjectKind::Region))
+            for (const RECT& rc : r->rects)
+                area.Add(rc);
+    } else
+        area.Add(ClientBox(w));
+    return area;
+}
+
+void PaintNow(HWND hwnd, bool children) {
+    auto& s = Sys();
+    WindowRecord* w = s.Find(hwnd);
+    if (!w || !s.IsReallyVisible(*w))
+        return;
+    if (!w->update.Empty() || w->internalPaint || w->ncPaint)
+        s.Send(hwnd, WM_PAINT, 0, 0);
+    if (!children)
+        return;
+    w = s.Find(hwnd);
+    if (!w)
+        return;
+    std::vector<HWND> kids = w->children;
+    for (HWND c : kids)
+        PaintNow(c, true);
+}
+
+} // namespace
+
+namespace ui {
+
+void WindowSystem::Invalidate(WindowRecord& w, const RectSet& clientArea, UINT flags) {
+    if (!IsReallyVisible(w))
+        return;
+    RectSet area = clientArea;
+    area.Intersect(ClientBox(w));
+    if (!area.Empty()) {
+        w.update.Add(area);
+        if (flags & RDW_ERASE)
+            w.erase = true;
+    }
+    if ((flags & RDW_FRAME) && HasFrame(w))
+        w.ncPaint = true;
+    if (flags & RDW_INTERNALPAINT)
+        w.internalPaint = true;
+    bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
+    if (!children)
+        return;
+    for (HWND c : w.children) {
+        WindowRecord* cr = Find(c);
+        if (!cr || !(cr->style & WS_VISIBLE))
+            continue;
+        RectSet part = clientArea;
+        part.Intersect(RECT{cr->rect.left, cr->rect.top, cr->rect.right, cr->rect.bottom});
+        if (part.Empty())
+            continue;
+        // Into the child's client coordinates.
+        part.Offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
+        RectSet clientPart = part;
+        clientPart.Intersect(ClientBox(*cr));
+        if (clientPart.Area() != part.Area() && (flags & RDW_FRAME) == 0 && HasFrame(*cr))
+            cr->ncPaint = true; // the frame of a child lies in its parent's invalid area
+        Invalidate(*cr, part, flags | RDW_FRAME);
+    }
+}
+
+void WindowSystem::Validate(WindowRecord& w, const RectSet* clientArea, bool children) {
+    if (clientArea)
+        w.update.Subtract(*clientArea);
+    else {
+        w.update.Clear();
+        w.internalPaint = false;
+    }
+    if (w.update.Empty())
+        w.erase = false;
+    if (!children)
+        return;
+    for (HWND c : w.children) {
+        WindowRecord* cr = Find(c);
+        if (!cr)
+            continue;
+        if (!clientArea) {
+            Validate(*cr, nullptr, true);
+            continue;
+        }
+        RectSet part = *clientArea;
+        part.Offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
+        Validate(*cr, &part, true);
+    }
+}
+
+HWND WindowSystem::FindWindowToPaint(HWND filter) const {
+    std::function<HWND(HWND)> walk = [&](HWND h) -> HWND {
+        WindowRecord* w = Find(h);
+        if (!w || !(w->style & WS_VISIBLE))
+            return nullptr;
+        if ((!w->update.Empty() || w->internalPaint || w->ncPaint) &&
+            (!filter || h == filter || IsChild(filter, h)))
+            return h;
+        for (HWND c : w->children)
+            if (HWND p = walk(c))
+                return p;
+        return nullptr;
+    };
+    for (HWND t : topLevels) {
+        WindowRecord* w = Find(t);
+        if (!w || w->minimized)
+            continue;
+        if (HWND p = walk(t))
+            return p;
+    }
+    return nullptr;
+}
+
+} // namespace ui
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    auto& s = Sys();
+    auto held = s.Hold(hwnd);
+    if (!held || !ps)
+        return nullptr;
+    WindowRecord& w = *held;
+    if (w.ncPaint) {
+        w.ncPaint = false;
+        s.Send(hwnd, WM_NCPAINT, 1, 0);
+        if (!s.Find(hwnd))
+            return nullptr;
+    }
+    RectSet area = w.update;
+    bool erase = w.erase;
+    s.Validate(w, nullptr, false);
+
+    RectSet clip = s.VisibleRegion(w, true, true);
+    clip.Offset(-w.client.left, -w.client.top);
+    clip.Intersect(area);
+    *ps = PAINTSTRUCT{};
+    ps->rcPaint = clip.Bounds();
+    RectSet inWindow = clip;
+    inWindow.Offset(w.client.left, w.client.top);
+    ps->hdc = MakeDC(w, true, inWindow);
+    if (erase && s.Find(hwnd))
+        ps->fErase =
+            s.Send(hwnd, WM_ERASEBKGND, WPARAM(reinterpret_cast<uintptr_t>(ps->hdc)), 0) ? FALSE : TRUE;
+    return ps->hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
+    if (ps && ps->hdc)
+        CloseDC(ps->hdc);
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+    auto& s = Sys();
+    if (!hwnd) {
+        // The screen: a context for its metrics and for making compatible contexts.
+        HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        if (dc)
+            g_openDCs.push_back({dc, OpenDC{nullptr, RECT{}}});
+        return dc;
+    }
+    WindowRecord* w = s.Find(hwnd);
+    if (!w)
+        return nullptr;
+    RectSet clip = s.VisibleRegion(*w, true, true);
+    return MakeDC(*w, true, clip);
+}
+
+HDC GetWindowDC(HWND hwnd) {
+    auto& s = Sys();
+    WindowRecord* w = s.Find(hwnd);
+    if (!w)
+        return nullptr;
+    RectSet clip = s.VisibleRegion(*w, false, false);
+    return MakeDC(*w, false, clip);
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+    if (!hdc)
+        return 0;
+    CloseDC(hdc);
+    return 1;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    if (!region)
+        return InvalidateRect(hwnd, nullptr, erase);
+    return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+    auto& s = Sys();
+    WindowRecord* w = s.Find(hwnd);
+    if (!w)
+        return FALSE;
+    if (rect)
+        *rect = w->update.Bounds();
+    if (erase && w->erase && !w->update.Empty()) {
+        HDC dc = GetDC(hwnd);
+        w->erase = false;
+        s.Send(hwnd, WM_ERASEBKGND, WPARAM(reinterpret_cast<uintptr_t>(dc)), 0);
+        ReleaseDC(hwnd, dc);
+    }
+    return w->update.Empty() ? FALSE : TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    if (!IsWindow(hwnd))
+        return FALSE;
+    PaintNow(hwnd, false);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+    auto& s = Sys();
+    if (!hwnd) {
+        std::vector<HWND> tops = s.topLevels;
+        for (HWND t : tops)
+            RedrawWindow(t, nullptr, nullptr, flags | RDW_ALLCHILDREN);
+        return TRUE;
+    }
+    auto held = s.Hold(hwnd);
+    if (!held)
+        return FALSE;
+    WindowRecord& w = *held;
+    RectSet area = AreaFrom(w, rect, region);
+    if (flags & RDW_INVALIDATE)
+        s.Invalidate(w, area, flags);
+    else if (flags & RDW_VALIDATE) {
+        bool children =
+            (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
+        s.Validate(w, (rect || region) ? &area : nullptr, children);
+        if (flags & RDW_NOFRAME)
+            ;
+        else if (!(rect || region))
+            w.ncPaint = false;
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+        PaintNow(hwnd, (flags & RDW_ALLCHILDREN) || !(flags & RDW_NOCHILDREN));
+    return TRUE;
+}
