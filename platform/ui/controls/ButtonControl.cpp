@@ -1,3 +1,5 @@
+#include "platform/ui/controls/ButtonControl.h"
+
 // The button class: push buttons (default or not), check boxes, radio buttons, group boxes
 // and owner-drawn buttons. A press arms the button; releasing over it clicks it, which
 // toggles the automatic kinds and sends BN_CLICKED to the parent.
