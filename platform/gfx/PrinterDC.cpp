@@ -120,8 +120,8 @@ BOOL PrinterRestartDoc(HDC hdc, const char* pdfPath) {
     if (!job || !job->page || !job->finished || !pdfPath)
         return FALSE;
     const double toPoints = 72.0 / job->setup.dpi;
-    cairo_surface_t* pdf = cairo_pdf_surface_create(pdfPath, job->setup.pageWidth * toPoints,
-                                                    job->setup.pageHeight * toPoints);
+    cairo_surface_t* pdf =
+        cairo_pdf_surface_create(pdfPath, job->setup.pageWidth * toPoints, job->setup.pageHeight * toPoints);
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         return FALSE;

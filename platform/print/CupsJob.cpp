@@ -74,10 +74,14 @@ JobStatus readJob(http_t* http, int jobId) {
 
 const char* stateWord(int state) {
     switch (state) {
-    case IPP_JSTATE_STOPPED: return "stopped";
-    case IPP_JSTATE_CANCELED: return "cancelled";
-    case IPP_JSTATE_ABORTED: return "aborted";
-    default: return "ended";
+    case IPP_JSTATE_STOPPED:
+        return "stopped";
+    case IPP_JSTATE_CANCELED:
+        return "cancelled";
+    case IPP_JSTATE_ABORTED:
+        return "aborted";
+    default:
+        return "ended";
     }
 }
 
@@ -132,7 +136,8 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
                               count, &options);
     }
     if (!req.settings.allPages()) {
-        const std::string range = std::to_string(req.settings.fromPage) + "-" + std::to_string(req.settings.toPage);
+        const std::string range =
+            std::to_string(req.settings.fromPage) + "-" + std::to_string(req.settings.toPage);
         count = cupsAddOption("page-ranges", range.c_str(), count, &options);
     }
     if (!req.media.empty())

@@ -12,8 +12,8 @@ struct CupsJobRequest {
     std::string destination; // queue name
     std::string title;       // job name
     std::string pdfPath;
-    std::string media;       // the paper the pages were drawn for; empty: the server's default
-    PrintSettings settings;  // copies and page range
+    std::string media;      // the paper the pages were drawn for; empty: the server's default
+    PrintSettings settings; // copies and page range
     uint32_t waitMs = 5000;
 };
 

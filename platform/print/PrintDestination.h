@@ -16,9 +16,9 @@ struct PrintDestination {
     bool isDefault = false;
     bool acceptingJobs = true;
     PrinterState state = PrinterState::Idle;
-    std::string stateReasons; // the server's keywords, comma-separated; "none" when all is well
-    std::string stateMessage; // the server's last message about the printer, may be empty
-    int dpi = 300;            // default resolution
-    PrintMedia defaultMedia;  // the paper used when the settings name none
+    std::string stateReasons;      // the server's keywords, comma-separated; "none" when all is well
+    std::string stateMessage;      // the server's last message about the printer, may be empty
+    int dpi = 300;                 // default resolution
+    PrintMedia defaultMedia;       // the paper used when the settings name none
     std::vector<PrintMedia> media; // every paper offered, the default among them
 };

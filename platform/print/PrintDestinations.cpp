@@ -143,6 +143,21 @@ PrintResult collect(http_t* http, std::vector<PrintDestination>& out) {
 
 } // namespace
 
+PrintResult ProbePrintServer() {
+    PrintResult r;
+    CupsConnection http(r);
+    if (!http.get())
+        return r;
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests2(http.get(), &dests);
+    cupsFreeDests(n, dests);
+    if (n == 0) {
+        r.error = PrintError::NoDestination;
+        r.text = "The print server has no printer.";
+    }
+    return r;
+}
+
 PrintResult ListPrintDestinations(std::vector<PrintDestination>& out) {
     out.clear();
     PrintResult r;

@@ -10,6 +10,10 @@
 
 #include <vector>
 
+// Whether printing is possible at all, for greying the print commands: None when a server
+// answers and has a printer, else NoServer or NoDestination. One short request; the
+// destinations' paper and resolution are not asked for.
+PrintResult ProbePrintServer();
 // Every destination, the default one marked. NoServer when no server answers, NoDestination
 // when it has none (the list is then empty).
 PrintResult ListPrintDestinations(std::vector<PrintDestination>& out);

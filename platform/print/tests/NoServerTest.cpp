@@ -26,6 +26,7 @@ class NoServer : public ::testing::Test {
 } // namespace
 
 TEST_F(NoServer, EveryCallSaysThereIsNoServer) {
+    EXPECT_EQ(ProbePrintServer().error, PrintError::NoServer);
     std::vector<PrintDestination> dests;
     PrintResult r = ListPrintDestinations(dests);
     EXPECT_EQ(r.error, PrintError::NoServer);

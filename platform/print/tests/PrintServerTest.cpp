@@ -80,6 +80,7 @@ int printDocument(HDC dc, int pages, const char* name = "Test document") {
 TEST(PrintServer, DestinationsAreListedWithTheirPaperAndResolution) {
     PrivatePrintServer server({{"alpha", Kind::Pdf, false, "A4"}, {"beta", Kind::Pdf, true, "Letter"}});
     ASSERT_SERVER(server);
+    EXPECT_TRUE(ProbePrintServer().ok());
     std::vector<PrintDestination> dests;
     PrintResult r = ListPrintDestinations(dests);
     ASSERT_TRUE(r.ok()) << r.text;
@@ -89,9 +90,11 @@ TEST(PrintServer, DestinationsAreListedWithTheirPaperAndResolution) {
         bool isDefault;
         const char* media;
         int32_t width, length;
-    } want[] = {{"alpha", false, "iso_a4_210x297mm", 20990, 29704}, {"beta", true, "na_letter_8.5x11in", 21590, 27940}};
+    } want[] = {{"alpha", false, "iso_a4_210x297mm", 20990, 29704},
+                {"beta", true, "na_letter_8.5x11in", 21590, 27940}};
     for (const Want& w : want) {
-        auto it = std::find_if(dests.begin(), dests.end(), [&](const PrintDestination& d) { return d.name == w.name; });
+        auto it = std::find_if(dests.begin(), dests.end(),
+                               [&](const PrintDestination& d) { return d.name == w.name; });
         ASSERT_NE(it, dests.end()) << w.name;
         EXPECT_EQ(it->isDefault, w.isDefault) << w.name;
         EXPECT_EQ(it->state, PrinterState::Idle) << w.name;
@@ -120,6 +123,7 @@ TEST(PrintServer, DestinationsAreListedWithTheirPaperAndResolution) {
 TEST(PrintServer, ServerWithoutPrintersSaysSo) {
     PrivatePrintServer server(std::vector<PrivatePrintServer::Queue>{});
     ASSERT_SERVER(server);
+    EXPECT_EQ(ProbePrintServer().error, PrintError::NoDestination);
     std::vector<PrintDestination> dests;
     EXPECT_EQ(ListPrintDestinations(dests).error, PrintError::NoDestination);
     PrintResult r;
@@ -144,7 +148,7 @@ TEST(PrintServer, TwoPagesArriveAsDrawn) {
     ASSERT_GT(StartDoc(dc, &di), 0);
     const int w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
     ASSERT_GT(StartPage(dc), 0);
-    fill(dc, 0, 0, w / 2, h / 2, kRed); // top left
+    fill(dc, 0, 0, w / 2, h / 2, kRed);  // top left
     fill(dc, w / 2, h / 2, w, h, kBlue); // bottom right
     ASSERT_GT(EndPage(dc), 0);
     ASSERT_GT(StartPage(dc), 0);
@@ -195,7 +199,8 @@ TEST(PrintServer, CopiesAndPageRangeReachTheJob) {
         {3, 2, 2, true, {kBlue, kBlue, kBlue}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.copies) + " copies of " + std::to_string(c.from) + "-" + std::to_string(c.to));
+        SCOPED_TRACE(std::to_string(c.copies) + " copies of " + std::to_string(c.from) + "-" +
+                     std::to_string(c.to));
         PrintSettings s;
         s.copies = c.copies;
         s.fromPage = c.from;
@@ -209,12 +214,14 @@ TEST(PrintServer, CopiesAndPageRangeReachTheJob) {
         const auto pages = RenderPdfPages(server.outputPath("pdf"), 10);
         ASSERT_EQ(pages.size(), c.pages.size()) << server.errorLog();
         for (size_t i = 0; i < pages.size(); ++i)
-            EXPECT_TRUE(near(pages[i].At(pages[i].width / 4, pages[i].height / 4), c.pages[i])) << "page " << i + 1;
+            EXPECT_TRUE(near(pages[i].At(pages[i].width / 4, pages[i].height / 4), c.pages[i]))
+                << "page " << i + 1;
     }
 }
 
 TEST(PrintServer, PaperIsTheSettingsOrTheQueueDefault) {
-    PrivatePrintServer server({{"a4", Kind::Pdf, true, "A4", 100}, {"letter", Kind::Pdf, false, "Letter", 100}});
+    PrivatePrintServer server(
+        {{"a4", Kind::Pdf, true, "A4", 100}, {"letter", Kind::Pdf, false, "Letter", 100}});
     ASSERT_SERVER(server);
     struct Case {
         const char* queue;
@@ -249,6 +256,33 @@ TEST(PrintServer, PaperIsTheSettingsOrTheQueueDefault) {
     PrintResult why;
     EXPECT_EQ(CreatePrintDC(s, &why), nullptr);
     EXPECT_EQ(why.error, PrintError::BadSettings);
+}
+
+TEST(PrintServer, LandscapePagesAreTurnedOntoThePaper) {
+    PrivatePrintServer server(kSmallQueue);
+    ASSERT_SERVER(server);
+    PrintSettings s;
+    s.orientation = PrintOrientation::Landscape;
+    HDC dc = CreatePrintDC(s);
+    ASSERT_NE(dc, nullptr);
+    const int w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
+    EXPECT_EQ(w, 1169);
+    EXPECT_EQ(h, 826);
+    DOCINFO di;
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    fill(dc, 0, 0, w / 2, h / 2, kRed); // the top left of the turned page
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0) << GetPrintResult(dc).text;
+    DeleteDC(dc);
+    const auto pages = RenderPdfPages(server.outputPath("pdf"), 10);
+    ASSERT_EQ(pages.size(), 1u) << server.errorLog();
+    const RenderedPage& p = pages[0];
+    ASSERT_LT(p.width, p.height) << "the sheet stays portrait";
+    // Turned a quarter anticlockwise: the page's top left comes to the sheet's bottom left.
+    EXPECT_TRUE(near(p.At(p.width / 4, 3 * p.height / 4), kRed));
+    EXPECT_TRUE(near(p.At(p.width / 4, p.height / 4), RGB(255, 255, 255)));
+    EXPECT_TRUE(near(p.At(3 * p.width / 4, 3 * p.height / 4), RGB(255, 255, 255)));
 }
 
 TEST(PrintServer, QueueRefusingTheJobIsAFailureWithItsReason) {

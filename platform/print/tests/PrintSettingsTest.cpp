@@ -1,6 +1,6 @@
+#include "platform/print/PrintSettings.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/print/PrintDestinations.h"
-#include "platform/print/PrintSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ TEST(PrintSettings, ValidateRefusesWhatCannotBePrinted) {
         {0, 0, 0, "", false},
         {1000, 0, 0, "", false},
         {-2, 0, 0, "", false},
-        {1, 3, 2, "", false},  // ends before it starts
-        {1, 2, 0, "", false},  // half a range
+        {1, 3, 2, "", false}, // ends before it starts
+        {1, 2, 0, "", false}, // half a range
         {1, 0, 4, "", false},
         {1, -1, 3, "", false},
         {1, 0, 0, "a4\nmedia=x", false}, // a control character in a name sent to the server

@@ -204,8 +204,9 @@ bool PrivatePrintServer::writeFiles(const std::vector<Queue>& queues) {
     std::string printers;
     for (const Queue& q : queues) {
         const char* tag = q.isDefault ? "DefaultPrinter" : "Printer";
-        printers += std::string("<") + tag + " " + q.name + ">\nInfo " + q.name + "\nMakeModel Test PDF\nDeviceURI file://" +
-                    outputPath(q.name) + "\nState Idle\nAccepting Yes\nShared No\n</" + tag + ">\n";
+        printers += std::string("<") + tag + " " + q.name + ">\nInfo " + q.name +
+                    "\nMakeModel Test PDF\nDeviceURI file://" + outputPath(q.name) +
+                    "\nState Idle\nAccepting Yes\nShared No\n</" + tag + ">\n";
         const std::string filter = q.kind == QueueKind::Failing ? "/bin/false" : "-";
         if (!writeText(d + "/etc/ppd/" + q.name + ".ppd", ppd(filter, q.defaultPaper, q.dpi))) {
             m_error = "cannot write the queue's description";
@@ -313,15 +314,15 @@ bool PrivatePrintServer::start(size_t queueCount) {
 
     // The queues are loaded before the server listens; make sure they all are there.
     cups_dest_t* dests = nullptr;
-    http_t* http = httpConnect2(m_socket.c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000,
-                                nullptr);
+    http_t* http = httpConnect2(m_socket.c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, nullptr);
     const int n = http ? cupsGetDests2(http, &dests) : 0;
     cupsFreeDests(n, dests);
     if (http)
         httpClose(http);
     if (static_cast<size_t>(n) != queueCount) {
-        m_error = "the print server lists " + std::to_string(n) + " queues, not " + std::to_string(queueCount) +
-                  ": " + errorLog();
+        m_error = "the print server lists " + std::to_string(n) + " queues, not " +
+                  std::to_string(queueCount) + ": " + errorLog();
         Stop();
         return false;
     }
