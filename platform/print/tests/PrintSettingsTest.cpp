@@ -1,8 +1,12 @@
 #include "platform/print/PrintSettings.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/print/DevMode.h"
 #include "platform/print/PrintDestinations.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 TEST(PrintSettings, ValidateRefusesWhatCannotBePrinted) {
     struct Case {
@@ -101,4 +105,75 @@ TEST(PrintPageSetup, DefaultPageIsA4At300Dpi) {
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2480);
     EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 3508);
     DeleteDC(dc);
+}
+
+TEST(DevMode, CarriesTheSettingsInAMemoryBlock) {
+    PrintSettings cases[3];
+    cases[1].printer = "オフィス";
+    cases[1].copies = 4;
+    cases[1].collate = false;
+    cases[1].fromPage = 2;
+    cases[1].toPage = 9;
+    cases[1].orientation = PrintOrientation::Landscape;
+    cases[1].paper = "na_letter_8.5x11in";
+    cases[2].paper = "iso_a4_210x297mm";
+    for (const PrintSettings& s : cases) {
+        HGLOBAL block = DevModeFromSettings(s);
+        ASSERT_NE(block, nullptr);
+        PrintSettings back;
+        back.copies = 77;
+        ASSERT_TRUE(SettingsFromDevMode(block, back));
+        EXPECT_EQ(back, s);
+        EXPECT_EQ(GlobalLockCount(block), 0u);
+        GlobalFree(block);
+    }
+    PrintSettings bad;
+    bad.copies = 0;
+    EXPECT_EQ(DevModeFromSettings(bad), nullptr);
+}
+
+TEST(DevMode, RefusesBlocksThatDoNotHoldSettings) {
+    PrintSettings s;
+    s.printer = "office";
+    s.paper = "iso_a4_210x297mm";
+    HGLOBAL good = DevModeFromSettings(s);
+    ASSERT_NE(good, nullptr);
+    const size_t size = GlobalSize(good);
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(good));
+    const std::vector<uint8_t> image(bytes, bytes + size);
+    GlobalUnlock(good);
+    GlobalFree(good);
+
+    auto blockOf = [](const std::vector<uint8_t>& data) {
+        HGLOBAL b = GlobalAlloc(GHND, data.size());
+        if (!data.empty()) {
+            std::memcpy(GlobalLock(b), data.data(), data.size());
+            GlobalUnlock(b);
+        }
+        return b;
+    };
+    std::vector<std::vector<uint8_t>> bad;
+    for (size_t n = 0; n < size; n += 5)
+        bad.emplace_back(image.begin(), image.begin() + n); // cut short
+    auto changed = [&](size_t at, uint8_t value) {
+        std::vector<uint8_t> d = image;
+        d[at] = value;
+        return d;
+    };
+    bad.push_back(changed(0, 'X'));   // not ours
+    bad.push_back(changed(4, 9));     // another version
+    bad.push_back(changed(8, 0));     // no copies
+    bad.push_back(changed(24, 7));    // no orientation
+    bad.push_back(changed(31, 0x7F)); // a printer name longer than the block
+    bad.push_back(changed(35, 0x7F)); // a paper name longer than the block
+    for (size_t i = 0; i < bad.size(); ++i) {
+        HGLOBAL b = blockOf(bad[i]);
+        PrintSettings out;
+        out.copies = 5;
+        EXPECT_FALSE(SettingsFromDevMode(b, out)) << "case " << i;
+        EXPECT_EQ(out.copies, 5) << "left as it was";
+        GlobalFree(b);
+    }
+    PrintSettings out;
+    EXPECT_FALSE(SettingsFromDevMode(nullptr, out));
 }
