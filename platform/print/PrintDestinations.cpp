@@ -172,22 +172,25 @@ PrintResult GetPrintDestination(const std::string& name, PrintDestination& out) 
     CupsConnection http(r);
     if (!http.get())
         return r;
-    std::vector<PrintDestination> all;
-    r = collect(http.get(), all);
-    if (!r.ok())
+    // One destination asked for by name; the default one is the user's (lpoptions, PRINTER,
+    // LPDEST) or else the server's.
+    if (cups_dest_t* dest = cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(), nullptr)) {
+        out = describe(http.get(), dest);
+        if (name.empty())
+            out.isDefault = true;
+        cupsFreeDests(1, dest);
         return r;
-    for (PrintDestination& d : all)
-        if (name.empty() ? d.isDefault : d.name == name) {
-            out = std::move(d);
-            return r;
-        }
-    if (name.empty()) {
-        r.error = PrintError::NoDestination;
-        r.text = "No default printer is set.";
-    } else {
+    }
+    if (!name.empty()) {
         r.error = PrintError::UnknownDestination;
         r.text = "The printer \"" + name + "\" is not there.";
+        return r;
     }
+    // No default is set: print where the print dialog would start, on the first printer.
+    std::vector<PrintDestination> all;
+    r = collect(http.get(), all);
+    if (r.ok())
+        out = std::move(all.front());
     return r;
 }
 

@@ -17,8 +17,9 @@ PrintResult ProbePrintServer();
 // Every destination, the default one marked. NoServer when no server answers, NoDestination
 // when it has none (the list is then empty).
 PrintResult ListPrintDestinations(std::vector<PrintDestination>& out);
-// One destination by name, or the default one when `name` is empty. UnknownDestination when
-// it is not there; NoDestination when no name was given and there is no default.
+// One destination by name, or the default one when `name` is empty (the first one when no
+// default is set). UnknownDestination when it is not there; NoDestination when no name was
+// given and the server has no printer.
 PrintResult GetPrintDestination(const std::string& name, PrintDestination& out);
 
 // The page the preview and layout use when there is no printer: A4 at 300 dpi, no margins.

@@ -1,6 +1,7 @@
 #include "platform/print/PrintDocument.h"
 
 #include "platform/gfx/PrinterDC.h"
+#include "platform/print/CupsConnection.h"
 #include "platform/print/CupsJob.h"
 #include "platform/print/PrintDestinations.h"
 
@@ -120,11 +121,20 @@ int StartDoc(HDC dc, const DOCINFO* info) {
         return fail(s, PrintError::NotPrinting, "A document is already open on this printer context.");
     if (info && info->lpszOutput)
         return fail(s, PrintError::NotPrinting, "Printing to a file is not offered.");
-    // The printer may have gone since the context was made: say so now, before any page.
-    PrintDestination dest;
-    if (PrintResult r = GetPrintDestination(s->destination, dest); !r.ok()) {
-        s->last = r;
-        return SP_ERROR;
+    // The server or the printer may have gone since the context was made: say so now,
+    // before any page is drawn.
+    {
+        PrintResult r;
+        CupsConnection http(r);
+        if (!http.get()) {
+            s->last = r;
+            return SP_ERROR;
+        }
+        cups_dest_t* dest = cupsGetNamedDest(http.get(), s->destination.c_str(), nullptr);
+        if (!dest)
+            return fail(s, PrintError::UnknownDestination,
+                        "The printer \"" + s->destination + "\" is not there.");
+        cupsFreeDests(1, dest);
     }
     if (!PrinterRestartDoc(dc, s->pdfPath.c_str()))
         return fail(s, PrintError::SpoolFile, "The document file could not be made.");

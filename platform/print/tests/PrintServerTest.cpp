@@ -120,6 +120,20 @@ TEST(PrintServer, DestinationsAreListedWithTheirPaperAndResolution) {
     EXPECT_EQ(r.error, PrintError::UnknownDestination);
 }
 
+TEST(PrintServer, WithoutADefaultTheFirstPrinterIsUsed) {
+    PrivatePrintServer server(
+        {{"beta", Kind::Pdf, false, "Letter", 100}, {"alpha", Kind::Pdf, false, "A4", 100}});
+    ASSERT_SERVER(server);
+    PrintDestination d;
+    const PrintResult r = GetPrintDestination("", d);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(d.name, "alpha");
+    HDC dc = CreatePrintDC(PrintSettings{});
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 826) << "alpha's A4";
+    DeleteDC(dc);
+}
+
 TEST(PrintServer, ServerWithoutPrintersSaysSo) {
     PrivatePrintServer server(std::vector<PrivatePrintServer::Queue>{});
     ASSERT_SERVER(server);
