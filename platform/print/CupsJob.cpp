@@ -1,10 +1,12 @@
 #include "platform/print/CupsJob.h"
 
-#include "platform/base/Clock.h"
 #include "platform/print/CupsConnection.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -176,9 +178,12 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
 
     // Follow the job: the queue's filters run after the document arrived, and a refusal
     // shows only in the job's state.
-    Clock& clock = GetClock();
-    const uint64_t deadline = clock.NowMs() + req.waitMs;
-    DWORD pause = 10;
+    // The wait is for another process, so it runs on real time even where the programs'
+    // clock is virtual (a test's clock would otherwise end it before the server is done).
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const steady_clock::time_point deadline = steady_clock::now() + milliseconds(req.waitMs);
+    milliseconds pause(10);
     for (;;) {
         cups_job_t* jobs = nullptr;
         const int n = cupsGetJobs2(http, &jobs, req.destination.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
@@ -213,10 +218,10 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
         }
         if (state == IPP_JSTATE_COMPLETED)
             return r;
-        const uint64_t now = clock.NowMs();
+        const steady_clock::time_point now = steady_clock::now();
         if (now >= deadline)
             return r; // pending, held or processing: the server has it
-        clock.Sleep(static_cast<DWORD>(std::min<uint64_t>(pause, deadline - now)));
-        pause = std::min<DWORD>(pause * 2, 200);
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, milliseconds(200));
     }
 }

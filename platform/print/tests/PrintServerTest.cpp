@@ -1,5 +1,6 @@
 // Printing through a private print server: what the programs draw must arrive as a PDF job
 // that shows it, with the settings' options, and every refusal must come back as a failure.
+#include "platform/base/Clock.h"
 #include "platform/print/PrintDestinations.h"
 #include "platform/print/PrintDocument.h"
 #include "platform/print/tests/PdfPages.h"
@@ -72,6 +73,13 @@ int printDocument(HDC dc, int pages, const char* name = "Test document") {
     }
     return EndDoc(dc);
 }
+
+// Installs a virtual clock for one test.
+struct VirtualClock {
+    ManualClock clock;
+    Clock* previous = SetClock(&clock);
+    ~VirtualClock() { SetClock(previous); }
+};
 
 #define ASSERT_SERVER(server) ASSERT_TRUE(server.ok()) << server.error()
 
@@ -237,6 +245,8 @@ TEST(PrintServer, PaperIsTheSettingsOrTheQueueDefault) {
     PrivatePrintServer server(
         {{"a4", Kind::Pdf, true, "A4", 100}, {"letter", Kind::Pdf, false, "Letter", 100}});
     ASSERT_SERVER(server);
+    // Under the virtual clock of the programs' tests the job is still followed to its end.
+    VirtualClock clock;
     struct Case {
         const char* queue;
         const char* paper;
@@ -259,6 +269,7 @@ TEST(PrintServer, PaperIsTheSettingsOrTheQueueDefault) {
         EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), c.dotsWide);
         EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), c.dotsHigh);
         ASSERT_GT(printDocument(dc, 1), 0) << GetPrintResult(dc).text;
+        EXPECT_EQ(GetPrintResult(dc).jobState, IPP_JSTATE_COMPLETED);
         DeleteDC(dc);
         const PdfInfo info = ReadPdfInfo(server.outputPath(c.queue));
         ASSERT_TRUE(info.ok) << server.errorLog();
