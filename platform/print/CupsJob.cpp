@@ -177,9 +177,9 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
     }
 
     // Follow the job: the queue's filters run after the document arrived, and a refusal
-    // shows only in the job's state.
-    // The wait is for another process, so it runs on real time even where the programs'
-    // clock is virtual (a test's clock would otherwise end it before the server is done).
+    // shows only in the job's state. The wait is for another process, so it runs on real
+    // time even where the programs' clock is virtual (a test's clock would otherwise end it
+    // before the server is done).
     using std::chrono::milliseconds;
     using std::chrono::steady_clock;
     const steady_clock::time_point deadline = steady_clock::now() + milliseconds(req.waitMs);
@@ -198,8 +198,8 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
         const bool listFailed = n == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
                                 cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
         if (!active && !listFailed) {
-            // No longer active: completed, cancelled or aborted. The job itself says which;
-            // a server that keeps no history has forgotten it, which only a finished job is.
+            // No longer active: completed, cancelled or aborted, which the job itself tells.
+            // A server that keeps no job history has forgotten it: taken as completed.
             const JobStatus s = readJob(http, jobId);
             state = s.known ? s.state : IPP_JSTATE_COMPLETED;
         }

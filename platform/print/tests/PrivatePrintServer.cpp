@@ -14,9 +14,9 @@
 #include <fstream>
 #include <grp.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -203,6 +203,14 @@ bool PrivatePrintServer::writeFiles(const std::vector<Queue>& queues) {
                               group + "\n";
     std::string printers;
     for (const Queue& q : queues) {
+        const bool nameOk =
+            !q.name.empty() && q.name.size() <= 64 &&
+            q.name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+                std::string::npos;
+        if (!nameOk || (q.defaultPaper != "A4" && q.defaultPaper != "Letter") || q.dpi < 72 || q.dpi > 1200) {
+            m_error = "a queue the test server cannot make: \"" + q.name + "\"";
+            return false;
+        }
         const char* tag = q.isDefault ? "DefaultPrinter" : "Printer";
         printers += std::string("<") + tag + " " + q.name + ">\nInfo " + q.name +
                     "\nMakeModel Test PDF\nDeviceURI file://" + outputPath(q.name) +
@@ -238,20 +246,27 @@ bool PrivatePrintServer::start(size_t queueCount) {
         ::inotify_add_watch(watch, m_folder.c_str(), IN_CREATE);
 
     const std::string logPath = m_folder + "/log/cupsd.out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const std::string conf = m_folder + "/cupsd.conf", files = m_folder + "/cups-files.conf";
     const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, kCupsd, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec. The server ends with the test process
+        // even when that crashes, instead of running on with nobody to stop it.
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
+            ::_exit(127);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::execv(kCupsd, const_cast<char**>(argv));
+        ::_exit(127);
+    }
+    if (pid < 0) {
         if (watch >= 0)
             ::close(watch);
-        m_error = std::string("cannot start cupsd: ") + std::strerror(rc);
+        m_error = std::string("cannot start cupsd: ") + std::strerror(errno);
         return false;
     }
     m_pid = pid;

@@ -2,7 +2,8 @@
 // its own socket and `file:` queues that write each job's PDF into the folder. Clients of
 // this process reach it (CUPS_SERVER and the library's server setting point at its socket
 // while it runs); nothing of the system's print configuration is read or changed. The
-// server is stopped and its folder removed when the object goes.
+// server is stopped and its folder removed when the object goes, and it ends with the test
+// process if that crashes: make it on a thread that lives as long as the object.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ class PrivatePrintServer {
         Failing, // the queue's filter fails: the server stops every job
     };
     struct Queue {
-        std::string name;
+        std::string name; // letters, digits, '-' and '_'
         QueueKind kind = QueueKind::Pdf;
         bool isDefault = false;
         std::string defaultPaper = "A4"; // "A4" or "Letter"
