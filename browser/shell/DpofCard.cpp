@@ -74,6 +74,9 @@ bool Normalise(const std::string& cardPath, std::vector<std::string>& parts) {
 
 std::string FindCardRoot(const std::string& folder) {
     const std::string start = StripTrailingSlashes(folder);
+    // A folder that is gone has no card to find; reading there reports the card missing.
+    if (!IsFolder(start))
+        return start;
     VolumeInfo volume;
     const bool onVolume = GetVolumeOfPath(start, volume, false);
     std::string cur = start;

@@ -14,7 +14,8 @@ constexpr const char* kPrintOrderName = "AUTPRINT.MRK";
 
 // The card root of a folder on the card: the nearest folder, from `folder` up to the root
 // of its volume, that holds a DCIM or MISC folder; else the volume root (a card mounted
-// as a volume has its layout there). The folder itself when no volume holds it.
+// as a volume has its layout there). The folder itself when no volume holds it or when it
+// does not exist (a card taken out).
 std::string FindCardRoot(const std::string& folder);
 
 // The part of `path` below `root`, from its first '/' on ("/DCIM/100ABCDE/X.JPG"); empty

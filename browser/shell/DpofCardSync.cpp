@@ -3,8 +3,10 @@
 #include "browser/shell/DpofCard.h"
 #include "browser/shell/DriveMonitor.h"
 #include "browser/shell/PrintOrder.h"
+#include "platform/base/Files.h"
 
-CDpofCardSync::CDpofCardSync(HINSTANCE texts, IDpofReporter* reporter) : m_texts(texts), m_reporter(reporter) {
+CDpofCardSync::CDpofCardSync(HINSTANCE texts, IDpofReporter* reporter)
+    : m_texts(texts), m_reporter(reporter) {
     m_locator = [] {
         CDriveMonitor monitor(nullptr, 0);
         std::string buffer;
@@ -17,7 +19,13 @@ DpofSyncResult CDpofCardSync::Sync(const std::string& cardFolder, CPrintOrder* o
     const std::string folder = cardFolder.empty() && m_locator ? m_locator() : cardFolder;
     if (folder.empty())
         return DpofSyncResult::NoCard;
-    const std::string root = FindCardRoot(folder);
+    // The folder that changed may be one that was just removed: its card is the one that
+    // holds the nearest folder still there.
+    std::string existing = folder;
+    while (!IsFolder(existing) && existing != "/" && !existing.empty() &&
+           ParentFolder(existing) != existing && ParentFolder(existing) != ".")
+        existing = ParentFolder(existing);
+    const std::string root = FindCardRoot(existing);
     std::string path;
     const FileError where = LocateOrderFile(root, path);
     if (where == FileError::NotFound || where == FileError::PathNotFound)

@@ -3,8 +3,8 @@
 // window) when any were. Pictures off the card are left as they are.
 #pragma once
 
-#include "browser/shell/PrintOrderSync.h"
 #include "browser/shell/DpofReporter.h"
+#include "browser/shell/PrintOrderSync.h"
 #include "platform/base/WinTypes.h"
 
 #include <functional>
@@ -31,7 +31,8 @@ class CDpofCardSync : public IPrintOrderSync {
     explicit CDpofCardSync(HINSTANCE texts, IDpofReporter* reporter = nullptr);
 
     void SyncWithCard(const std::string& cardFolder) override { Sync(cardFolder); }
-    // The same with its outcome. With `order` given and holding the jobs of that card (as
+    // The same with its outcome. A folder that no longer exists stands for the card that
+    // holds its nearest remaining parent. With `order` given and holding the jobs of that card (as
     // after the dialog wrote them), those are purged instead of reading the file again.
     DpofSyncResult Sync(const std::string& cardFolder, CPrintOrder* order = nullptr);
 

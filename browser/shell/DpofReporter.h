@@ -9,15 +9,15 @@
 #include <string>
 
 // Texts of the browser's resource bundle.
-constexpr UINT kDpofCaptionText = 21012;       // caption of every message
-constexpr UINT kDpofWriteFailedText = 20037;   // write-protected, full, or the write failed
-constexpr UINT kDpofNotReadyText = 20038;      // the card cannot be read
-constexpr UINT kDpofReadFailedText = 20014;    // the order file cannot be opened or read
-constexpr UINT kDpofTooManyTitle = 21050;      // 1000 pictures or more: yes/no question
+constexpr UINT kDpofCaptionText = 21012;     // caption of every message
+constexpr UINT kDpofWriteFailedText = 20037; // write-protected, full, or the write failed
+constexpr UINT kDpofNotReadyText = 20038;    // the card cannot be read
+constexpr UINT kDpofReadFailedText = 20014;  // the order file cannot be opened or read
+constexpr UINT kDpofTooManyTitle = 21050;    // 1000 pictures or more: yes/no question
 constexpr UINT kDpofTooManyText = 21051;
-constexpr UINT kDpofNothingText = 21052;       // no picture that can be ordered
-constexpr UINT kDpofWritingText = 21053;       // text of the progress window
-constexpr UINT kDpofBadPathText = 21055;       // "[ name ]" goes in front of these three
+constexpr UINT kDpofNothingText = 21052; // no picture that can be ordered
+constexpr UINT kDpofWritingText = 21053; // text of the progress window
+constexpr UINT kDpofBadPathText = 21055; // "[ name ]" goes in front of these three
 constexpr UINT kDpofLongNameText = 21056;
 constexpr UINT kDpofNotJpegText = 21057;
 

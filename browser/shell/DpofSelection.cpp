@@ -75,8 +75,9 @@ void CDpofSelection::Take(const std::string& name, const std::string& folder, co
 }
 
 void CDpofSelection::Finish(const CPrintOrder& order) {
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const CDpofEntry& a, const CDpofEntry& b) { return CompareNoCase(a.path, b.path) < 0; });
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const CDpofEntry& a, const CDpofEntry& b) {
+        return CompareNoCase(a.path, b.path) < 0;
+    });
     m_total = order.GetTotal();
     m_current = m_entries.empty() ? -1 : 0;
 }

@@ -25,10 +25,11 @@ class CDpofSelection {
     // with 21055, each as a warning naming the file; the walk goes on. Every accepted
     // picture takes its quantity from `order` (0 when it has none). The total starts as
     // the order's. The number of pictures taken; the first is shown.
-    size_t Build(CItemStore& store, const std::string& folder, const CPrintOrder& order, IDpofReporter* reporter);
-    // The same for a list of names in the view's order (without a store).
-    size_t Build(const std::vector<std::string>& selectedNames, const std::string& folder, const CPrintOrder& order,
+    size_t Build(CItemStore& store, const std::string& folder, const CPrintOrder& order,
                  IDpofReporter* reporter);
+    // The same for a list of names in the view's order (without a store).
+    size_t Build(const std::vector<std::string>& selectedNames, const std::string& folder,
+                 const CPrintOrder& order, IDpofReporter* reporter);
 
     const std::vector<CDpofEntry>& GetEntries() const { return m_entries; }
     size_t GetCount() const { return m_entries.size(); }
@@ -65,8 +66,8 @@ class CDpofSelection {
     static RECT PreviewRect(const RECT& frame, LONG width, LONG height);
 
   private:
-    void Take(const std::string& name, const std::string& folder, const std::string& root, const CPrintOrder& order,
-              IDpofReporter* reporter);
+    void Take(const std::string& name, const std::string& folder, const std::string& root,
+              const CPrintOrder& order, IDpofReporter* reporter);
     void Finish(const CPrintOrder& order);
 
     std::vector<CDpofEntry> m_entries;

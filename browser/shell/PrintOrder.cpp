@@ -107,6 +107,13 @@ std::string ThreeDigits(int32_t n) {
     return buf;
 }
 
+// The path of a picture below the root, as the file names it.
+std::string BelowRoot(std::string root, const std::string& cardPath) {
+    while (!root.empty() && root.back() == '/')
+        root.pop_back();
+    return root + cardPath;
+}
+
 bool StopsWrite(FileError e) {
     return e == FileError::WriteProtected || e == FileError::DiskFull;
 }
@@ -237,10 +244,7 @@ BOOL CPrintOrder::ReadFrom(CDpofFile& file, const std::string& cardRoot) {
             if (job->place == DpofPlace::OnCard)
                 job->cardPath = PathBelowRoot(cardRoot, job->path);
             else if (job->place == DpofPlace::Missing)
-                job->path = (cardRoot.size() > 1 && cardRoot.back() == '/' ? cardRoot.substr(0, cardRoot.size() - 1)
-                             : cardRoot == "/"                                 ? std::string()
-                                                                               : cardRoot) +
-                            job->cardPath;
+                job->path = BelowRoot(cardRoot, job->cardPath);
             hasPicture = pictureSeen = true;
         }
     }

@@ -41,8 +41,11 @@ int Usage() {
 
 void Print(const CPrintOrder& order) {
     for (const CDpofEntry& e : order.GetEntries()) {
-        const std::string below = e.cardPath.empty() || e.cardPath[0] != '/' ? e.cardPath : e.cardPath.substr(1);
-        const char* note = e.place == DpofPlace::Missing ? " (missing)" : e.place == DpofPlace::OffCard ? " (off card)" : "";
+        const std::string below =
+            e.cardPath.empty() || e.cardPath[0] != '/' ? e.cardPath : e.cardPath.substr(1);
+        const char* note = e.place == DpofPlace::Missing   ? " (missing)"
+                           : e.place == DpofPlace::OffCard ? " (off card)"
+                                                           : "";
         std::printf("%d %s%s\n", int(e.quantity), below.c_str(), note);
     }
     std::printf("total %d\n", int(order.GetTotal()));

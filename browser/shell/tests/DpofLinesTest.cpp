@@ -49,7 +49,7 @@ TEST(DpofLines, ReadTextLineSplitsAtCrLfAndLoneLf) {
 }
 
 TEST(DpofLines, ReadErrorIsNotTheEnd) {
-    // A folder opened as a file fails to read; the reader must not take that for the end.
+    // A card failing under the reader is not the end of the file.
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     CDpofFile file;
@@ -88,9 +88,12 @@ TEST(DpofLines, NameAndPathTests) {
         const char* path;
         BOOL shortName;
     } names[] = {
-        {"/DCIM/100ABCDE/IM000001.JPG", TRUE},  {"/DCIM/100ABCDE/LONGNAME.JPG", TRUE},
-        {"/DCIM/100ABCDE/LONGNAME01.JPG", FALSE}, {"/DCIM/100ABCDE/NINECHARS.JPG", FALSE},
-        {"/DCIM/A.B/NOEXTENSIONATALL", TRUE},   {"IM000001.TAR.JPG", FALSE},
+        {"/DCIM/100ABCDE/IM000001.JPG", TRUE},
+        {"/DCIM/100ABCDE/LONGNAME.JPG", TRUE},
+        {"/DCIM/100ABCDE/LONGNAME01.JPG", FALSE},
+        {"/DCIM/100ABCDE/NINECHARS.JPG", FALSE},
+        {"/DCIM/A.B/NOEXTENSIONATALL", TRUE},
+        {"IM000001.TAR.JPG", FALSE},
         {"/DCIM/100ABCDE/.JPG", TRUE},
     };
     for (const Case& c : names)
@@ -108,7 +111,9 @@ TEST(DpofLines, NameAndPathTests) {
         {"/DCIM/写真/IM000001.JPG", FALSE},
         {"/DCIM/100ABCDE/IM\t00001.JPG", FALSE},
         {"/DCIM/100ABCDE/IM~0001.JPG", TRUE},
-        {"/DCIM/100ABCDE/IM\x7f" "0001.JPG", FALSE},
+        {"/DCIM/100ABCDE/IM\x7f"
+         "0001.JPG",
+         FALSE},
     };
     for (const Path& c : paths)
         EXPECT_EQ(IsValidDpofPath(c.path), c.valid) << c.path;

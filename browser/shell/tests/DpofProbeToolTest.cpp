@@ -35,11 +35,12 @@ TEST(DpofProbe, PrintsTheOrderAndRewritesIt) {
     TempFolder card;
     card.Write("DCIM/100ABCDE/IM000001.JPG");
     card.Write("DCIM/100ABCDE/im000002.jpg");
-    card.Write("misc/autprint.mrk", "[HDR]\nGEN REV = 01.00\n\n[JOB]\nPRT PID=1\nPRT QTY=02\n<IMG "
-                                    "SRC=\"../DCIM/100ABCDE/IM000001.JPG\">\n[JOB]\nPRT PID=2\nPRT QTY=3\n<IMG "
-                                    "SRC=\"./DCIM/100ABCDE/IM000002.JPG\">\n[JOB]\nPRT PID=3\nPRT QTY=1\n<IMG "
-                                    "SRC=\"../DCIM/100ABCDE/GONE0001.JPG\">\n[JOB]\nPRT PID=4\nPRT QTY=1\n<IMG "
-                                    "SRC=\"../../OFF.JPG\">\n");
+    card.Write("misc/autprint.mrk",
+               "[HDR]\nGEN REV = 01.00\n\n[JOB]\nPRT PID=1\nPRT QTY=02\n<IMG "
+               "SRC=\"../DCIM/100ABCDE/IM000001.JPG\">\n[JOB]\nPRT PID=2\nPRT QTY=3\n<IMG "
+               "SRC=\"./DCIM/100ABCDE/IM000002.JPG\">\n[JOB]\nPRT PID=3\nPRT QTY=1\n<IMG "
+               "SRC=\"../DCIM/100ABCDE/GONE0001.JPG\">\n[JOB]\nPRT PID=4\nPRT QTY=1\n<IMG "
+               "SRC=\"../../OFF.JPG\">\n");
     const std::string before = ReadAll(card / "misc/autprint.mrk");
     // Both forms of the card's root.
     for (const std::string& root : {card.path(), card.path() + "/"}) {

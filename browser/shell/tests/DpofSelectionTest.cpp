@@ -22,9 +22,10 @@ class DpofSelectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         card.folder.Mkdir("DCIM/100ABCDE");
-        card.SetOrder("[HDR]\r\n\r\n\r\n[JOB]\r\nPRT PID = 001\r\nPRT QTY = 004\r\n<IMG SRC = "
-                      "\"../DCIM/100ABCDE/IM000002.JPG\">\r\n[JOB]\r\nPRT PID = 002\r\nPRT QTY = 003\r\n<IMG SRC = "
-                      "\"../DCIM/101ABCDE/IM000009.JPG\">\r\n");
+        card.SetOrder(
+            "[HDR]\r\n\r\n\r\n[JOB]\r\nPRT PID = 001\r\nPRT QTY = 004\r\n<IMG SRC = "
+            "\"../DCIM/100ABCDE/IM000002.JPG\">\r\n[JOB]\r\nPRT PID = 002\r\nPRT QTY = 003\r\n<IMG SRC = "
+            "\"../DCIM/101ABCDE/IM000009.JPG\">\r\n");
         card.Add("DCIM/100ABCDE/IM000002.JPG");
         card.Add("DCIM/101ABCDE/IM000009.JPG");
         ASSERT_TRUE(order.Read(card.root(), nullptr));
@@ -42,8 +43,8 @@ TEST_F(DpofSelectionTest, BuildsFromTheSelectedRecordsOfTheStore) {
         const char* name;
         bool selected;
     } records[] = {
-        {"im000003.jpg", true},  {"IM000002.JPG", true},   {"IM000001.JPG", false}, {"PICTURE.BMP", true},
-        {"LONGNAME01.JPG", true}, {"SPACE X.JPG", true},    {"写真.jpg", true},      {"Im000001.JpG", true},
+        {"im000003.jpg", true},   {"IM000002.JPG", true}, {"IM000001.JPG", false}, {"PICTURE.BMP", true},
+        {"LONGNAME01.JPG", true}, {"SPACE X.JPG", true},  {"写真.jpg", true},      {"Im000001.JpG", true},
     };
     for (const Rec& r : records) {
         auto* record = new CItemInfo;
@@ -101,7 +102,8 @@ TEST_F(DpofSelectionTest, FolderThatCannotGoIntoTheFile) {
 
 TEST_F(DpofSelectionTest, ControlsKeepTheTotal) {
     CDpofSelection p;
-    ASSERT_EQ(p.Build({"IM000001.JPG", "IM000002.JPG", "IM000003.JPG"}, card.folder / "DCIM/100ABCDE", order, nullptr),
+    ASSERT_EQ(p.Build({"IM000001.JPG", "IM000002.JPG", "IM000003.JPG"}, card.folder / "DCIM/100ABCDE", order,
+                      nullptr),
               3u);
     EXPECT_EQ(p.GetTotal(), 7);
     EXPECT_FALSE(p.IsPrinted());
@@ -160,7 +162,7 @@ TEST(DpofPreview, ScaledToFitInTheCentredSquare) {
     } cases[] = {
         {{10, 20, 110, 220}, 160, 120, {10, 82, 110, 157}}, // square 100 at (10,70)
         {{0, 0, 200, 100}, 100, 100, {50, 0, 150, 100}},
-        {{0, 0, 200, 100}, 30, 60, {75, 0, 125, 100}},     // enlarged to fit
+        {{0, 0, 200, 100}, 30, 60, {75, 0, 125, 100}}, // enlarged to fit
         {{0, 0, 200, 100}, 0, 60, {0, 0, 0, 0}},
         {{0, 0, 0, 100}, 30, 60, {0, 0, 0, 0}},
     };

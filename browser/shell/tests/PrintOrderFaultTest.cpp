@@ -11,8 +11,9 @@ namespace {
 
 using namespace dpof_test;
 
-const std::string kOld = "[HDR]\r\nGEN REV = 01.10\r\nGEN CRT = \"x\"\r\n\r\n[JOB]\r\nPRT PID = 001\r\nPRT QTY = "
-                         "002\r\n<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\">\r\n\r\n";
+const std::string kOld =
+    "[HDR]\r\nGEN REV = 01.10\r\nGEN CRT = \"x\"\r\n\r\n[JOB]\r\nPRT PID = 001\r\nPRT QTY = "
+    "002\r\n<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\">\r\n\r\n";
 
 class PrintOrderFaults : public WithTexts {
   protected:
@@ -177,10 +178,13 @@ TEST_F(PrintOrderFaults, PicturesOffTheCardAreLeftAlone) {
     TempFolder outside;
     outside.Write("SECRET.JPG", Jfif());
     std::filesystem::create_symlink(outside / "SECRET.JPG", card.folder / "DCIM/100ABCDE/IMLINK01.JPG");
-    card.SetOrder(kOld + "[JOB]\r\nPRT PID = 002\r\nPRT QTY = 001\r\n<IMG SRC = \"../DCIM/100ABCDE/IMLINK01.JPG\">\r\n"
-                         "[JOB]\r\nPRT PID = 003\r\nPRT QTY = 001\r\n<IMG SRC = \"../../../" +
-                  outside.path().substr(1) + "/SECRET.JPG\">\r\n[JOB]\r\nPRT PID = 004\r\nPRT QTY = 001\r\n<IMG SRC = "
-                                             "\"../DCIM/100ABCDE/GONE0001.JPG\">\r\n");
+    card.SetOrder(
+        kOld +
+        "[JOB]\r\nPRT PID = 002\r\nPRT QTY = 001\r\n<IMG SRC = \"../DCIM/100ABCDE/IMLINK01.JPG\">\r\n"
+        "[JOB]\r\nPRT PID = 003\r\nPRT QTY = 001\r\n<IMG SRC = \"../../../" +
+        outside.path().substr(1) +
+        "/SECRET.JPG\">\r\n[JOB]\r\nPRT PID = 004\r\nPRT QTY = 001\r\n<IMG SRC = "
+        "\"../DCIM/100ABCDE/GONE0001.JPG\">\r\n");
     std::vector<std::string> probed;
     CDpofCardSync sync(texts());
     sync.SetFormatProbe([&](const std::string& path) {

@@ -3,6 +3,7 @@
 #include "browser/shell/DpofCard.h"
 #include "browser/shell/DpofCardSync.h"
 #include "browser/shell/DpofSelection.h"
+#include "browser/shell/dpof/DpofFile.h"
 #include "browser/shell/tests/DpofFixtures.h"
 
 #include <unistd.h>
@@ -86,7 +87,8 @@ TEST_F(PrintOrderTest, WriterBytesMatchTheReference) {
     CPrintOrder order;
     ASSERT_TRUE(order.Read(card.root(), nullptr));
     CDpofSelection pictures;
-    ASSERT_EQ(pictures.Build({"IM000002.JPG", "IM000001.JPG"}, card.folder / "DCIM/100ABCDE", order, nullptr), 2u);
+    ASSERT_EQ(pictures.Build({"IM000002.JPG", "IM000001.JPG"}, card.folder / "DCIM/100ABCDE", order, nullptr),
+              2u);
     pictures.Select(0);
     pictures.SetQuantity(2); // IM000001 (sorted first)
     pictures.Select(1);
@@ -120,8 +122,9 @@ TEST_F(PrintOrderTest, FormatNamesOfTheProbeCodes) {
     struct Case {
         WORD code;
         const char* name;
-    } cases[] = {{6, "JFIF"},     {7, "JFIF"}, {8, "EXIF1 -J"}, {9, "EXIF2 -J"}, {16, "EXIF2 -T"},
-                 {17, "EXIF2 -T"}, {1, ""},    {2, ""},         {3, ""},         {4, ""},         {18, ""}};
+    } cases[] = {{6, "JFIF"},      {7, "JFIF"},      {8, "EXIF1 -J"}, {9, "EXIF2 -J"},
+                 {16, "EXIF2 -T"}, {17, "EXIF2 -T"}, {1, ""},         {2, ""},
+                 {3, ""},          {4, ""},          {18, ""}};
     for (const Case& c : cases)
         EXPECT_STREQ(DpofFormatName(c.code), c.name) << c.code;
 }
@@ -143,51 +146,78 @@ TEST_F(PrintOrderTest, ReaderTable) {
     } cases[] = {
         {"empty file", "", {}},
         {"header only", kHeader, {}},
-        {"own file", kHeader + Job(1, 2, "JFIF", "DCIM/100ABCDE/IM000001.JPG") + Job(2, 1, "", "DCIM/100ABCDE/IM000002.JPG"),
+        {"own file",
+         kHeader + Job(1, 2, "JFIF", "DCIM/100ABCDE/IM000001.JPG") +
+             Job(2, 1, "", "DCIM/100ABCDE/IM000002.JPG"),
          {{2, pic1, on}, {1, pic2, on}}},
         {"LF line ends",
-         "[HDR]\nGEN REV = 01.10\nGEN CRT = \"x\"\n\n[JOB]\nPRT PID = 001\nPRT TYP = STD\nPRT QTY = 004\nIMG FMT = "
-         "JFIF\n<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\">\n\n[JOB]\nPRT PID = 002\nPRT QTY = 001\n<IMG SRC = "
+         "[HDR]\nGEN REV = 01.10\nGEN CRT = \"x\"\n\n[JOB]\nPRT PID = 001\nPRT TYP = STD\nPRT QTY = 004\nIMG "
+         "FMT = "
+         "JFIF\n<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\">\n\n[JOB]\nPRT PID = 002\nPRT QTY = 001\n<IMG "
+         "SRC = "
          "\"../DCIM/100ABCDE/IM000002.JPG\">\n",
          {{4, pic1, on}, {1, pic2, on}}},
         {"'=' without blanks",
-         "[JOB]\r\nPRT PID=001\r\nPRT QTY=3\r\n<IMG SRC=\"../DCIM/100ABCDE/IM000001.JPG\">\r\n[JOB]\r\nPRT PID =2\r\nPRT "
+         "[JOB]\r\nPRT PID=001\r\nPRT QTY=3\r\n<IMG SRC=\"../DCIM/100ABCDE/IM000001.JPG\">\r\n[JOB]\r\nPRT "
+         "PID =2\r\nPRT "
          "QTY= 7\r\nIMG SRC =\"../DCIM/100ABCDE/IM000002.JPG\"\r\n",
          {{3, pic1, on}, {7, pic2, on}}},
         {"quantities with and without zeros, clamped",
-         "PRT PID = 1\nPRT QTY = 002\n" + src1 + "\nPRT PID = 2\nPRT QTY = 2\n" + src1 + "\nPRT PID = 3\nPRT QTY = 1000\n" +
-             src1 + "\nPRT PID = 4\nPRT QTY = -4\n" + src1 + "\nPRT PID = 5\nPRT QTY = 99999999999999999999\n" + src1 +
-             "\nPRT PID = 6\nPRT QTY = abc\n" + src1 + "\nPRT PID = 7\nPRT QTY = +9x\n" + src1 + "\n",
-         {{2, pic1, on}, {2, pic1, on}, {999, pic1, on}, {0, pic1, on}, {999, pic1, on}, {0, pic1, on}, {9, pic1, on}}},
+         "PRT PID = 1\nPRT QTY = 002\n" + src1 + "\nPRT PID = 2\nPRT QTY = 2\n" + src1 +
+             "\nPRT PID = 3\nPRT QTY = 1000\n" + src1 + "\nPRT PID = 4\nPRT QTY = -4\n" + src1 +
+             "\nPRT PID = 5\nPRT QTY = 99999999999999999999\n" + src1 + "\nPRT PID = 6\nPRT QTY = abc\n" +
+             src1 + "\nPRT PID = 7\nPRT QTY = +9x\n" + src1 + "\n",
+         {{2, pic1, on},
+          {2, pic1, on},
+          {999, pic1, on},
+          {0, pic1, on},
+          {999, pic1, on},
+          {0, pic1, on},
+          {9, pic1, on}}},
         {"a job without a quantity", "[JOB]\r\nPRT PID = 001\r\n" + src1 + "\r\n", {{0, pic1, on}}},
         {"vendor region and unknown lines",
-         kHeader + "GEN DTM = 2003:01:01:00:00:00\r\nUSR NAM = \"x\"\r\n[JOB]\r\nPRT PID = 001\r\nPRT QTY = 001\r\nVUQ RGN = "
-                   "BGN\r\nVUQ VNM = \"Other\"\r\nPRT PID = 099\r\nPRT QTY = 050\r\n<IMG SRC = "
-                   "\"../DCIM/100ABCDE/IM000002.JPG\">\r\nVUQ RGN = END\r\nPRT SIZ = 3.5x5\r\nCFG DSC = \"text\"\r\n" +
+         kHeader +
+             "GEN DTM = 2003:01:01:00:00:00\r\nUSR NAM = \"x\"\r\n[JOB]\r\nPRT PID = 001\r\nPRT QTY = "
+             "001\r\nVUQ RGN = "
+             "BGN\r\nVUQ VNM = \"Other\"\r\nPRT PID = 099\r\nPRT QTY = 050\r\n<IMG SRC = "
+             "\"../DCIM/100ABCDE/IM000002.JPG\">\r\nVUQ RGN = END\r\nPRT SIZ = 3.5x5\r\nCFG DSC = "
+             "\"text\"\r\n" +
              src1 + "\r\n",
          {{1, pic1, on}}},
         {"sources starting ./, ../ and /",
-         "PRT PID = 1\nPRT QTY = 1\n<IMG SRC = \"./DCIM/100ABCDE/IM000001.JPG\">\nPRT PID = 2\nPRT QTY = 2\n<IMG SRC = "
-         "\"/DCIM/100ABCDE/IM000002.JPG\">\nPRT PID = 3\nPRT QTY = 3\n<IMG SRC = \"../DCIM/./100ABCDE/IM000002.JPG\">\n",
+         "PRT PID = 1\nPRT QTY = 1\n<IMG SRC = \"./DCIM/100ABCDE/IM000001.JPG\">\nPRT PID = 2\nPRT QTY = "
+         "2\n<IMG SRC = "
+         "\"/DCIM/100ABCDE/IM000002.JPG\">\nPRT PID = 3\nPRT QTY = 3\n<IMG SRC = "
+         "\"../DCIM/./100ABCDE/IM000002.JPG\">\n",
          {{1, pic1, on}, {2, pic2, on}, {3, pic2, on}}},
         {"names in any case",
-         "PRT PID = 1\nPRT QTY = 1\n<img src = \"../dcim/100abcde/im000001.jpg\">\nprt pid = 2\nprt qty = 5\n<IMG SRC = "
+         "PRT PID = 1\nPRT QTY = 1\n<img src = \"../dcim/100abcde/im000001.jpg\">\nprt pid = 2\nprt qty = "
+         "5\n<IMG SRC = "
          "\"../DCIM/101ABCDE/IM000003.JPG\">\n",
          {{1, pic1, on}, {5, pic3, on}}},
-        {"truncated in a picture line", kHeader + "[JOB]\r\nPRT PID = 001\r\nPRT QTY = 002\r\n<IMG SRC = \"../DCIM/100A", {}},
-        {"truncated after a picture line", kHeader + "[JOB]\r\nPRT PID = 001\r\nPRT QTY = 002\r\n" + src1, {{2, pic1, on}}},
+        {"truncated in a picture line",
+         kHeader + "[JOB]\r\nPRT PID = 001\r\nPRT QTY = 002\r\n<IMG SRC = \"../DCIM/100A",
+         {}},
+        {"truncated after a picture line",
+         kHeader + "[JOB]\r\nPRT PID = 001\r\nPRT QTY = 002\r\n" + src1,
+         {{2, pic1, on}}},
         {"truncated in the header", "[HDR]\r\nGEN RE", {}},
         {"a line of 256 characters is no line of the format",
-         "PRT PID = 1\nPRT QTY = 1\n" + longLine + "\nPRT PID = 2\nPRT QTY = 2\n" + line255 + "\n", {{2, pic1, on}}},
+         "PRT PID = 1\nPRT QTY = 1\n" + longLine + "\nPRT PID = 2\nPRT QTY = 2\n" + line255 + "\n",
+         {{2, pic1, on}}},
         {"malformed lines",
          "PRT QTY = 5\n" + src1 +
-             "\nPRT PID = 1\nPRT QTY 4\n<IMG SRC = ../DCIM/100ABCDE/IM000001.JPG>\n<IMG SRC = \"../DCIM/100ABCDE/IM000001.JPG\n"
-             "<IMG SRC \"../DCIM/100ABCDE/IM000001.JPG\">\n<IMG SRC = \"IM000001.JPG\">\n<IMG SRC = \"\">\nPRT PID = "
+             "\nPRT PID = 1\nPRT QTY 4\n<IMG SRC = ../DCIM/100ABCDE/IM000001.JPG>\n<IMG SRC = "
+             "\"../DCIM/100ABCDE/IM000001.JPG\n"
+             "<IMG SRC \"../DCIM/100ABCDE/IM000001.JPG\">\n<IMG SRC = \"IM000001.JPG\">\n<IMG SRC = "
+             "\"\">\nPRT PID = "
              "2\nPRT QTY = 3\n<IMG SRC = \"../DCIM/100ABCDE/IM000002.JPG\">\n",
          {{3, pic2, on}}},
         {"pictures missing or off the card",
-         "PRT PID = 1\nPRT QTY = 1\n<IMG SRC = \"../DCIM/100ABCDE/GONE0001.JPG\">\nPRT PID = 2\nPRT QTY = 2\n<IMG SRC = "
-         "\"../../X.JPG\">\nPRT PID = 3\nPRT QTY = 3\n<IMG SRC = \"../DCIM/../../etc/passwd\">\nPRT PID = 4\nPRT QTY = "
+         "PRT PID = 1\nPRT QTY = 1\n<IMG SRC = \"../DCIM/100ABCDE/GONE0001.JPG\">\nPRT PID = 2\nPRT QTY = "
+         "2\n<IMG SRC = "
+         "\"../../X.JPG\">\nPRT PID = 3\nPRT QTY = 3\n<IMG SRC = \"../DCIM/../../etc/passwd\">\nPRT PID = "
+         "4\nPRT QTY = "
          "4\n<IMG SRC = \"../DCIM/LINKED/X.JPG\">\nPRT PID = 5\nPRT QTY = 5\n<IMG SRC = "
          "\"../DCIM/100ABCDE/IMLINK01.JPG\">\nPRT PID = 6\nPRT QTY = 6\n<IMG SRC = \"../DCIM/100ABCDE\">\n",
          {{1, "/DCIM/100ABCDE/GONE0001.JPG", gone},
@@ -196,12 +226,18 @@ TEST_F(PrintOrderTest, ReaderTable) {
           {4, "/DCIM/LINKED/X.JPG", off},
           {5, "/DCIM/100ABCDE/IMLINK01.JPG", off},
           {6, "/DCIM/100ABCDE", gone}}},
-        {"quantity after the picture lines", kHeader + Job(1, 3, "JFIF", "DCIM/100ABCDE/IM000001.JPG", true),
-         {{3, pic1, on}}, 1},
-        {"quantity after the picture, no format line", "PRT PID = 1\n" + src1 + "\nPRT QTY = 2\n", {{2, pic1, on}}, 1},
+        {"quantity after the picture lines",
+         kHeader + Job(1, 3, "JFIF", "DCIM/100ABCDE/IM000001.JPG", true),
+         {{3, pic1, on}},
+         1},
+        {"quantity after the picture, no format line",
+         "PRT PID = 1\n" + src1 + "\nPRT QTY = 2\n",
+         {{2, pic1, on}},
+         1},
         {"quantity first, no format line", "PRT PID = 1\nPRT QTY = 2\n" + src1 + "\n", {{2, pic1, on}}, 0},
         {"a second PRT PID closes the open job",
-         "PRT PID = 1\nPRT QTY = 1\n" + src1 + "\nPRT PID = 2\nPRT QTY = 2\n<IMG SRC = \"../DCIM/100ABCDE/IM000002.JPG\">\n",
+         "PRT PID = 1\nPRT QTY = 1\n" + src1 +
+             "\nPRT PID = 2\nPRT QTY = 2\n<IMG SRC = \"../DCIM/100ABCDE/IM000002.JPG\">\n",
          {{1, pic1, on}, {2, pic2, on}}},
     };
     for (const Case& c : cases) {
@@ -228,14 +264,16 @@ TEST_F(PrintOrderTest, NoOrderFileIsAnEmptyOrder) {
 }
 
 TEST_F(PrintOrderTest, RoundTrips) {
-    const std::string others =
-        "[HDR]\nGEN REV = 01.00\nGEN CRT = \"Camera\" -1.0\nGEN DTM = 2003:01:01:00:00:00\n\n[JOB]\nPRT PID=001\nPRT "
-        "TYP=STD\nPRT QTY=2\nIMG FMT=EXIF2 -J\n<IMG SRC=\"../dcim/100abcde/im000002.jpg\">\n\n[JOB]\nPRT PID=002\nPRT "
-        "TYP=STD\nPRT QTY=1\nIMG FMT=EXIF2 -J\n<IMG SRC=\"../DCIM/../../OFF.JPG\">\n\n[JOB]\nPRT PID=003\nPRT QTY=4\n<IMG "
-        "SRC=\"../DCIM/100ABCDE/GONE0001.JPG\">\n";
-    for (const std::string& start :
-         {kHeader + Job(1, 2, "JFIF", "DCIM/100ABCDE/IM000001.JPG") + Job(2, 999, "EXIF2 -J", "DCIM/100ABCDE/IM000002.JPG"),
-          kHeader + Job(1, 5, "", "DCIM/101ABCDE/IM000003.JPG", true), others}) {
+    const std::string others = "[HDR]\nGEN REV = 01.00\nGEN CRT = \"Camera\" -1.0\nGEN DTM = "
+                               "2003:01:01:00:00:00\n\n[JOB]\nPRT PID=001\nPRT "
+                               "TYP=STD\nPRT QTY=2\nIMG FMT=EXIF2 -J\n<IMG "
+                               "SRC=\"../dcim/100abcde/im000002.jpg\">\n\n[JOB]\nPRT PID=002\nPRT "
+                               "TYP=STD\nPRT QTY=1\nIMG FMT=EXIF2 -J\n<IMG "
+                               "SRC=\"../DCIM/../../OFF.JPG\">\n\n[JOB]\nPRT PID=003\nPRT QTY=4\n<IMG "
+                               "SRC=\"../DCIM/100ABCDE/GONE0001.JPG\">\n";
+    for (const std::string& start : {kHeader + Job(1, 2, "JFIF", "DCIM/100ABCDE/IM000001.JPG") +
+                                         Job(2, 999, "EXIF2 -J", "DCIM/100ABCDE/IM000002.JPG"),
+                                     kHeader + Job(1, 5, "", "DCIM/101ABCDE/IM000003.JPG", true), others}) {
         card.SetOrder(start);
         CPrintOrder first = Read();
         ASSERT_EQ(first.Write(texts(), nullptr), DpofWriteResult::Written);
@@ -250,13 +288,15 @@ TEST_F(PrintOrderTest, RoundTrips) {
     }
     // What another writer left comes back in this program's form.
     EXPECT_EQ(card.Order(), kHeader + Job(1, 2, "EXIF2 -J", "DCIM/100ABCDE/IM000002.JPG") +
-                                Job(2, 1, "", "DCIM/../../OFF.JPG") + Job(3, 4, "", "DCIM/100ABCDE/GONE0001.JPG"));
+                                Job(2, 1, "", "DCIM/../../OFF.JPG") +
+                                Job(3, 4, "", "DCIM/100ABCDE/GONE0001.JPG"));
 }
 
 TEST_F(PrintOrderTest, AThousandJobs) {
     std::string bytes = kHeader;
     for (int i = 1; i <= 1000; ++i)
-        bytes += Job(i % 1000, i % 7, "JFIF", i % 2 ? "DCIM/100ABCDE/IM000001.JPG" : "DCIM/100ABCDE/IM000002.JPG");
+        bytes +=
+            Job(i % 1000, i % 7, "JFIF", i % 2 ? "DCIM/100ABCDE/IM000001.JPG" : "DCIM/100ABCDE/IM000002.JPG");
     card.SetOrder(bytes);
     CPrintOrder order = Read();
     ASSERT_EQ(order.GetEntries().size(), 1000u);
@@ -281,8 +321,9 @@ TEST_F(PrintOrderTest, AThousandJobs) {
 TEST_F(PrintOrderTest, MergeIntoOrderMatchesWholePaths) {
     card.Add("DCIM/100ABCDE/IMG_1.JPG");
     card.Add("DCIM/100ABCDE/IMG_11.JPG");
-    card.SetOrder(kHeader + Job(1, 3, "", "DCIM/100ABCDE/IMG_11.JPG") + Job(2, 2, "", "DCIM/101ABCDE/IM000003.JPG") +
-                  Job(3, 4, "", "DCIM/100ABCDE/IM000001.JPG") + Job(4, 1, "", "DCIM/../../OFF.JPG"));
+    card.SetOrder(kHeader + Job(1, 3, "", "DCIM/100ABCDE/IMG_11.JPG") +
+                  Job(2, 2, "", "DCIM/101ABCDE/IM000003.JPG") + Job(3, 4, "", "DCIM/100ABCDE/IM000001.JPG") +
+                  Job(4, 1, "", "DCIM/../../OFF.JPG"));
     CPrintOrder order = Read();
     const std::string folder = card.folder / "DCIM/100ABCDE";
     CDpofSelection pictures;
@@ -314,8 +355,9 @@ TEST_F(PrintOrderTest, MergeIntoOrderMatchesWholePaths) {
 TEST_F(PrintOrderTest, SyncAfterDeletesAndMoves) {
     card.Add("DCIM/100ABCDE/IM000004.JPG", Jfif());
     card.SetOrder(kHeader + Job(1, 1, "JFIF", "DCIM/100ABCDE/IM000001.JPG") +
-                  Job(2, 2, "EXIF2 -J", "DCIM/100ABCDE/IM000002.JPG") + Job(3, 3, "", "DCIM/101ABCDE/IM000003.JPG") +
-                  Job(4, 4, "", "DCIM/../../OFF.JPG") + Job(5, 5, "JFIF", "DCIM/100ABCDE/IM000004.JPG"));
+                  Job(2, 2, "EXIF2 -J", "DCIM/100ABCDE/IM000002.JPG") +
+                  Job(3, 3, "", "DCIM/101ABCDE/IM000003.JPG") + Job(4, 4, "", "DCIM/../../OFF.JPG") +
+                  Job(5, 5, "JFIF", "DCIM/100ABCDE/IM000004.JPG"));
     const std::string before = card.Order();
     CDpofCardSync sync(texts());
     sync.SetCardLocator([] { return std::string(); });
@@ -323,16 +365,23 @@ TEST_F(PrintOrderTest, SyncAfterDeletesAndMoves) {
     EXPECT_EQ(card.Order(), before);
 
     ASSERT_EQ(unlink((card.folder / "DCIM/100ABCDE/IM000001.JPG").c_str()), 0);
-    std::filesystem::rename(card.folder / "DCIM/100ABCDE/IM000004.JPG", card.folder / "DCIM/101abcde/IM000004.JPG");
+    std::filesystem::rename(card.folder / "DCIM/100ABCDE/IM000004.JPG",
+                            card.folder / "DCIM/101abcde/IM000004.JPG");
     EXPECT_EQ(sync.Sync(card.folder / "DCIM/101abcde"), DpofSyncResult::Rewritten);
     EXPECT_EQ(card.Order(), kHeader + Job(1, 2, "EXIF2 -J", "DCIM/100ABCDE/IM000002.JPG") +
-                                Job(2, 3, "", "DCIM/101ABCDE/IM000003.JPG") + Job(3, 4, "", "DCIM/../../OFF.JPG"));
+                                Job(2, 3, "", "DCIM/101ABCDE/IM000003.JPG") +
+                                Job(3, 4, "", "DCIM/../../OFF.JPG"));
     EXPECT_EQ(ReadAll(card.folder / "MISC/AUTPRINT.bak"), before);
 
     // A card without an order, and no card at all.
     std::filesystem::remove(card.OrderPath());
     EXPECT_EQ(sync.Sync(card.root()), DpofSyncResult::NoOrder);
     EXPECT_FALSE(PathExists(card.OrderPath()));
+    // A folder that was removed stands for the card it was on.
+    card.SetOrder(kHeader + Job(1, 2, "", "DCIM/100ABCDE/GONE0001.JPG") +
+                  Job(2, 1, "", "DCIM/100ABCDE/IM000002.JPG"));
+    EXPECT_EQ(sync.Sync(card.folder / "DCIM/102ABCDE/SUB"), DpofSyncResult::Rewritten);
+    EXPECT_EQ(card.Order(), kHeader + Job(1, 1, "EXIF2 -J", "DCIM/100ABCDE/IM000002.JPG"));
     EXPECT_EQ(sync.Sync(""), DpofSyncResult::NoCard);
 }
 
@@ -343,6 +392,28 @@ TEST_F(PrintOrderTest, CardRootOfAFolder) {
     EXPECT_EQ(PathBelowRoot(card.root(), card.folder / "DCIM/X.JPG"), "/DCIM/X.JPG");
     EXPECT_EQ(PathBelowRoot(card.root(), card.root() + "x/DCIM/X.JPG"), "");
     EXPECT_EQ(PathBelowRoot("/", "/DCIM/X.JPG"), "/DCIM/X.JPG");
+    // A card taken out: the folder stands for itself, and reading there says so.
+    const std::string gone = card.folder / "gone/DCIM/100ABCDE";
+    EXPECT_EQ(FindCardRoot(gone), gone);
+    CPrintOrder order;
+    RecordingReporter r;
+    EXPECT_FALSE(order.Read(FindCardRoot(gone), &r));
+    EXPECT_EQ(r.ids(), std::vector<UINT>{kDpofNotReadyText});
+}
+
+// A read that fails half-way leaves the order as it was: the jobs after the failure would
+// otherwise be lost with the next write.
+TEST_F(PrintOrderTest, ReadErrorKeepsTheOrder) {
+    card.SetOrder(kHeader + Job(1, 2, "", "DCIM/100ABCDE/IM000001.JPG"));
+    CPrintOrder order = Read();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    CDpofFile broken;
+    broken.AttachForWriting(fds[1]); // reads fail
+    EXPECT_FALSE(order.ReadFrom(broken, card.root()));
+    EXPECT_EQ(order.GetEntries().size(), 1u);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 } // namespace
