@@ -38,11 +38,12 @@ std::string EntryNoCase(const std::string& folder, const std::string& name) {
 }
 
 bool HoldsCardFolder(const std::string& folder) {
-    for (const char* name : {"DCIM", kDpofFolderName}) {
-        const std::string entry = EntryNoCase(folder, name);
-        if (!entry.empty() && IsFolder(Join(folder, entry)))
+    std::vector<FindData> list;
+    if (ListFolder(folder, list) != FileError::None)
+        return false;
+    for (const FindData& e : list)
+        if (e.isFolder && (EqualsNoCase(e.name, "DCIM") || EqualsNoCase(e.name, kDpofFolderName)))
             return true;
-    }
     return false;
 }
 

@@ -309,9 +309,11 @@ DpofWriteResult CPrintOrder::Write(HINSTANCE texts, IDpofReporter* reporter, IDp
     }
     // The backup: a copy of the previous order. A card that cannot take it cannot take the
     // new order either; without a previous order there is nothing to keep.
-    if (PathExists(orderPath)) {
+    // Only an order file on the card is copied (one that leads off it is replaced, unread).
+    std::string existing;
+    if (LocateOrderFile(m_cardRoot, existing) == FileError::None) {
         std::vector<uint8_t> old;
-        e = ReadFileBytes(orderPath, old, kMaxBackupBytes);
+        e = ReadFileBytes(existing, old, kMaxBackupBytes);
         if (e == FileError::None)
             e = ReplaceFileAtomically(backupPath, old);
         if (StopsWrite(e)) {

@@ -199,6 +199,16 @@ TEST_F(PrintOrderFaults, PicturesOffTheCardAreLeftAlone) {
     EXPECT_EQ(back.GetEntries()[1].place, DpofPlace::OffCard);
     EXPECT_EQ(back.GetEntries()[2].place, DpofPlace::OffCard);
     EXPECT_EQ(ReadAll(outside / "SECRET.JPG"), Jfif());
+
+    // An order file that is a link off the card is replaced, never copied or written through.
+    outside.Write("OTHER.MRK", "someone else's file");
+    std::filesystem::remove(card.OrderPath());
+    std::filesystem::remove(card.folder / "MISC/AUTPRINT.bak");
+    std::filesystem::create_symlink(outside / "OTHER.MRK", card.OrderPath());
+    EXPECT_EQ(back.Write(texts(), nullptr), DpofWriteResult::Written);
+    EXPECT_EQ(ReadAll(outside / "OTHER.MRK"), "someone else's file");
+    EXPECT_FALSE(PathExists(card.folder / "MISC/AUTPRINT.bak"));
+    EXPECT_FALSE(std::filesystem::is_symlink(card.OrderPath()));
 }
 
 // A write-protected card: nothing is written, the previous order stays, the user is told.
