@@ -1,5 +1,6 @@
 #include "platform/gfx/DibLayout.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -80,6 +81,16 @@ void DibLayout::readRow(const uint8_t* row, int x0, int count, uint32_t* out) co
         const uint8_t* p = row + 3 * size_t(x0);
         for (int i = 0; i < count; ++i, p += 3)
             out[i] = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        return;
+    }
+    if (bitCount_ == 32 && std::endian::native == std::endian::little) {
+        // Blue, green, red, unused: one little-endian word, the fourth byte replaced.
+        const uint8_t* p = row + 4 * size_t(x0);
+        for (int i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, p + 4 * size_t(i), 4);
+            out[i] = v | 0xFF000000u;
+        }
         return;
     }
     for (int i = 0; i < count; ++i)
