@@ -5,6 +5,7 @@
 #include "platform/gfx/Rects.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <glib.h>
 #include <pango/pangocairo.h>
@@ -54,8 +55,18 @@ PangoLayout* makeLayout(const RealizedFont& font, const LOGFONT& lf, const Line&
     return layout;
 }
 
+// The layout of a line as makeLayout gives it, kept for the next call with the same line
+// and font (realized fonts are never freed, so their address names them).
+PangoLayout* sharedLayout(const RealizedFont& font, const LOGFONT& lf, const Line& line) {
+    char head[96];
+    std::snprintf(head, sizeof head, "%p|%d|%d|%d|%d|", static_cast<const void*>(&font), int(lf.lfUnderline),
+                  int(lf.lfStrikeOut), line.underlineStart, line.underlineEnd);
+    return FontSystem::instance().layouts().get(std::string(head) + line.text,
+                                                [&] { return makeLayout(font, lf, line); });
+}
+
 int measureWidth(const RealizedFont& font, const LOGFONT& lf, const Line& line) {
-    PangoLayout* layout = makeLayout(font, lf, line);
+    PangoLayout* layout = sharedLayout(font, lf, line);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     g_object_unref(layout);
@@ -75,7 +86,7 @@ RECT drawLine(DeviceContext& dc, cairo_t* cr, const RealizedFont& font, const LO
         cairo_fill(cr);
         touched = RECT{x, y, x + line.width, y + font.height()};
     }
-    PangoLayout* layout = makeLayout(font, lf, line);
+    PangoLayout* layout = sharedLayout(font, lf, line);
     const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
     PangoRectangle ink;
     pango_layout_get_pixel_extents(layout, &ink, nullptr);

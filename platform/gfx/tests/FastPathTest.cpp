@@ -1,6 +1,7 @@
 // The row-copy and row-fill paths give exactly the pixels of the general per-pixel path.
 #include "GfxTestUtil.h"
 
+#include "platform/gfx/DibLayout.h"
 #include "platform/gfx/Raster.h"
 #include "platform/gfx/SurfaceDC.h"
 
@@ -260,6 +261,37 @@ TEST(FastPaths, BitmapsOfAFreedSizeAreReusedAndComeBackBlack) {
     DeleteObject(third);
     cairo_surface_destroy(kept);
     DeleteDC(dc);
+}
+
+} // namespace
+
+namespace {
+
+// The row conversions of packed pixels (done many at a time) give what reading each pixel
+// on its own gives, at every start and length.
+TEST(FastPaths, PackedRowsConvertAsPixelByPixel) {
+    for (int depth : {24, 32}) {
+        SCOPED_TRACE(depth);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 70;
+        info.bmiHeader.biHeight = 1;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = WORD(depth);
+        const gfx::DibLayout layout(&info);
+        ASSERT_TRUE(layout.ok());
+        std::vector<uint8_t> row(layout.stride());
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = uint8_t(i * 53 + 7);
+        for (int x0 = 0; x0 < 20; ++x0)
+            for (int count = 0; x0 + count <= 70; count += 3) {
+                std::vector<uint32_t> out(size_t(count) + 1, 0x12345678u);
+                layout.readRow(row.data(), x0, count, out.data());
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(out[size_t(i)], layout.read(row.data(), x0 + i)) << x0 << "+" << i;
+                EXPECT_EQ(out[size_t(count)], 0x12345678u) << "nothing written past the end";
+            }
+    }
 }
 
 } // namespace
