@@ -35,7 +35,13 @@ __attribute__((target("ssse3"))) int readRow24Shuffled(const uint8_t* p, int cou
     return i;
 }
 
-const bool g_hasShuffle = __builtin_cpu_supports("ssse3");
+bool hasShuffle() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
 #endif
 
 } // namespace
@@ -115,7 +121,7 @@ void DibLayout::readRow(const uint8_t* row, int x0, int count, uint32_t* out) co
         const uint8_t* p = row + 3 * size_t(x0);
         int i = 0;
 #if defined(__x86_64__)
-        if (g_hasShuffle) {
+        if (hasShuffle()) {
             i = readRow24Shuffled(p, count, out);
             p += 3 * size_t(i);
         }
