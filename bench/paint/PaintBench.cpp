@@ -169,7 +169,12 @@ const std::vector<Scenario>& Scenarios() {
     return list;
 }
 
-double TimeMs(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
+struct Timing {
+    double ms;      // median of the scenario
+    double plainMs; // median of the plain copy, measured just before it
+};
+
+double MedianMs(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
     for (int i = 0; i < 3; ++i)
         run(scene);
     std::vector<double> times;
@@ -181,22 +186,29 @@ double TimeMs(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
     return Median(times);
 }
 
+// The plain copy is timed again next to each scenario, warm as the scenario is, so that a
+// change of load on the machine between scenarios does not show as a change of ratio.
+Timing Measure(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
+    const double plain = MedianMs(scene, PlainRowCopy, runs);
+    return Timing{MedianMs(scene, run, runs), plain};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 41;
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 101;
     Scene scene;
-    const double plain = TimeMs(scene, PlainRowCopy, runs);
-    std::printf("plain row copy 1280x1024x4 bytes: median %.3f ms over %d runs\n", plain, runs);
+    std::printf("each as a ratio to a plain row copy of 1280x1024x4 bytes timed next to it, medians of %d runs\n",
+                runs);
     bool allMet = true;
     for (const Scenario& s : Scenarios()) {
-        const double ms = TimeMs(scene, s.run, runs);
-        const double ratio = ms / plain;
-        std::printf("%-54s %8.3f ms %7.2fx", s.name, ms, ratio);
+        const Timing t = Measure(scene, s.run, runs);
+        const double ratio = t.ms / t.plainMs;
+        std::printf("%-54s %8.3f ms (plain %.3f ms) %7.2fx", s.name, t.ms, t.plainMs, ratio);
         if (s.goal > 0) {
             const bool met = ratio <= s.goal;
             allMet = allMet && met;
-            std::printf("  (goal %.1fx: %s)", s.goal, met ? "met" : "missed");
+            std::printf("  goal %.1fx: %s", s.goal, met ? "met" : "missed");
         }
         std::printf("\n");
     }

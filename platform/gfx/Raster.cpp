@@ -222,14 +222,13 @@ bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetc
         // One source pixel for each destination pixel: the source rows are converted
         // straight into the destination rows.
         const int dx = g.srcX - g.destX, dy = g.srcY - g.destY;
+        uint8_t* base = cairo_image_surface_get_data(dc.surface());
+        const size_t stride = size_t(cairo_image_surface_get_stride(dc.surface()));
         for (const RECT c : clip) {
             const int x0 = std::max<int>(c.left, -dx), x1 = std::min<int>(c.right, g.srcTotalW - dx);
             const int y0 = std::max<int>(c.top, -dy), y1 = std::min<int>(c.bottom, g.srcTotalH - dy);
-            for (int y = y0; y < y1 && x0 < x1; ++y) {
-                uint32_t* out = dc.row(y) + x0;
-                fetch(y + dy, x0 + dx, x1 - x0, out);
-                makeOpaque(out, x1 - x0);
-            }
+            for (int y = y0; y < y1 && x0 < x1; ++y)
+                fetch(y + dy, x0 + dx, x1 - x0, reinterpret_cast<uint32_t*>(base + size_t(y) * stride) + x0);
         }
         return true;
     }

@@ -45,6 +45,7 @@ struct StretchGeometry {
     int srcX, srcY, srcW, srcH;
     int srcTotalW, srcTotalH;
 };
+// Writes count source pixels of row y from column x0, opaque (alpha 0xFF).
 using SourceFetch = std::function<void(int y, int x0, int count, uint32_t* out)>;
 // Composes the source onto the context with the ternary operation; smooth selects the
 // filtered (HALFTONE) resampling. fetch may read the context's own surface when
