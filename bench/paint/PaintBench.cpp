@@ -61,7 +61,8 @@ struct Scene {
     MemoryCanvas a, b;
     std::vector<Thumbnail> thumbnails;
     std::vector<std::string> labels;
-    HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+    HFONT font =
+        CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
     HBRUSH background = CreateSolidBrush(RGB(255, 255, 255));
     HBRUSH fill = CreateSolidBrush(RGB(40, 80, 120));
     Scene() {
@@ -92,7 +93,8 @@ uint8_t* Pixels(cairo_surface_t* s) {
 void PlainRowCopy(Scene& scene) {
     cairo_surface_t* from = GetBitmapSurface(scene.a.bitmap);
     cairo_surface_t* to = GetBitmapSurface(scene.b.bitmap);
-    const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
+    const int fromStride = cairo_image_surface_get_stride(from),
+              toStride = cairo_image_surface_get_stride(to);
     for (int y = 0; y < kHeight; ++y)
         std::memcpy(Pixels(to) + size_t(y) * size_t(toStride), Pixels(from) + size_t(y) * size_t(fromStride),
                     size_t(kWidth) * 4);
@@ -134,8 +136,8 @@ void GridPaint(Scene& scene, int parts) {
         const int x = 6 + (i % columns) * pitchX, y = 6 + (i / columns) * pitchY;
         const Thumbnail& t = scene.thumbnails[size_t(i)];
         if (parts & kThumbnails)
-            StretchDIBits(memory, x, y, kThumbWidth, kThumbHeight, 0, 0, kThumbWidth, kThumbHeight, t.bits.data(),
-                          &t.info, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(memory, x, y, kThumbWidth, kThumbHeight, 0, 0, kThumbWidth, kThumbHeight,
+                          t.bits.data(), &t.info, DIB_RGB_COLORS, SRCCOPY);
         RECT label{x, y + kThumbHeight + 4, x + kThumbWidth, y + kThumbHeight + 20};
         if (parts & kLabels)
             DrawText(memory, scene.labels[size_t(i)].c_str(), -1, &label,
@@ -160,8 +162,8 @@ const std::vector<Scenario>& Scenarios() {
         {"BitBlt SRCCOPY 1280x1024, memory to memory", CopyBetweenMemory, 2.0},
         {"BitBlt SRCCOPY 1280x1024, memory to window surface", CopyToWindow, 2.0},
         {"FillRect whole window", FillWindow, 0.0},
-        {"thumbnail grid paint (60 thumbnails and labels)", [](Scene& s) { GridPaint(s, kThumbnails | kLabels); },
-         3.0},
+        {"thumbnail grid paint (60 thumbnails and labels)",
+         [](Scene& s) { GridPaint(s, kThumbnails | kLabels); }, 3.0},
         {"  the same without labels", [](Scene& s) { GridPaint(s, kThumbnails); }, 0.0},
         {"  the same without thumbnails", [](Scene& s) { GridPaint(s, kLabels); }, 0.0},
         {"  the same with neither", [](Scene& s) { GridPaint(s, 0); }, 0.0},
@@ -198,8 +200,9 @@ Timing Measure(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 101;
     Scene scene;
-    std::printf("each as a ratio to a plain row copy of 1280x1024x4 bytes timed next to it, medians of %d runs\n",
-                runs);
+    std::printf(
+        "each as a ratio to a plain row copy of 1280x1024x4 bytes timed next to it, medians of %d runs\n",
+        runs);
     bool allMet = true;
     for (const Scenario& s : Scenarios()) {
         const Timing t = Measure(scene, s.run, runs);

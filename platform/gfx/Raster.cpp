@@ -163,7 +163,7 @@ bool copySameSize(DeviceContext& dst, const DeviceContext& src, const StretchGeo
     // Within one surface the rows are taken in the order that reads every source pixel
     // before it is overwritten: away from the side the pixels move to. The rectangles are
     // banded, so a band is a run of rectangles with the same top.
-    const bool upwards = dy < 0;  // source above: start at the bottom
+    const bool upwards = dy < 0;              // source above: start at the bottom
     const bool leftwards = dx < 0 && dy == 0; // source on the left in the same row: start at the right
     std::vector<std::pair<size_t, size_t>> bands;
     for (size_t i = 0; i < rects.size();) {
@@ -218,7 +218,8 @@ bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetc
     if (clip.empty())
         return true;
     dc.noteDamage(clip);
-    if (rop == SRCCOPY && !sourceIsTarget && fastPathsEnabled() && g.destW > 0 && g.destH > 0 && g.destW == g.srcW && g.destH == g.srcH) {
+    if (rop == SRCCOPY && !sourceIsTarget && fastPathsEnabled() && g.destW > 0 && g.destH > 0 &&
+        g.destW == g.srcW && g.destH == g.srcH) {
         // One source pixel for each destination pixel: the source rows are converted
         // straight into the destination rows.
         const int dx = g.srcX - g.destX, dy = g.srcY - g.destY;
