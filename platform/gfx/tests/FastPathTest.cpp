@@ -254,21 +254,21 @@ TEST(FastPaths, GiveThePixelsOfTheGeneralPath) {
 TEST(FastPaths, BitmapsOfAFreedSizeAreReusedAndComeBackBlack) {
     cairo_surface_t* used = nullptr;
     {
-        Canvas first(50, 40, RGB(255, 0, 0));
+        Canvas first(256, 200, RGB(255, 0, 0));
         used = GetBitmapSurface(first.bitmap);
     }
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP again = CreateCompatibleBitmap(dc, 50, 40);
+    HBITMAP again = CreateCompatibleBitmap(dc, 256, 200);
     EXPECT_EQ(GetBitmapSurface(again), used) << "the freed surface is taken again";
     HGDIOBJ old = SelectObject(dc, again);
-    for (int y = 0; y < 40; y += 7)
-        for (int x = 0; x < 50; x += 7)
+    for (int y = 0; y < 200; y += 7)
+        for (int x = 0; x < 256; x += 7)
             ASSERT_EQ(GetPixel(dc, x, y), RGB(0, 0, 0));
     SelectObject(dc, old);
     // A surface that someone else still holds is never handed out again.
     cairo_surface_t* kept = cairo_surface_reference(GetBitmapSurface(again));
     DeleteObject(again);
-    HBITMAP third = CreateCompatibleBitmap(dc, 50, 40);
+    HBITMAP third = CreateCompatibleBitmap(dc, 256, 200);
     EXPECT_NE(GetBitmapSurface(third), kept);
     DeleteObject(third);
     cairo_surface_destroy(kept);
