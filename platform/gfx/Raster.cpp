@@ -99,12 +99,19 @@ void Mask::fillRect(const RECT& r, uint8_t v) {
             set(x, y, v);
 }
 
-void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, int code) {
+void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, int code,
+               const PixelRegion* outline) {
     if (!dc.surface() || rectEmpty(mask.box))
         return;
     const uint32_t colors[3] = {0, toPixel(pen), toPixel(bk)};
     const PixelRegion clip = dc.surfaceClip(mask.box);
-    dc.noteDamage(clip);
+    if (outline) {
+        PixelRegion touched = *outline;
+        touched.intersect(clip);
+        dc.noteDamage(touched);
+    } else {
+        dc.noteDamage(clip);
+    }
     for (const RECT c : clip) {
         for (int y = c.top; y < c.bottom; ++y) {
             uint32_t* row = dc.row(y);

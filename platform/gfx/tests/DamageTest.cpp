@@ -165,4 +165,28 @@ TEST(SurfaceDamage, AccumulatesUntilTakenAndOnlyOnWindowSurfaces) {
     DeleteObject(into);
 }
 
+// A band dragged over the window is drawn as an inverted outline on each move: only its
+// edges are damaged, never the area inside it.
+TEST(SurfaceDamage, OutlinesDamageOnlyTheirEdges) {
+    Surface surface;
+    HDC dc = CreateSurfaceDC(surface.s, POINT{0, 0}, nullptr, 0);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SetROP2(dc, R2_NOT);
+    Rectangle(dc, 10, 10, 100, 80);
+    const PixelRegion band = TakeSurfaceDamage(dc);
+    EXPECT_TRUE(band.contains(10, 10));
+    EXPECT_TRUE(band.contains(99, 79));
+    EXPECT_TRUE(band.contains(50, 10));
+    EXPECT_FALSE(band.contains(50, 40)) << "the inside of the band";
+    EXPECT_LE(band.rectCount(), 4);
+    RECT focus{20, 20, 60, 50};
+    DrawFocusRect(dc, &focus);
+    const PixelRegion ring = TakeSurfaceDamage(dc);
+    EXPECT_TRUE(ring.contains(20, 20));
+    EXPECT_TRUE(ring.contains(59, 49));
+    EXPECT_FALSE(ring.contains(40, 35));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteDC(dc);
+}
+
 } // namespace
