@@ -63,4 +63,7 @@ class GtkDesktop final : public WindowBackend {
     std::unique_ptr<GtkClipboardStore> clipboard_;
 
     friend struct GtkDesktopEvents;
+    friend struct GtkInputEvents;
+    friend struct GtkDragEvents;
+    friend void ConnectInputSignals(Native* n);
 };
