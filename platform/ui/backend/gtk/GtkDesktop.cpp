@@ -118,6 +118,8 @@ GtkDesktop::~GtkDesktop() {
     if (GetWindowBackend() == this)
         InstallWindowBackend(nullptr);
     gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
+    CancelDesktopDrag();
+    CancelPendingLeave();
     for (auto& [h, n] : windows_) {
         if (n->im)
             g_object_unref(n->im);
@@ -225,6 +227,7 @@ void GtkDesktop::TopLevelChanged(HWND hwnd) {
             }
             if (n->im)
                 g_object_unref(n->im);
+            DesktopDragSourceGone(n->window);
             gtk_widget_destroy(n->window);
             windows_.erase(hwnd);
         }

@@ -213,6 +213,8 @@ void GtkDesktop::CursorClipChanged(const RECT* rect) {
 void GtkDesktop::SyncCapture() {
     // SetCapture outside the window is a pointer grab on the captured window's top level;
     // ClipCursor confines that grab (or one of its own) to the rectangle.
+    if (drag_)
+        return; // GTK's drag has the pointer
     HWND capture = GetCapture();
     HWND top = capture ? GetAncestor(capture, GA_ROOT) : nullptr;
     Native* n = top ? Find(top) : nullptr;

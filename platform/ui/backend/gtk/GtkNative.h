@@ -2,11 +2,14 @@
 // and the hooks each part connects to it. Not for use outside the backend.
 #pragma once
 
+#include "platform/ui/backend/gtk/GtkClipboardStore.h"
 #include "platform/ui/backend/gtk/GtkDesktop.h"
+#include "platform/ui/system/Clipboard.h"
 
 #include <cmath>
 #include <gtk/gtk.h>
 #include <string>
+#include <vector>
 
 struct GtkDesktop::Native {
     GtkDesktop* desktop = nullptr;
@@ -20,6 +23,19 @@ struct GtkDesktop::Native {
     RECT rect{};
     double scrollRest = 0; // smooth scrolling below one notch
     std::string title;
+};
+
+// What our drag carried by GTK needs while it runs.
+struct GtkDesktop::OutgoingDrag {
+    GtkDesktop* desktop = nullptr;
+    GtkWidget* source = nullptr;
+    std::vector<ClipboardItem> items;
+    std::vector<SelectionTarget> targets;
+    GdkDragContext* context = nullptr;
+    gulong handlers[3] = {};
+    bool ended = false;
+    bool failed = false;
+    DWORD effect = DROPEFFECT_NONE;
 };
 
 inline POINT RootPoint(double x, double y) {
