@@ -82,11 +82,12 @@ class Target : public DropTarget {
     int overs = 0;
     DWORD overKeys = 0;
     Strings files;
+    std::string text;
     int timersAtEnter = 0, timersAtDrop = 0;
     HWND hwnd = nullptr;
     HRESULT DragEnter(DataObject* data, DWORD, POINT, DWORD* effect) override {
         log.push_back(std::string("enter") + (data->Has(CF_HDROP) ? " files" : "") +
-                      (data->HasBytes(CF_HDROP) ? " with bytes" : ""));
+                      (data->HasBytes(CF_HDROP) ? " with bytes" : "") + (data->Has(CF_TEXT) ? " and text" : ""));
         timersAtEnter = g_seen.timers;
         *effect = DROPEFFECT_COPY;
         return S_OK;
@@ -105,6 +106,7 @@ class Target : public DropTarget {
         ScreenToClient(hwnd, &pt);
         log.push_back("drop@" + std::to_string(pt.x) + "," + std::to_string(pt.y));
         files = data->Files();
+        text = data->Text();
         timersAtDrop = g_seen.timers;
         *effect = DROPEFFECT_COPY;
         return S_OK;
@@ -193,6 +195,33 @@ TEST_F(GtkDragDrop, AnotherProgramsDragReachesOurRegisteredTarget) {
     EXPECT_TRUE(target.overKeys & MK_LBUTTON);
     EXPECT_GT(target.timersAtDrop - target.timersAtEnter, 5) << "timers fired during the drag";
     RevokeDragDrop(ours);
+}
+
+TEST_F(GtkDragDrop, OurDragThatLeftOurWindowsComesBackWithAllItsData) {
+    // Out over the bare screen (GTK carries the drag on), then onto another window of ours:
+    // its target sees the drag's own data, not only what crossed as URIs.
+    MakeDragWindow({100, 100, 300, 300});
+    HWND other = CreateWindowEx(0, "DragWindow", "other", WS_POPUP | WS_VISIBLE, 100, 400, 300, 300, nullptr,
+                                nullptr, nullptr, nullptr);
+    Target target;
+    target.hwnd = other;
+    ASSERT_EQ(RegisterDragDrop(other, &target), S_OK);
+    g_seen.data.SetFiles({"/tmp/round trip.jpg"});
+    g_seen.data.SetText("one file");
+    Pump(200);
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                       "mousemove", "200", "200", "sleep", "0.3", "mousemove", "600", "300", "sleep", "0.3",
+                       "mousemove", "600", "500", "sleep", "0.3", "mousemove", "260", "520", "sleep", "0.3",
+                       "mousemove", "250", "500", "sleep", "0.4", "mouseup", "1"}),
+              0);
+    PumpUntil([] { return !g_seen.dragging; });
+    EXPECT_EQ(g_seen.result, DRAGDROP_S_DROP);
+    EXPECT_EQ(g_seen.effect, DROPEFFECT_COPY);
+    EXPECT_EQ(target.log, (Strings{"enter files with bytes and text", "drop@150,100"}));
+    EXPECT_EQ(target.files, Strings{"/tmp/round trip.jpg"});
+    EXPECT_EQ(target.text, "one file");
+    EXPECT_GT(g_seen.timersCarried, 3);
+    RevokeDragDrop(other);
 }
 
 } // namespace
