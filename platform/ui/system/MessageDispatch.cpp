@@ -2,6 +2,7 @@
 // retrieved message to its window (or to its timer's procedure), and the one step every
 // loop runs on a retrieved message.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -76,6 +77,7 @@ unsigned CharForKey(WPARAM vk) {
 } // namespace
 
 BOOL TranslateMessage(const MSG* msg) {
+    MQ_UI_THREAD_ONLY();
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     unsigned ch = CharForKey(msg->wParam);
@@ -89,6 +91,7 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!msg)
         return 0;
@@ -112,6 +115,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 void PumpRetrievedMessage(MSG& msg) {
+    MQ_UI_THREAD_ONLY();
     if (auto filter = GetWindowObjectHooks().preTranslate; filter && filter(msg))
         return;
     TranslateMessage(&msg);

@@ -1,5 +1,6 @@
 // Call hooks: observers of the messages sent to windows (WindowSystem::Send runs them).
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -12,6 +13,7 @@ WindowSystem& Sys() {
 } // namespace
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
+    MQ_UI_THREAD_ONLY();
     if (idHook != WH_CALLWNDPROC || !proc)
         return nullptr;
     auto h = std::make_shared<HookRecord>();
@@ -22,6 +24,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
+    MQ_UI_THREAD_ONLY();
     auto& hooks = Sys().hooks;
     for (auto it = hooks.begin(); it != hooks.end(); ++it)
         if (reinterpret_cast<HHOOK>(it->get()) == hook) {

@@ -5,6 +5,7 @@
 // sets the cursor and activates a clicked window first.
 #include "platform/ui/system/WindowSystem.h"
 #include "platform/ui/system/MessageFilters.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -188,6 +189,7 @@ bool WindowSystem::Peek(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) 
 } // namespace ui
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!msg)
         return -1;
@@ -199,15 +201,18 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    MQ_UI_THREAD_ONLY();
     if (!msg)
         return FALSE;
     return Sys().Peek(msg, hwnd, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
 }
 
 DWORD GetMessageTime() {
+    MQ_UI_THREAD_ONLY();
     return Sys().lastMessage.time;
 }
 
 DWORD GetMessagePos() {
+    MQ_UI_THREAD_ONLY();
     return MAKELONG(WORD(Sys().lastMessage.pt.x), WORD(Sys().lastMessage.pt.y));
 }

@@ -3,6 +3,7 @@
 // own, which every retrieval and wait serves first, until the user-interface thread has
 // handled it.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -25,6 +26,7 @@ LRESULT WindowSystem::CallProc(WindowRecord& w, UINT message, WPARAM wParam, LPA
 }
 
 LRESULT WindowSystem::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool viaHooks) {
+    MQ_UI_THREAD_ONLY();
     auto held = Hold(hwnd);
     if (!held)
         return 0;
@@ -57,6 +59,8 @@ bool WindowSystem::ProcessSends() {
         ++inSend;
         LRESULT r = p->task ? p->task() : Send(p->hwnd, p->message, p->wParam, p->lParam);
         --inSend;
+        if (p->detached)
+            continue;
         {
             std::lock_guard<std::mutex> lock(queueMutex);
             p->result = r;
@@ -64,6 +68,26 @@ bool WindowSystem::ProcessSends() {
         }
         sendDone.notify_all();
     }
+}
+
+bool WindowSystem::PostTask(HWND hwnd, std::function<void()> task) {
+    auto p = std::make_shared<PendingSend>();
+    p->hwnd = hwnd;
+    p->detached = true;
+    p->task = [t = std::move(task)] {
+        t();
+        return LRESULT(0);
+    };
+    WindowBackend* b = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (!backend || (hwnd && !liveHandles.count(HandleValue(hwnd))))
+            return false;
+        b = backend;
+        sends.push_back(std::move(p));
+    }
+    b->Wake();
+    return true;
 }
 
 } // namespace ui
@@ -103,6 +127,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL InSendMessage() {
+    MQ_UI_THREAD_ONLY();
     return Sys().inSend > 0 ? TRUE : FALSE;
 }
 

@@ -2,6 +2,7 @@
 // backend until it comes (serving sends from other threads while they wait).
 #include "platform/ui/system/WindowSystem.h"
 #include "platform/ui/system/MessageFilters.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -62,6 +63,7 @@ void WindowSystem::WaitForWork(uint64_t deadline) {
 } // namespace ui
 
 BOOL WaitMessage() {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     while (!s.HasWork(QS_ALLINPUT)) {
         s.WaitForWork(WindowBackend::kNoDeadline);
@@ -72,6 +74,7 @@ BOOL WaitMessage() {
 
 DWORD MsgWaitForMultipleObjects(DWORD count, void* const* contexts, WaitReady ready, DWORD timeoutMs,
                                 DWORD wakeMask) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     uint64_t start = s.Now();
     uint64_t deadline = timeoutMs == 0xFFFFFFFF ? WindowBackend::kNoDeadline : start + timeoutMs;
@@ -91,6 +94,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, void* const* contexts, WaitReady re
 }
 
 DWORD GetQueueStatus(UINT flags) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     DWORD have = 0;
     for (DWORD bit :

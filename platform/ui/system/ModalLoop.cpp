@@ -1,6 +1,7 @@
 #include "platform/ui/system/ModalLoop.h"
 
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <optional>
 
@@ -27,6 +28,7 @@ bool ModalLoop::ShouldEnd() const {
 }
 
 void ModalLoop::End() {
+    MQ_UI_THREAD_ONLY();
     if (!running_)
         return;
     ended_ = true;
@@ -36,6 +38,7 @@ void ModalLoop::End() {
 }
 
 ModalLoopEnd ModalLoop::Run() {
+    MQ_UI_THREAD_ONLY();
     auto& s = ui::WindowSystem::Get();
     running_ = true;
     ended_ = false;

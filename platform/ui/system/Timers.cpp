@@ -1,6 +1,7 @@
 // Timers per window and id (or per thread, with an id of their own) on the backend's
 // clock; retrieval reports a due one as WM_TIMER and moves it to its next period.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ uint64_t WindowSystem::NextTimerDue() const {
 } // namespace ui
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (hwnd && !s.Find(hwnd))
         return 0;
@@ -51,6 +53,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    MQ_UI_THREAD_ONLY();
     auto& t = Sys().timers;
     auto it =
         std::find_if(t.begin(), t.end(), [&](const TimerRecord& r) { return r.hwnd == hwnd && r.id == id; });
