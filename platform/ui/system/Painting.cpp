@@ -3,6 +3,8 @@
 // origin is the window's client origin and whose clip is the part it may touch.
 #include "platform/ui/system/WindowSystem.h"
 
+#include "platform/ui/system/WindowDC.h"
+
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/Painting.h"
 #include "platform/gfx/Region.h"
@@ -28,11 +30,7 @@ bool HasFrame(const WindowRecord& w) {
            w.client.bottom != w.rect.bottom - w.rect.top;
 }
 
-struct OpenDC {
-    HWND topLevel = nullptr;
-    RECT damage; // surface coordinates
-};
-std::vector<std::pair<HDC, OpenDC>> g_openDCs;
+std::vector<std::pair<HDC, WindowDCInfo>> g_openDCs;
 
 HDC MakeDC(WindowRecord& w, bool clientOrigin, const RectSet& clipInWindow) {
     auto& s = Sys();
@@ -48,7 +46,7 @@ HDC MakeDC(WindowRecord& w, bool clientOrigin, const RectSet& clipInWindow) {
         rects.push_back(RECT{0, 0, 0, 0}); // nothing may be touched; a count of 0 would mean everything
     HDC dc = CreateSurfaceDC(top->surface, origin, rects.data(), int(rects.size()));
     if (dc)
-        g_openDCs.push_back({dc, OpenDC{top->handle, clip.Bounds()}});
+        g_openDCs.push_back({dc, WindowDCInfo{top->handle, origin, clip, clip.Bounds()}});
     return dc;
 }
 
@@ -56,12 +54,10 @@ void CloseDC(HDC dc) {
     auto it = std::find_if(g_openDCs.begin(), g_openDCs.end(), [&](auto& p) { return p.first == dc; });
     if (it == g_openDCs.end())
         return;
-    OpenDC od = it->second;
+    WindowDCInfo od = std::move(it->second);
     g_openDCs.erase(it);
     DeleteDC(dc);
-    auto& s = Sys();
-    if (s.backend && s.Find(od.topLevel) && !RectEmpty(od.damage))
-        s.backend->SurfaceDamaged(od.topLevel, od.damage);
+    ReportSurfaceDamage(od.topLevel, RectSet(od.damage));
 }
 
 RectSet AreaFrom(const WindowRecord& w, const RECT* rect, HRGN region) {
@@ -97,6 +93,17 @@ void PaintNow(HWND hwnd, bool children) {
 } // namespace
 
 namespace ui {
+
+const WindowDCInfo* FindWindowDC(HDC dc) {
+    auto it = std::find_if(g_openDCs.begin(), g_openDCs.end(), [&](auto& p) { return p.first == dc; });
+    return it == g_openDCs.end() || !it->second.topLevel ? nullptr : &it->second;
+}
+
+void ReportSurfaceDamage(HWND topLevel, const RectSet& area) {
+    auto& s = Sys();
+    if (s.backend && topLevel && s.Find(topLevel) && !area.Empty())
+        s.backend->SurfaceDamaged(topLevel, area.Bounds());
+}
 
 void WindowSystem::Invalidate(WindowRecord& w, const RectSet& clientArea, UINT flags) {
     if (!IsReallyVisible(w))
@@ -225,7 +232,7 @@ HDC GetDC(HWND hwnd) {
         // The screen: a context for its metrics and for making compatible contexts.
         HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
         if (dc)
-            g_openDCs.push_back({dc, OpenDC{nullptr, RECT{}}});
+            g_openDCs.push_back({dc, WindowDCInfo{}});
         return dc;
     }
     WindowRecord* w = s.Find(hwnd);

@@ -104,7 +104,6 @@ bool WindowSystem::IsReallyVisible(const WindowRecord& w) const {
     return false;
 }
 
-
 void WindowSystem::RecalcClient(WindowRecord& w) {
     NCCALCSIZE_PARAMS p{};
     p.rgrc[0] = RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
