@@ -19,7 +19,7 @@ bool ContainsScreenPoint(const WindowRecord& w, POINT screen) {
     RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
     if (!RectContains(r, local))
         return false;
-    return !w.hasRegion || w.region.Contains(local);
+    return !w.hasRegion || w.region.contains(local.x, local.y);
 }
 
 HWND DeepestChildAt(HWND hwnd, POINT screen, bool skipDisabled) {

@@ -23,8 +23,8 @@ WindowSystem& Sys() {
 
 // Copies the pixels of `dest` (surface coordinates) from `dest` offset by (-dx, -dy), as one
 // translation: every source pixel is read before any pixel is written.
-void MovePixels(cairo_surface_t* surface, const RectSet& dest, int dx, int dy) {
-    if (!surface || dest.Empty() || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+void MovePixels(cairo_surface_t* surface, const gfx::PixelRegion& dest, int dx, int dy) {
+    if (!surface || dest.empty() || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
     cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
@@ -35,7 +35,7 @@ void MovePixels(cairo_surface_t* surface, const RectSet& dest, int dx, int dy) {
     const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     // Only rectangles whose source and destination both lie on the surface are copied.
     std::vector<RECT> rects;
-    for (const RECT& r : dest.Rects()) {
+    for (const RECT& r : dest.rects()) {
         RECT d = RectIntersection(RectIntersection(r, bounds), RectOffset(bounds, dx, dy));
         if (!RectEmpty(d))
             rects.push_back(d);
@@ -62,36 +62,36 @@ void MovePixels(cairo_surface_t* surface, const RectSet& dest, int dx, int dy) {
 // The move of the pixels of `scroll` by (dx, dy) onto `clip`, where only the pixels of
 // `available` may be read or written (all in one coordinate system). Returns what received a
 // moved pixel; `incoming` gets the rest of the scrolled and the destination area.
-RectSet PlanScroll(const RectSet& available, const RECT& scroll, const RECT& clip, int dx, int dy,
-                   RectSet* incoming) {
-    RectSet source = available;
-    source.Intersect(scroll);
+gfx::PixelRegion PlanScroll(const gfx::PixelRegion& available, const RECT& scroll, const RECT& clip, int dx,
+                            int dy, gfx::PixelRegion* incoming) {
+    gfx::PixelRegion source = available;
+    source.intersect(scroll);
     RECT destBox = RectIntersection(RectOffset(scroll, dx, dy), clip);
-    RectSet moved = source;
-    moved.Offset(dx, dy);
-    moved.Intersect(destBox);
-    moved.Intersect(available);
-    RectSet affected(RectIntersection(scroll, clip));
-    affected.Add(destBox);
-    affected.Intersect(available);
-    affected.Subtract(moved);
+    gfx::PixelRegion moved = source;
+    moved.offset(dx, dy);
+    moved.intersect(destBox);
+    moved.intersect(available);
+    gfx::PixelRegion affected(RectIntersection(scroll, clip));
+    affected.unite(destBox);
+    affected.intersect(available);
+    affected.subtract(moved);
     *incoming = affected;
     return moved;
 }
 
-int RegionKind(const RectSet& area) {
-    if (area.Empty())
+int RegionKind(const gfx::PixelRegion& area) {
+    if (area.empty())
         return NULLREGION;
-    return area.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    return area.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-void HandOut(const RectSet& area, HRGN region, RECT* rect) {
+void HandOut(const gfx::PixelRegion& area, HRGN region, RECT* rect) {
     if (rect)
-        *rect = area.Bounds();
+        *rect = area.bounds();
     if (!region)
         return;
     SetRectRgn(region, 0, 0, 0, 0);
-    for (const RECT& r : area.Rects()) {
+    for (const RECT& r : area.rects()) {
         HRGN piece = CreateRectRgnIndirect(&r);
         CombineRgn(region, region, piece, RGN_OR);
         DeleteObject(piece);
@@ -103,12 +103,12 @@ RECT ClientBox(const WindowRecord& w) {
 }
 
 // A child's area in its parent's client coordinates, shaped by its window region.
-RectSet ChildArea(const WindowRecord& c) {
-    RectSet area(c.rect);
+gfx::PixelRegion ChildArea(const WindowRecord& c) {
+    gfx::PixelRegion area(c.rect);
     if (c.hasRegion) {
-        RectSet shape = c.region;
-        shape.Offset(c.rect.left, c.rect.top);
-        area.Intersect(shape);
+        gfx::PixelRegion shape = c.region;
+        shape.offset(c.rect.left, c.rect.top);
+        area.intersect(shape);
     }
     return area;
 }
@@ -137,11 +137,11 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     const bool withChildren = flags & SW_SCROLLCHILDREN;
 
     // What may be read and written: the visible client area less the children that stay.
-    RectSet available;
+    gfx::PixelRegion available;
     std::vector<HWND> moving;
     if (s.IsReallyVisible(w)) {
         available = s.VisibleRegion(w, true, false);
-        available.Offset(-w.client.left, -w.client.top);
+        available.offset(-w.client.left, -w.client.top);
     }
     for (HWND c : w.children) {
         const WindowRecord* cr = s.Find(c);
@@ -150,29 +150,29 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         if (withChildren && (!scroll || Intersects(cr->rect, scrollBox)))
             moving.push_back(c);
         else
-            available.Subtract(ChildArea(*cr));
+            available.subtract(ChildArea(*cr));
     }
 
-    RectSet incoming;
-    RectSet moved = PlanScroll(available, scrollBox, clipBox, dx, dy, &incoming);
-    if (WindowRecord* top = s.Find(s.TopLevelOf(hwnd)); top && top->surface && !moved.Empty()) {
+    gfx::PixelRegion incoming;
+    gfx::PixelRegion moved = PlanScroll(available, scrollBox, clipBox, dx, dy, &incoming);
+    if (WindowRecord* top = s.Find(s.TopLevelOf(hwnd)); top && top->surface && !moved.empty()) {
         POINT o = s.WindowOriginOnSurface(w);
-        RectSet onSurface = moved;
-        onSurface.Offset(o.x + w.client.left, o.y + w.client.top);
+        gfx::PixelRegion onSurface = moved;
+        onSurface.offset(o.x + w.client.left, o.y + w.client.top);
         MovePixels(top->surface, onSurface, dx, dy);
         ReportSurfaceDamage(top->handle, onSurface);
     }
 
     // What was still to be painted moves with the pixels; what received valid pixels is valid.
-    if (!w.update.Empty() && !moved.Empty()) {
-        RectSet stillInvalid = w.update;
-        stillInvalid.Intersect(scrollBox);
-        stillInvalid.Offset(dx, dy);
-        stillInvalid.Intersect(moved);
-        RectSet nowValid = moved;
-        nowValid.Subtract(stillInvalid);
+    if (!w.update.empty() && !moved.empty()) {
+        gfx::PixelRegion stillInvalid = w.update;
+        stillInvalid.intersect(scrollBox);
+        stillInvalid.offset(dx, dy);
+        stillInvalid.intersect(moved);
+        gfx::PixelRegion nowValid = moved;
+        nowValid.subtract(stillInvalid);
         s.Validate(w, &nowValid, false);
-        if (!stillInvalid.Empty())
+        if (!stillInvalid.empty())
             s.Invalidate(w, stillInvalid, RDW_INVALIDATE | RDW_NOCHILDREN | (w.erase ? RDW_ERASE : 0));
     }
 
@@ -188,7 +188,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
             RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
 
-    if ((flags & SW_INVALIDATE) && !incoming.Empty() && s.Find(hwnd))
+    if ((flags & SW_INVALIDATE) && !incoming.empty() && s.Find(hwnd))
         s.Invalidate(w, incoming,
                      RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) |
                          (withChildren ? RDW_ALLCHILDREN : 0));
@@ -210,23 +210,23 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return FALSE;
     // In the context's coordinates: what the window system lets it touch, less its own clip.
-    RectSet available;
+    gfx::PixelRegion available;
     POINT origin{};
     if (info) {
         origin = info->origin;
         available = info->clip;
-        available.Offset(-origin.x, -origin.y);
+        available.offset(-origin.x, -origin.y);
     } else {
-        available.Add(
+        available.unite(
             RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
     }
-    available.Intersect(clipBox);
+    available.intersect(clipBox);
     const RECT everything{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
-    RectSet incoming;
-    RectSet moved =
+    gfx::PixelRegion incoming;
+    gfx::PixelRegion moved =
         PlanScroll(available, scroll ? *scroll : clipBox, clip ? *clip : everything, dx, dy, &incoming);
-    RectSet onSurface = moved;
-    onSurface.Offset(origin.x, origin.y);
+    gfx::PixelRegion onSurface = moved;
+    onSurface.offset(origin.x, origin.y);
     MovePixels(surface, onSurface, dx, dy);
     if (info)
         ReportSurfaceDamage(info->topLevel, onSurface);

@@ -8,14 +8,14 @@ namespace ui {
 
 struct WindowDCInfo {
     HWND topLevel = nullptr;
-    POINT origin{}; // where the context's (0,0) lies on the surface
-    RectSet clip;   // what the window system lets it touch, in surface coordinates
-    RECT damage{};  // surface coordinates
+    POINT origin{};        // where the context's (0,0) lies on the surface
+    gfx::PixelRegion clip; // what the window system lets it touch, in surface coordinates
+    RECT damage{};         // surface coordinates
 };
 
 // Null when `dc` is not an open context on a window.
 const WindowDCInfo* FindWindowDC(HDC dc);
 // Tells the backend which pixels of a top-level surface changed (surface coordinates).
-void ReportSurfaceDamage(HWND topLevel, const RectSet& area);
+void ReportSurfaceDamage(HWND topLevel, const gfx::PixelRegion& area);
 
 } // namespace ui

@@ -89,7 +89,7 @@ void WindowSystem::InvalidateParentArea(WindowRecord& w, const RECT& rectInParen
     WindowRecord* p = Find(w.parent);
     if (!p)
         return;
-    Invalidate(*p, RectSet(rectInParent), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    Invalidate(*p, gfx::PixelRegion(rectInParent), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace ui

@@ -8,14 +8,15 @@
 
 namespace ui {
 
-RectSet WindowSystem::VisibleRegion(const WindowRecord& w, bool clientOnly, bool clipChildren) const {
-    RectSet result;
+gfx::PixelRegion WindowSystem::VisibleRegion(const WindowRecord& w, bool clientOnly,
+                                             bool clipChildren) const {
+    gfx::PixelRegion result;
     if (!IsReallyVisible(w))
         return result;
     int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-    result.Add(clientOnly ? w.client : RECT{0, 0, width, height});
+    result.unite(clientOnly ? w.client : RECT{0, 0, width, height});
     if (w.hasRegion)
-        result.Intersect(w.region);
+        result.intersect(w.region);
     // Walk up: clip to each parent's client area and to the siblings above that clip.
     const WindowRecord* cur = &w;
     int dx = 0, dy = 0; // from cur's window coordinates to w's window coordinates
@@ -32,24 +33,24 @@ RectSet WindowSystem::VisibleRegion(const WindowRecord& w, bool clientOnly, bool
                 const WindowRecord* sr = Find(s);
                 if (!sr || !(sr->style & WS_VISIBLE))
                     continue;
-                RectSet sib(
+                gfx::PixelRegion sib(
                     RectOffset(RECT{0, 0, sr->rect.right - sr->rect.left, sr->rect.bottom - sr->rect.top},
                                sr->rect.left + ox, sr->rect.top + oy));
                 if (sr->hasRegion) {
-                    RectSet reg = sr->region;
-                    reg.Offset(sr->rect.left + ox, sr->rect.top + oy);
-                    sib.Intersect(reg);
+                    gfx::PixelRegion reg = sr->region;
+                    reg.offset(sr->rect.left + ox, sr->rect.top + oy);
+                    sib.intersect(reg);
                 }
-                result.Subtract(sib);
+                result.subtract(sib);
             }
         }
         RECT pc = parent->client;
         int pw = pc.right - pc.left, ph = pc.bottom - pc.top;
-        result.Intersect(RECT{ox, oy, ox + pw, oy + ph});
+        result.intersect(RECT{ox, oy, ox + pw, oy + ph});
         if (parent->hasRegion) {
-            RectSet reg = parent->region;
-            reg.Offset(ox - parent->client.left, oy - parent->client.top);
-            result.Intersect(reg);
+            gfx::PixelRegion reg = parent->region;
+            reg.offset(ox - parent->client.left, oy - parent->client.top);
+            result.intersect(reg);
         }
         dx = ox - parent->client.left;
         dy = oy - parent->client.top;
@@ -60,15 +61,15 @@ RectSet WindowSystem::VisibleRegion(const WindowRecord& w, bool clientOnly, bool
             const WindowRecord* cr = Find(c);
             if (!cr || !(cr->style & WS_VISIBLE))
                 continue;
-            RectSet child(
+            gfx::PixelRegion child(
                 RectOffset(RECT{0, 0, cr->rect.right - cr->rect.left, cr->rect.bottom - cr->rect.top},
                            cr->rect.left + w.client.left, cr->rect.top + w.client.top));
             if (cr->hasRegion) {
-                RectSet reg = cr->region;
-                reg.Offset(cr->rect.left + w.client.left, cr->rect.top + w.client.top);
-                child.Intersect(reg);
+                gfx::PixelRegion reg = cr->region;
+                reg.offset(cr->rect.left + w.client.left, cr->rect.top + w.client.top);
+                child.intersect(reg);
             }
-            result.Subtract(child);
+            result.subtract(child);
         }
     }
     return result;
@@ -93,9 +94,7 @@ BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) 
         return FALSE;
     RECT before = w->rect;
     w->hasRegion = true;
-    w->region.Clear();
-    for (int i = 0; i < count; ++i)
-        w->region.Add(rects[i]);
+    w->region = gfx::PixelRegion(rects, size_t(count));
     if (w->parent)
         s.InvalidateParentArea(*w, before);
     else
@@ -110,10 +109,10 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
         return 0;
     if (!region)
         return ClearWindowRegion(hwnd, redraw);
-    auto* r = gfx::HandleTable::instance().get<gfx::Region>(region, gfx::ObjectKind::Region);
-    if (!r)
+    const gfx::PixelRegion* pixels = gfx::regionPixels(region);
+    if (!pixels)
         return 0;
-    std::vector<RECT> rects = r->rects;
+    std::vector<RECT> rects = pixels->rects();
     DeleteObject(region); // the window owns the region now
     return SetWindowRegionRects(hwnd, rects.data(), int(rects.size()), redraw);
 }
@@ -124,7 +123,7 @@ BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {
     if (!w)
         return FALSE;
     w->hasRegion = false;
-    w->region.Clear();
+    w->region.clear();
     if (!w->parent)
         s.NotifyTopLevelChanged(hwnd);
     if (redraw)
@@ -136,7 +135,7 @@ bool GetWindowRegionRects(HWND hwnd, RECT* out, int capacity, int* count) {
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !w->hasRegion)
         return false;
-    const auto& rects = w->region.Rects();
+    const std::vector<RECT> rects = w->region.rects();
     int n = std::min<int>(capacity, int(rects.size()));
     for (int i = 0; i < n; ++i)
         out[i] = rects[size_t(i)];

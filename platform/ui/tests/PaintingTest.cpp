@@ -3,6 +3,7 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
+#include "platform/gfx/Region.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
@@ -198,4 +199,81 @@ TEST_F(Painting, RegionsInvalidateExactlyAndRedrawCanBeSwitchedOff) {
     EXPECT_FALSE(GetUpdateRect(top, &u, FALSE)); // nothing is collected while redraw is off
     SendMessage(top, WM_SETREDRAW, TRUE, 0);
     EXPECT_TRUE(IsWindowVisible(top));
+}
+
+TEST_F(Painting, ManyOverlappingInvalidationsStayAFewBandedRectangles) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 1000, 700}, kGrey);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    struct Pattern {
+        const char* what;
+        size_t maxRects;
+        RECT (*rect)(int i);
+    } patterns[] = {
+        // The same eight cells again and again, as a grid's items are.
+        {"repeated cells", 8,
+         [](int i) {
+             return RECT{(i % 8) * 120, 40, (i % 8) * 120 + 100, 140};
+         }},
+        // Eight rows of cells that overlap their neighbours: one rectangle per row.
+        {"overlapping rows", 8,
+         [](int i) {
+             return RECT{(i % 20) * 45, (i / 20) * 80, (i % 20) * 45 + 60, (i / 20) * 80 + 60};
+         }},
+        // A staircase: every top and bottom edge starts a band of its own, no more.
+        {"staircase", 2 * 160,
+         [](int i) {
+             return RECT{i * 4, i * 3, i * 4 + 200, i * 3 + 150};
+         }},
+    };
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.what);
+        std::vector<RECT> rects;
+        for (int i = 0; i < 160; ++i)
+            rects.push_back(p.rect(i));
+        for (bool backwards : {false, true}) {
+            ValidateRect(top, nullptr);
+            for (int i = 0; i < 160; ++i)
+                InvalidateRect(top, &rects[size_t(backwards ? 159 - i : i)], FALSE);
+            HRGN update = CreateRectRgn(0, 0, 0, 0);
+            ASSERT_NE(GetUpdateRgn(top, update, FALSE), ERROR);
+            const gfx::PixelRegion* pixels = gfx::regionPixels(update);
+            ASSERT_NE(pixels, nullptr);
+            EXPECT_LE(size_t(pixels->rectCount()), p.maxRects);
+            EXPECT_EQ(*pixels, gfx::PixelRegion(rects)) << "exactly the union, whatever the order";
+            DeleteObject(update);
+        }
+    }
+}
+
+TEST_F(Painting, OnlyWhatWasDrawnIsShownAgain) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 400, 300}, kGrey);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    desktop.ClearDamage();
+    HDC dc = GetDC(top);
+    ReleaseDC(top, dc);
+    EXPECT_TRUE(desktop.DamagedAreas().empty()) << "nothing drawn, nothing to show";
+
+    // A rubber band drawn in XOR on each mouse move: only its edges are shown again.
+    const RECT band{50, 40, 250, 200};
+    const RECT edges[] = {{50, 40, 250, 41}, {50, 199, 250, 200}, {50, 41, 51, 199}, {249, 41, 250, 199}};
+    for (int move = 0; move < 2; ++move) {
+        desktop.ClearDamage();
+        dc = GetDC(top);
+        for (const RECT& e : edges)
+            PatBlt(dc, e.left, e.top, e.right - e.left, e.bottom - e.top, DSTINVERT);
+        ReleaseDC(top, dc);
+        gfx::PixelRegion shown(desktop.DamagedAreas());
+        EXPECT_EQ(shown, gfx::PixelRegion(std::vector<RECT>(std::begin(edges), std::end(edges))));
+        EXPECT_FALSE(shown.contains(150, 120)) << "the inside of the band is not shown again";
+    }
+    EXPECT_EQ(desktop.ScreenPixel(band.left, band.top), kGrey) << "drawn twice, the band is gone";
+
+    // A paint shows what it was asked to paint, not the window.
+    RECT part{10, 10, 30, 30};
+    InvalidateRect(top, &part, FALSE);
+    desktop.ClearDamage();
+    driver.RunUntilIdle();
+    EXPECT_EQ(gfx::PixelRegion(desktop.DamagedAreas()), gfx::PixelRegion(part));
 }
