@@ -120,6 +120,7 @@ void WindowSystem::Invalidate(WindowRecord& w, const gfx::PixelRegion& clientAre
         w.ncPaint = true;
     if (flags & RDW_INTERNALPAINT)
         w.internalPaint = true;
+    paintQueue.Update(w);
     bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
     if (!children)
         return;
@@ -137,6 +138,7 @@ void WindowSystem::Invalidate(WindowRecord& w, const gfx::PixelRegion& clientAre
         clientPart.intersect(ClientBox(*cr));
         if (clientPart != part && (flags & RDW_FRAME) == 0 && HasFrame(*cr))
             cr->ncPaint = true; // the frame of a child lies in its parent's invalid area
+        paintQueue.Update(*cr);
         Invalidate(*cr, part, flags | RDW_FRAME);
     }
 }
@@ -150,6 +152,7 @@ void WindowSystem::Validate(WindowRecord& w, const gfx::PixelRegion* clientArea,
     }
     if (w.update.empty())
         w.erase = false;
+    paintQueue.Update(w);
     if (!children)
         return;
     for (HWND c : w.children) {
@@ -167,26 +170,7 @@ void WindowSystem::Validate(WindowRecord& w, const gfx::PixelRegion* clientArea,
 }
 
 HWND WindowSystem::FindWindowToPaint(HWND filter) const {
-    std::function<HWND(HWND)> walk = [&](HWND h) -> HWND {
-        WindowRecord* w = Find(h);
-        if (!w || !(w->style & WS_VISIBLE))
-            return nullptr;
-        if ((!w->update.empty() || w->internalPaint || w->ncPaint) &&
-            (!filter || h == filter || IsChild(filter, h)))
-            return h;
-        for (HWND c : w->children)
-            if (HWND p = walk(c))
-                return p;
-        return nullptr;
-    };
-    for (HWND t : topLevels) {
-        WindowRecord* w = Find(t);
-        if (!w || w->minimized)
-            continue;
-        if (HWND p = walk(t))
-            return p;
-    }
-    return nullptr;
+    return paintQueue.Next(*this, filter);
 }
 
 } // namespace ui
@@ -199,6 +183,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     WindowRecord& w = *held;
     if (w.ncPaint) {
         w.ncPaint = false;
+        s.paintQueue.Update(w);
         s.Send(hwnd, WM_NCPAINT, 1, 0);
         if (!s.Find(hwnd))
             return nullptr;
@@ -334,6 +319,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
             ;
         else if (!(rect || region))
             w.ncPaint = false;
+        s.paintQueue.Update(w);
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
         PaintNow(hwnd, (flags & RDW_ALLCHILDREN) || !(flags & RDW_NOCHILDREN));

@@ -62,6 +62,7 @@ void ForgetWindow(HWND hwnd) {
         if (other->lastActivePopup == hwnd)
             other->lastActivePopup = nullptr;
     UnlinkFromZOrder(w);
+    s.paintQueue.Forget(hwnd);
     {
         std::lock_guard<std::mutex> lock(s.queueMutex);
         s.liveHandles.erase(HandleValue(hwnd));

@@ -12,6 +12,7 @@ WindowSystem& Sys() {
 }
 
 void Restack(WindowRecord& w, HWND after) {
+    Sys().paintQueue.TreeChanged();
     std::vector<HWND>& list = Sys().SiblingsOf(w);
     list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
     auto firstNonTopmost = [&]() {

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/PixelRegion.h"
 #include "platform/ui/system/Backend.h"
+#include "platform/ui/system/PaintQueue.h"
 #include "platform/ui/system/RectGeometry.h"
 #include "platform/ui/system/Window.h"
 #include "platform/ui/system/WindowObjects.h"
@@ -181,6 +182,7 @@ class WindowSystem {
     void Invalidate(WindowRecord& w, const gfx::PixelRegion& clientArea, UINT flags);
     void Validate(WindowRecord& w, const gfx::PixelRegion* clientArea, bool children);
     HWND FindWindowToPaint(HWND filter) const;
+    mutable PaintQueue paintQueue; // kept by Invalidate, Validate and the tree's changes
     void InvalidateParentArea(WindowRecord& w, const RECT& rectInParent);
 
     // Input state

@@ -19,6 +19,7 @@ WindowSystem& Sys() {
 namespace ui {
 
 void LinkIntoZOrder(WindowRecord& w) {
+    Sys().paintQueue.TreeChanged();
     std::vector<HWND>& list = Sys().SiblingsOf(w);
     if (w.parent) {
         // A new child goes below its older siblings, so z-order is creation order.
@@ -38,6 +39,7 @@ void LinkIntoZOrder(WindowRecord& w) {
 }
 
 void UnlinkFromZOrder(WindowRecord& w) {
+    Sys().paintQueue.TreeChanged();
     std::vector<HWND>& list = Sys().SiblingsOf(w);
     list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
 }
