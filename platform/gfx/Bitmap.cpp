@@ -4,19 +4,93 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace gfx {
+
+namespace {
+
+// Surfaces of bitmaps just deleted, so that a bitmap of the same size made next (the memory
+// bitmap of each paint, a thumbnail's section) takes memory that is already mapped.
+class SurfacePool {
+  public:
+    cairo_surface_t* take(int width, int height) {
+        std::lock_guard lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            cairo_surface_t* s = *it;
+            if (cairo_image_surface_get_width(s) != width || cairo_image_surface_get_height(s) != height)
+                continue;
+            kept_.erase(it);
+            bytes_ -= sizeOf(s);
+            return s;
+        }
+        return nullptr;
+    }
+    // Keeps the surface or destroys it.
+    void give(cairo_surface_t* s) {
+        const size_t size = sizeOf(s);
+        // Someone else still holds the surface: it is not ours to hand out again.
+        if (cairo_surface_get_reference_count(s) != 1 || size > kMaxBytes) {
+            cairo_surface_destroy(s);
+            return;
+        }
+        std::vector<cairo_surface_t*> evicted;
+        {
+            std::lock_guard lock(mutex_);
+            while (!kept_.empty() && (kept_.size() >= kMaxSurfaces || bytes_ + size > kMaxBytes)) {
+                bytes_ -= sizeOf(kept_.front());
+                evicted.push_back(kept_.front());
+                kept_.erase(kept_.begin());
+            }
+            kept_.push_back(s);
+            bytes_ += size;
+        }
+        for (cairo_surface_t* e : evicted)
+            cairo_surface_destroy(e);
+    }
+
+  private:
+    static constexpr size_t kMaxSurfaces = 4;
+    static constexpr size_t kMaxBytes = size_t(64) << 20;
+    static size_t sizeOf(cairo_surface_t* s) {
+        return size_t(cairo_image_surface_get_stride(s)) * size_t(cairo_image_surface_get_height(s));
+    }
+    std::mutex mutex_;
+    std::vector<cairo_surface_t*> kept_; // oldest first
+    size_t bytes_ = 0;
+};
+
+SurfacePool& surfacePool() {
+    // Never destroyed: bitmaps may be deleted from destructors of other statics.
+    static SurfacePool* pool = new SurfacePool;
+    return *pool;
+}
+
+cairo_surface_t* newSurface(int width, int height) {
+    if (cairo_surface_t* s = surfacePool().take(width, height)) {
+        // As black as a new surface.
+        cairo_surface_flush(s);
+        std::memset(cairo_image_surface_get_data(s), 0,
+                    size_t(cairo_image_surface_get_stride(s)) * size_t(height));
+        cairo_surface_mark_dirty(s);
+        return s;
+    }
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+}
+
+} // namespace
 
 Bitmap::Bitmap(int width, int height, int bitsPerPixel)
     : GdiObject(ObjectKind::Bitmap), bitsPerPixel_(bitsPerPixel) {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* s = newSurface(width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return;
     }
     surface_ = s;
+    ownSurface_ = true;
     width_ = width;
     height_ = height;
     strideWords_ = cairo_image_surface_get_stride(s) / 4;
@@ -35,7 +109,9 @@ Bitmap::Bitmap(cairo_surface_t* surface) : GdiObject(ObjectKind::Bitmap) {
 }
 
 Bitmap::~Bitmap() {
-    if (surface_)
+    if (surface_ && ownSurface_)
+        surfacePool().give(surface_);
+    else if (surface_)
         cairo_surface_destroy(surface_);
 }
 

@@ -55,6 +55,7 @@ class Bitmap : public GdiObject {
 
   private:
     cairo_surface_t* surface_ = nullptr;
+    bool ownSurface_ = false; // made here (and given back to the pool), not someone else's
     int width_ = 0;
     int height_ = 0;
     int bitsPerPixel_ = 32;

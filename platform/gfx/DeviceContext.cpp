@@ -28,6 +28,14 @@ long roundDiv(long long num, long long den) {
 }
 } // namespace
 
+void countSelections(const DcAttributes& a, int delta) {
+    HandleTable::countSelection(a.pen, delta);
+    HandleTable::countSelection(a.brush, delta);
+    HandleTable::countSelection(a.font, delta);
+    HandleTable::countSelection(a.bitmap, delta);
+    HandleTable::countSelection(a.palette, delta);
+}
+
 int screenWidth() {
     return g_screenWidth;
 }
@@ -41,9 +49,17 @@ DeviceContext::DeviceContext(Type type) : GdiObject(ObjectKind::Dc), type_(type)
     attrs_.font = stockFont(SYSTEM_FONT);
     if (type == Type::Memory)
         attrs_.bitmap = stockBitmap();
+    auto lock = HandleTable::instance().selectionLock();
+    countSelections(attrs_, +1);
 }
 
 DeviceContext::~DeviceContext() {
+    {
+        auto lock = HandleTable::instance().selectionLock();
+        countSelections(attrs_, -1);
+        for (const DcAttributes& s : saved_)
+            countSelections(s, -1);
+    }
     if (surface_)
         cairo_surface_destroy(surface_);
 }
@@ -80,7 +96,7 @@ uint32_t* DeviceContext::row(int y) const {
                                        size_t(y) * cairo_image_surface_get_stride(s));
 }
 
-void DeviceContext::setSurface(cairo_surface_t* surface, POINT origin, RectList systemClip) {
+void DeviceContext::setSurface(cairo_surface_t* surface, POINT origin, std::optional<PixelRegion> systemClip) {
     if (surface)
         cairo_surface_reference(surface);
     if (surface_)
@@ -136,15 +152,29 @@ RECT DeviceContext::deviceBounds() const {
     return RECT{-origin_.x, -origin_.y, surfaceWidth() - origin_.x, surfaceHeight() - origin_.y};
 }
 
-RectList DeviceContext::surfaceClip() const {
+PixelRegion DeviceContext::surfaceClip() const {
+    return surfaceClip(RECT{0, 0, surfaceWidth(), surfaceHeight()});
+}
+
+PixelRegion DeviceContext::surfaceClip(const RECT& rect) const {
     if (!surface())
         return {};
-    RectList clip{RECT{0, 0, surfaceWidth(), surfaceHeight()}};
-    if (!systemClip_.empty())
-        clip = intersect(systemClip_, clip.front());
-    if (attrs_.clip)
-        clip = intersect(clip, offset(*attrs_.clip, origin_.x, origin_.y));
+    PixelRegion clip(intersect(rect, RECT{0, 0, surfaceWidth(), surfaceHeight()}));
+    if (clip.empty())
+        return clip;
+    if (systemClip_)
+        clip.intersect(*systemClip_);
+    if (attrs_.clip) {
+        PixelRegion own = *attrs_.clip;
+        own.offset(origin_.x, origin_.y);
+        clip.intersect(own);
+    }
     return clip;
+}
+
+void DeviceContext::noteDamage(const RECT& surfaceRect) {
+    if (type_ == Type::Surface)
+        damage_.unite(surfaceClip(surfaceRect));
 }
 
 DrawScope::DrawScope(DeviceContext* dc, DeviceContext* source) : dc_(dc), source_(source) {
@@ -332,6 +362,7 @@ int SaveDC(HDC hdc) {
         return 0;
     auto lock = HandleTable::instance().selectionLock();
     dc->saved().push_back(dc->attrs());
+    countSelections(dc->attrs(), +1);
     return int(dc->saved().size());
 }
 
@@ -345,7 +376,12 @@ BOOL RestoreDC(HDC hdc, int level) {
         return FALSE;
     {
         auto lock = HandleTable::instance().selectionLock();
-        dc->attrs() = dc->saved()[size_t(target - 1)];
+        // The restored state moves from the saved list into the context; the states above
+        // it and the current one let go of what they hold.
+        countSelections(dc->attrs(), -1);
+        for (size_t i = size_t(target); i < dc->saved().size(); ++i)
+            countSelections(dc->saved()[i], -1);
+        dc->attrs() = std::move(dc->saved()[size_t(target - 1)]);
         dc->saved().resize(size_t(target - 1));
     }
     HandleTable::instance().collectPending();

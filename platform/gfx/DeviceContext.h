@@ -13,6 +13,7 @@
 
 #include <cairo.h>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -35,7 +36,7 @@ struct DcAttributes {
     SIZE viewportExt{1, 1};
     POINT position{};
     POINT brushOrg{};
-    std::optional<RectList> clip; // device coordinates
+    std::optional<PixelRegion> clip; // device coordinates
 };
 
 class PrinterJob;
@@ -59,7 +60,8 @@ class DeviceContext : public GdiObject {
     std::vector<DcAttributes>& saved() { return saved_; }
     const std::vector<DcAttributes>& saved() const { return saved_; }
 
-    void setSurface(cairo_surface_t* surface, POINT origin, RectList systemClip);
+    // systemClip in surface coordinates; none: the whole surface.
+    void setSurface(cairo_surface_t* surface, POINT origin, std::optional<PixelRegion> systemClip);
     POINT origin() const { return origin_; }
     int dpi() const { return dpi_; }
     void setDpi(int dpi) { dpi_ = dpi; }
@@ -80,7 +82,21 @@ class DeviceContext : public GdiObject {
     // Device rectangle to surface rectangle and back.
     RECT toSurface(const RECT& r) const;
     // The clip in surface coordinates, limited to the surface.
-    RectList surfaceClip() const;
+    PixelRegion surfaceClip() const;
+    // The clip limited to a surface rectangle: where a drawing call confined to rect may
+    // change pixels.
+    PixelRegion surfaceClip(const RECT& rect) const;
+
+    // What drawing changed on a window system's surface since the last takeDamage (surface
+    // coordinates). Drawing calls report the clipped area they touched; other kinds of
+    // context keep nothing.
+    void noteDamage(const PixelRegion& touched) {
+        if (type_ == Type::Surface)
+            damage_.unite(touched);
+    }
+    void noteDamage(const RECT& surfaceRect);
+    PixelRegion takeDamage() { return std::exchange(damage_, PixelRegion()); }
+    const PixelRegion& damage() const { return damage_; }
     // The rectangle the context may draw in, as device coordinates (no clip region).
     RECT deviceBounds() const;
 
@@ -88,7 +104,8 @@ class DeviceContext : public GdiObject {
     Type type_;
     cairo_surface_t* surface_ = nullptr; // referenced while the context lives (not for memory contexts)
     POINT origin_{};
-    RectList systemClip_;
+    std::optional<PixelRegion> systemClip_;
+    PixelRegion damage_;
     int dpi_ = 96;
     DcAttributes attrs_;
     std::vector<DcAttributes> saved_;
@@ -111,6 +128,8 @@ class DrawScope {
 };
 
 DeviceContext* findDc(HDC dc);
+// Counts the objects a state holds in (+1) or out (-1); call with the selection lock held.
+void countSelections(const DcAttributes& attrs, int delta);
 // Stock objects, made once.
 Pen* stockPen(int index);
 Brush* stockBrush(int index);

@@ -1,9 +1,50 @@
 #include "platform/gfx/DibLayout.h"
 
+#include <bit>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <climits>
 #include <cstring>
 
 namespace gfx {
+
+namespace {
+
+#if defined(__x86_64__)
+// Sixteen pixels at a time with byte shuffles where the processor has them (48 bytes in,
+// 64 out); the number of pixels done.
+__attribute__((target("ssse3"))) int readRow24Shuffled(const uint8_t* p, int count, uint32_t* out) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= count; i += 16, p += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i p0 = a;                          // pixels 0-3 in bytes 0-11
+        const __m128i p1 = _mm_alignr_epi8(b, a, 12); // pixels 4-7
+        const __m128i p2 = _mm_alignr_epi8(c, b, 8);  // pixels 8-11
+        const __m128i p3 = _mm_srli_si128(c, 4);      // pixels 12-15
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, _mm_or_si128(_mm_shuffle_epi8(p0, spread), opaque));
+        _mm_storeu_si128(o + 1, _mm_or_si128(_mm_shuffle_epi8(p1, spread), opaque));
+        _mm_storeu_si128(o + 2, _mm_or_si128(_mm_shuffle_epi8(p2, spread), opaque));
+        _mm_storeu_si128(o + 3, _mm_or_si128(_mm_shuffle_epi8(p3, spread), opaque));
+    }
+    return i;
+}
+
+bool hasShuffle() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+#endif
+
+} // namespace
 
 DibLayout::DibLayout(const BITMAPINFO* info) {
     if (!info)
@@ -78,8 +119,38 @@ uint32_t DibLayout::read(const uint8_t* row, int x) const {
 void DibLayout::readRow(const uint8_t* row, int x0, int count, uint32_t* out) const {
     if (bitCount_ == 24) {
         const uint8_t* p = row + 3 * size_t(x0);
-        for (int i = 0; i < count; ++i, p += 3)
+        int i = 0;
+#if defined(__x86_64__)
+        if (hasShuffle()) {
+            i = readRow24Shuffled(p, count, out);
+            p += 3 * size_t(i);
+        }
+#endif
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four pixels from three words: b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3.
+            for (; i + 4 <= count; i += 4, p += 12) {
+                uint32_t w0, w1, w2;
+                std::memcpy(&w0, p, 4);
+                std::memcpy(&w1, p + 4, 4);
+                std::memcpy(&w2, p + 8, 4);
+                out[i] = 0xFF000000u | (w0 & 0xFFFFFFu);
+                out[i + 1] = 0xFF000000u | (w0 >> 24) | ((w1 & 0xFFFFu) << 8);
+                out[i + 2] = 0xFF000000u | (w1 >> 16) | ((w2 & 0xFFu) << 16);
+                out[i + 3] = 0xFF000000u | (w2 >> 8);
+            }
+        }
+        for (; i < count; ++i, p += 3)
             out[i] = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        return;
+    }
+    if (bitCount_ == 32 && std::endian::native == std::endian::little) {
+        // Blue, green, red, unused: one little-endian word, the fourth byte replaced.
+        const uint8_t* p = row + 4 * size_t(x0);
+        for (int i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, p + 4 * size_t(i), 4);
+            out[i] = v | 0xFF000000u;
+        }
         return;
     }
     for (int i = 0; i < count; ++i)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gfx/GdiDefs.h"
+#include "platform/gfx/TextLayoutCache.h"
 
 #include <map>
 #include <mutex>
@@ -30,6 +31,8 @@ class FontSystem {
     PangoContext* context() { return context_; }
     // The font of lf at the context's vertical scale (device pixels per logical unit).
     const RealizedFont& realize(const LOGFONT& lf, double scaleY);
+    // Layouts of lines drawn before; use under mutex().
+    TextLayoutCache& layouts() { return layouts_; }
     // Path of the alias file in use, empty when the machine's own configuration is used.
     const std::string& configPath() const { return configPath_; }
 
@@ -41,6 +44,7 @@ class FontSystem {
     PangoContext* context_ = nullptr;
     std::string configPath_;
     std::map<std::string, RealizedFont> cache_;
+    TextLayoutCache layouts_;
 };
 
 } // namespace gfx

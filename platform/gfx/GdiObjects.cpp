@@ -87,7 +87,7 @@ HBRUSH GetHalftoneBrush() {
         HandleTable::instance().add(b);
         return b;
     }();
-    return reinterpret_cast<HBRUSH>(brush);
+    return brush->handleAs<HBRUSH>();
 }
 
 HFONT CreateFontIndirect(const LOGFONT* lf) {
@@ -139,13 +139,13 @@ HFONT CreatePointFont(int pointSize, const char* faceName, HDC hdc) {
 
 HGDIOBJ GetStockObject(int index) {
     if (GdiObject* o = stockBrush(index))
-        return reinterpret_cast<HGDIOBJ>(o);
+        return o->handleAs<HGDIOBJ>();
     if (GdiObject* o = stockPen(index))
-        return reinterpret_cast<HGDIOBJ>(o);
+        return o->handleAs<HGDIOBJ>();
     if (GdiObject* o = stockFont(index))
-        return reinterpret_cast<HGDIOBJ>(o);
+        return o->handleAs<HGDIOBJ>();
     if (index == DEFAULT_PALETTE)
-        return reinterpret_cast<HGDIOBJ>(stockPalette());
+        return stockPalette()->handleAs<HGDIOBJ>();
     return nullptr;
 }
 
@@ -155,32 +155,38 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     if (!dc || !o)
         return nullptr;
     DcAttributes& a = dc->attrs();
-    HGDIOBJ previous = nullptr;
+    GdiObject* previous = nullptr;
     auto lock = HandleTable::instance().selectionLock();
     switch (o->kind()) {
     case ObjectKind::Pen:
-        previous = reinterpret_cast<HGDIOBJ>(std::exchange(a.pen, static_cast<Pen*>(o)));
+        previous = std::exchange(a.pen, static_cast<Pen*>(o));
         break;
     case ObjectKind::Brush:
-        previous = reinterpret_cast<HGDIOBJ>(std::exchange(a.brush, static_cast<Brush*>(o)));
+        previous = std::exchange(a.brush, static_cast<Brush*>(o));
         break;
     case ObjectKind::Font:
-        previous = reinterpret_cast<HGDIOBJ>(std::exchange(a.font, static_cast<Font*>(o)));
+        previous = std::exchange(a.font, static_cast<Font*>(o));
         break;
     case ObjectKind::Bitmap:
         if (dc->type() != DeviceContext::Type::Memory || !static_cast<Bitmap*>(o)->valid())
             return nullptr;
-        previous = reinterpret_cast<HGDIOBJ>(std::exchange(a.bitmap, static_cast<Bitmap*>(o)));
+        previous = std::exchange(a.bitmap, static_cast<Bitmap*>(o));
         // A new surface: the clip region of the old one no longer applies.
         a.clip.reset();
         break;
     case ObjectKind::Region:
+        lock.unlock();
         return reinterpret_cast<HGDIOBJ>(intptr_t(SelectClipRgn(hdc, reinterpret_cast<HRGN>(object))));
     default:
         return nullptr;
     }
+    HandleTable::countSelection(o, +1);
+    HandleTable::countSelection(previous, -1);
+    // The previous object's handle is taken before it may be destroyed below.
+    HGDIOBJ previousHandle = handleOf<HGDIOBJ>(previous);
+    lock.unlock();
     HandleTable::instance().collectPending();
-    return previous;
+    return previousHandle;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
@@ -222,13 +228,13 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
         return nullptr;
     switch (type) {
     case OBJ_PEN:
-        return reinterpret_cast<HGDIOBJ>(dc->attrs().pen);
+        return handleOf<HGDIOBJ>(dc->attrs().pen);
     case OBJ_BRUSH:
-        return reinterpret_cast<HGDIOBJ>(dc->attrs().brush);
+        return handleOf<HGDIOBJ>(dc->attrs().brush);
     case OBJ_FONT:
-        return reinterpret_cast<HGDIOBJ>(dc->attrs().font);
+        return handleOf<HGDIOBJ>(dc->attrs().font);
     case OBJ_BITMAP:
-        return reinterpret_cast<HGDIOBJ>(dc->attrs().bitmap);
+        return handleOf<HGDIOBJ>(dc->attrs().bitmap);
     default:
         return nullptr;
     }

@@ -198,13 +198,14 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
     DrawScope scope(dc);
     cairo_surface_flush(dc->surface());
     cairo_t* cr = cairo_create(dc->surface());
-    RectList clip = dc->surfaceClip();
+    const int px = d0.x + dc->origin().x, py = d0.y + dc->origin().y;
+    const PixelRegion clip = dc->surfaceClip(RECT{px, py, px + w, py + h});
     if (clip.empty())
-        clip.push_back(RECT{0, 0, 0, 0});
-    for (const RECT& r : clip)
+        cairo_rectangle(cr, 0, 0, 0, 0);
+    for (const RECT r : clip)
         cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_clip(cr);
-    const double px = d0.x + dc->origin().x, py = d0.y + dc->origin().y;
+    dc->noteDamage(clip);
     const UINT what = flags & DI_NORMAL;
     if (what == DI_IMAGE || what == DI_MASK) {
         // Image alone: the colours over black; mask alone: black where the icon is, white elsewhere.

@@ -362,7 +362,7 @@ bool visiblePoint(const DeviceContext& dc, int x, int y, POINT* out) {
     d.x += dc.origin().x;
     d.y += dc.origin().y;
     *out = d;
-    return contains(dc.surfaceClip(), d.x, d.y);
+    return dc.surfaceClip().contains(d.x, d.y);
 }
 } // namespace
 
@@ -379,6 +379,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     }
     DrawScope scope(dc);
     dc->row(p.y)[p.x] = toPixel(color);
+    dc->noteDamage(RECT{p.x, p.y, p.x + 1, p.y + 1});
     if (dc->type() == DeviceContext::Type::Memory && dc->attrs().bitmap && dc->attrs().bitmap->monochrome())
         return (GetRValue(color) * 30 + GetGValue(color) * 59 + GetBValue(color) * 11) / 100 >= 128 ? 0xFFFFFF
                                                                                                     : 0;
@@ -429,25 +430,21 @@ static BOOL stretch(DeviceContext* dst, int x, int y, int w, int h, DeviceContex
     const POINT dO = dst->origin(), sO = src->origin();
     StretchGeometry g{d0.x + dO.x, d0.y + dO.y, d1.x - d0.x, d1.y - d0.y,         s0.x + sO.x,
                       s0.y + sO.y, s1.x - s0.x, s1.y - s0.y, src->surfaceWidth(), src->surfaceHeight()};
-    // The source may be the destination itself: read it from a copy.
-    const bool same = src->surface() == dst->surface();
-    std::vector<uint32_t> copy;
-    const int srcW = src->surfaceWidth();
-    if (same) {
-        copy.resize(size_t(srcW) * size_t(src->surfaceHeight()));
-        for (int r = 0; r < src->surfaceHeight(); ++r)
-            std::copy(src->row(r), src->row(r) + srcW, copy.begin() + long(r) * srcW);
-    }
     const bool srcMono = src->type() == DeviceContext::Type::Memory && src->attrs().bitmap &&
                          src->attrs().bitmap->monochrome();
     const bool dstMono = dst->type() == DeviceContext::Type::Memory && dst->attrs().bitmap &&
                          dst->attrs().bitmap->monochrome();
+    if (rop == SRCCOPY && srcMono == dstMono && fastPathsEnabled() && copySameSize(*dst, *src, g))
+        return TRUE;
+    // The source may be the destination itself: the general path reads every source pixel
+    // it needs before it writes any, so it needs no copy.
+    const bool same = src->surface() == dst->surface();
     const uint32_t fore = toPixel(dst->attrs().textColor), back = toPixel(dst->attrs().bkColor);
     const uint32_t srcBk = toPixel(src->attrs().bkColor) & 0xFFFFFFu;
     SourceFetch fetch = [&](int row, int x0, int count, uint32_t* out) {
-        const uint32_t* line = same ? &copy[size_t(row) * size_t(srcW)] : src->row(row);
+        const uint32_t* line = src->row(row) + x0;
         for (int i = 0; i < count; ++i) {
-            uint32_t p = line[x0 + i] | 0xFF000000u;
+            uint32_t p = line[i] | 0xFF000000u;
             if (srcMono && !dstMono) {
                 // Monochrome to colour: black takes the text colour, white the background.
                 p = (p & 0xFFFFFFu) ? back : fore;
@@ -458,7 +455,7 @@ static BOOL stretch(DeviceContext* dst, int x, int y, int w, int h, DeviceContex
             out[i] = p;
         }
     };
-    return composeSource(*dst, g, fetch, rop, dst->attrs().stretchMode == HALFTONE) ? TRUE : FALSE;
+    return composeSource(*dst, g, fetch, rop, dst->attrs().stretchMode == HALFTONE, same) ? TRUE : FALSE;
 }
 
 BOOL BitBlt(HDC hdest, int x, int y, int width, int height, HDC hsource, int srcX, int srcY, DWORD rop) {

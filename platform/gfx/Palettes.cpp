@@ -27,10 +27,14 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
     if (!dc || !p)
         return nullptr;
     auto lock = HandleTable::instance().selectionLock();
-    Palette* previous = std::exchange(dc->attrs().palette, p == stockPalette() ? nullptr : p);
+    Palette* next = p == stockPalette() ? nullptr : p;
+    Palette* previous = std::exchange(dc->attrs().palette, next);
+    HandleTable::countSelection(next, +1);
+    HandleTable::countSelection(previous, -1);
+    HPALETTE previousHandle = (previous ? previous : stockPalette())->handleAs<HPALETTE>();
     lock.unlock();
     HandleTable::instance().collectPending();
-    return reinterpret_cast<HPALETTE>(previous ? previous : stockPalette());
+    return previousHandle;
 }
 
 UINT RealizePalette(HDC hdc) {

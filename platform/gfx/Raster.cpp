@@ -1,7 +1,10 @@
 #include "platform/gfx/Raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
+#include <cstring>
+#include <utility>
 
 namespace gfx {
 
@@ -22,36 +25,66 @@ uint32_t brushPixel(const DeviceContext& dc, const Brush& brush, int x, int y) {
     return p;
 }
 
+namespace {
+
+void fillRows(DeviceContext& dc, const RECT& c, uint32_t value) {
+    const size_t n = size_t(c.right - c.left);
+    for (int y = c.top; y < c.bottom; ++y)
+        std::fill_n(dc.row(y) + c.left, n, value);
+}
+
+} // namespace
+
 void fillRop3(DeviceContext& dc, const RECT& rect, const Brush* brush, DWORD rop) {
     if (!dc.surface())
         return;
+    const PixelRegion clip = dc.surfaceClip(rect);
+    if (clip.empty())
+        return;
     const bool solid = !brush || brush->style != BS_PATTERN;
-    const uint32_t solidColor = brush ? toPixel(brush->color) : 0;
-    for (const RECT& c : intersect(dc.surfaceClip(), rect)) {
-        for (int y = c.top; y < c.bottom; ++y) {
-            uint32_t* row = dc.row(y);
-            for (int x = c.left; x < c.right; ++x) {
-                const uint32_t p = solid ? solidColor : brushPixel(dc, *brush, x, y);
-                row[x] = rop3(rop, p, 0, row[x]);
+    const uint32_t solidColor = brush ? toPixel(brush->color) : 0xFF000000u;
+    if (solid && fastPathsEnabled() && (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS)) {
+        // One value for every pixel: row fills.
+        const uint32_t value = rop == PATCOPY ? solidColor : rop == BLACKNESS ? 0xFF000000u : 0xFFFFFFFFu;
+        for (const RECT c : clip)
+            fillRows(dc, c, value);
+    } else {
+        for (const RECT c : clip) {
+            for (int y = c.top; y < c.bottom; ++y) {
+                uint32_t* row = dc.row(y);
+                for (int x = c.left; x < c.right; ++x) {
+                    const uint32_t p = solid ? solidColor : brushPixel(dc, *brush, x, y);
+                    row[x] = rop3(rop, p, 0, row[x]);
+                }
             }
         }
     }
+    dc.noteDamage(clip);
 }
 
 void fillRop2(DeviceContext& dc, const RECT& rect, const Brush& brush, int code) {
     if (!dc.surface() || brush.style == BS_NULL)
         return;
+    const PixelRegion clip = dc.surfaceClip(rect);
+    if (clip.empty())
+        return;
     const bool solid = brush.style != BS_PATTERN;
     const uint32_t solidColor = toPixel(brush.color);
-    for (const RECT& c : intersect(dc.surfaceClip(), rect)) {
-        for (int y = c.top; y < c.bottom; ++y) {
-            uint32_t* row = dc.row(y);
-            for (int x = c.left; x < c.right; ++x) {
-                const uint32_t p = solid ? solidColor : brushPixel(dc, brush, x, y);
-                row[x] = code == R2_COPYPEN ? p : rop2(code, p, row[x]);
+    if (solid && code == R2_COPYPEN && fastPathsEnabled()) {
+        for (const RECT c : clip)
+            fillRows(dc, c, solidColor);
+    } else {
+        for (const RECT c : clip) {
+            for (int y = c.top; y < c.bottom; ++y) {
+                uint32_t* row = dc.row(y);
+                for (int x = c.left; x < c.right; ++x) {
+                    const uint32_t p = solid ? solidColor : brushPixel(dc, brush, x, y);
+                    row[x] = code == R2_COPYPEN ? p : rop2(code, p, row[x]);
+                }
             }
         }
     }
+    dc.noteDamage(clip);
 }
 
 void Mask::reset(const RECT& r) {
@@ -70,7 +103,9 @@ void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, i
     if (!dc.surface() || rectEmpty(mask.box))
         return;
     const uint32_t colors[3] = {0, toPixel(pen), toPixel(bk)};
-    for (const RECT& c : intersect(dc.surfaceClip(), mask.box)) {
+    const PixelRegion clip = dc.surfaceClip(mask.box);
+    dc.noteDamage(clip);
+    for (const RECT c : clip) {
         for (int y = c.top; y < c.bottom; ++y) {
             uint32_t* row = dc.row(y);
             for (int x = c.left; x < c.right; ++x) {
@@ -80,6 +115,79 @@ void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, i
             }
         }
     }
+}
+
+namespace {
+std::atomic<bool> g_fastPaths{true};
+} // namespace
+
+bool fastPathsEnabled() {
+    return g_fastPaths.load(std::memory_order_relaxed);
+}
+
+void setFastPathsEnabled(bool on) {
+    g_fastPaths = on;
+}
+
+void makeOpaque(uint32_t* pixels, int count) {
+    for (int i = 0; i < count; ++i)
+        pixels[i] |= 0xFF000000u;
+}
+
+void copyPixelsOpaque(uint32_t* dest, const uint32_t* source, int count) {
+    const size_t bytes = size_t(count) * 4;
+    const auto d = reinterpret_cast<uintptr_t>(dest), s = reinterpret_cast<uintptr_t>(source);
+    if (d < s + bytes && s < d + bytes) {
+        std::memmove(dest, source, bytes);
+        makeOpaque(dest, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        dest[i] = source[i] | 0xFF000000u;
+}
+
+bool copySameSize(DeviceContext& dst, const DeviceContext& src, const StretchGeometry& g) {
+    if (!dst.surface() || !src.surface())
+        return true;
+    if (g.destW <= 0 || g.destH <= 0 || g.destW != g.srcW || g.destH != g.srcH)
+        return false;
+    // Source position = destination position + (dx, dy); only pixels with a source change.
+    const int dx = g.srcX - g.destX, dy = g.srcY - g.destY;
+    const RECT dest = intersect(RECT{g.destX, g.destY, g.destX + g.destW, g.destY + g.destH},
+                                RECT{-dx, -dy, g.srcTotalW - dx, g.srcTotalH - dy});
+    const PixelRegion clip = dst.surfaceClip(dest);
+    if (clip.empty())
+        return true;
+    dst.noteDamage(clip);
+    const std::vector<RECT> rects = clip.rects();
+    // Within one surface the rows are taken in the order that reads every source pixel
+    // before it is overwritten: away from the side the pixels move to. The rectangles are
+    // banded, so a band is a run of rectangles with the same top.
+    const bool upwards = dy < 0;  // source above: start at the bottom
+    const bool leftwards = dx < 0 && dy == 0; // source on the left in the same row: start at the right
+    std::vector<std::pair<size_t, size_t>> bands;
+    for (size_t i = 0; i < rects.size();) {
+        size_t j = i + 1;
+        while (j < rects.size() && rects[j].top == rects[i].top)
+            ++j;
+        bands.emplace_back(i, j);
+        i = j;
+    }
+    const int bandCount = int(bands.size());
+    for (int bi = 0; bi < bandCount; ++bi) {
+        const auto [first, last] = bands[size_t(upwards ? bandCount - 1 - bi : bi)];
+        const RECT& b = rects[first];
+        for (int k = 0; k < b.bottom - b.top; ++k) {
+            const int y = upwards ? b.bottom - 1 - k : b.top + k;
+            uint32_t* out = dst.row(y);
+            const uint32_t* in = src.row(y + dy);
+            for (size_t n = 0; n < last - first; ++n) {
+                const RECT& c = rects[leftwards ? last - 1 - n : first + n];
+                copyPixelsOpaque(out + c.left, in + c.left + dx, c.right - c.left);
+            }
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -99,17 +207,33 @@ std::vector<int> sampleMap(int d0, int d1, int destPos, int destLen, int srcPos,
 } // namespace
 
 bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetch& fetch, DWORD rop,
-                   bool smooth) {
+                   bool smooth, bool sourceIsTarget) {
     if (!dc.surface())
         return true;
     if (g.destW == 0 || g.destH == 0 || g.srcW == 0 || g.srcH == 0)
         return false;
     const RECT dest{std::min(g.destX, g.destX + g.destW), std::min(g.destY, g.destY + g.destH),
                     std::max(g.destX, g.destX + g.destW), std::max(g.destY, g.destY + g.destH)};
-    const RectList clip = intersect(dc.surfaceClip(), dest);
+    const PixelRegion clip = dc.surfaceClip(dest);
     if (clip.empty())
         return true;
-    const RECT box = bounds(clip);
+    dc.noteDamage(clip);
+    if (rop == SRCCOPY && !sourceIsTarget && fastPathsEnabled() && g.destW > 0 && g.destH > 0 && g.destW == g.srcW && g.destH == g.srcH) {
+        // One source pixel for each destination pixel: the source rows are converted
+        // straight into the destination rows.
+        const int dx = g.srcX - g.destX, dy = g.srcY - g.destY;
+        for (const RECT c : clip) {
+            const int x0 = std::max<int>(c.left, -dx), x1 = std::min<int>(c.right, g.srcTotalW - dx);
+            const int y0 = std::max<int>(c.top, -dy), y1 = std::min<int>(c.bottom, g.srcTotalH - dy);
+            for (int y = y0; y < y1 && x0 < x1; ++y) {
+                uint32_t* out = dc.row(y) + x0;
+                fetch(y + dy, x0 + dx, x1 - x0, out);
+                makeOpaque(out, x1 - x0);
+            }
+        }
+        return true;
+    }
+    const RECT box = clip.bounds();
     const int bw = box.right - box.left, bh = box.bottom - box.top;
     const Brush* brush = dc.attrs().brush;
     const bool pattern = ropUsesPattern(rop) && brush && brush->style != BS_NULL;
@@ -211,7 +335,7 @@ bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetc
         }
     }
 
-    for (const RECT& c : clip) {
+    for (const RECT c : clip) {
         for (int y = c.top; y < c.bottom; ++y) {
             uint32_t* row = dc.row(y);
             const uint32_t* s = &src[size_t(y - box.top) * size_t(bw)];

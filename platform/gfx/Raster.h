@@ -47,8 +47,23 @@ struct StretchGeometry {
 };
 using SourceFetch = std::function<void(int y, int x0, int count, uint32_t* out)>;
 // Composes the source onto the context with the ternary operation; smooth selects the
-// filtered (HALFTONE) resampling.
+// filtered (HALFTONE) resampling. fetch may read the context's own surface when
+// sourceIsTarget says so: every source pixel is then read before any pixel is written.
 bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetch& fetch, DWORD rop,
-                   bool smooth);
+                   bool smooth, bool sourceIsTarget = false);
+
+// The row-copy and row-fill paths are taken when this is on (the default); off, every call
+// goes the general per-pixel way, so that tests can compare the two.
+bool fastPathsEnabled();
+void setFastPathsEnabled(bool on);
+
+// SRCCOPY of a same-size, unmirrored rectangle (g in surface pixels of both contexts) as row
+// copies; src may draw on the same surface as dst, overlapping or not. False when g does not
+// describe such a copy (nothing is drawn then).
+bool copySameSize(DeviceContext& dst, const DeviceContext& src, const StretchGeometry& g);
+// Sets the alpha byte of every pixel, as every drawing call leaves it.
+void makeOpaque(uint32_t* pixels, int count);
+// count pixels made opaque on the way; source and dest may overlap.
+void copyPixelsOpaque(uint32_t* dest, const uint32_t* source, int count);
 
 } // namespace gfx

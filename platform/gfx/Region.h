@@ -1,34 +1,28 @@
-// A region as a list of rectangles that do not overlap.
+// The object behind an HRGN: one pixel region in device coordinates.
 #pragma once
 
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/HandleTable.h"
-
-#include <vector>
+#include "platform/gfx/PixelRegion.h"
 
 namespace gfx {
-
-using RectList = std::vector<RECT>;
-
-bool rectEmpty(const RECT& r);
-RECT intersect(const RECT& a, const RECT& b);
-RectList intersect(const RectList& a, const RectList& b);
-RectList intersect(const RectList& a, const RECT& b);
-RectList subtract(const RectList& a, const RectList& b);
-RectList unite(const RectList& a, const RectList& b);
-RectList exclusiveOr(const RectList& a, const RectList& b);
-RectList offset(const RectList& a, int dx, int dy);
-RECT bounds(const RectList& a);
-bool contains(const RectList& a, int x, int y);
-// NULLREGION, SIMPLEREGION or COMPLEXREGION.
-int regionKind(const RectList& a);
-// Merges rectangles where that is easy, so that a list covering one rectangle is one.
-void simplify(RectList& a);
 
 class Region : public GdiObject {
   public:
     Region() : GdiObject(ObjectKind::Region) {}
-    RectList rects;
+    explicit Region(PixelRegion pixels) : GdiObject(ObjectKind::Region), rects(std::move(pixels)) {}
+    // Named for what callers iterate: the region's rectangles.
+    PixelRegion rects;
 };
+
+// The region behind a handle, null for anything else.
+Region* findRegion(HRGN region);
+// The pixels of a region handle (null for a stale or foreign handle); valid until the
+// region changes or is deleted.
+const PixelRegion* regionPixels(HRGN region);
+// A new region handle holding a copy of pixels (DeleteObject frees it).
+HRGN makeRegionHandle(const PixelRegion& pixels);
+// Replaces what a region handle holds; false for a stale or foreign handle.
+bool setRegionPixels(HRGN region, const PixelRegion& pixels);
 
 } // namespace gfx

@@ -4,24 +4,41 @@
 
 using namespace gfx;
 
-HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clipRects, int clipCount) {
+HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const PixelRegion* clip) {
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return nullptr;
     const cairo_format_t f = cairo_image_surface_get_format(surface);
     if (f != CAIRO_FORMAT_ARGB32 && f != CAIRO_FORMAT_RGB24)
         return nullptr;
-    RectList clip;
-    if (clipCount > 0 && clipRects) {
-        for (int i = 0; i < clipCount; ++i)
-            if (!rectEmpty(clipRects[i]))
-                clip = unite(clip, RectList{clipRects[i]});
-        // A clip that leaves nothing must not turn into "the whole surface".
-        if (clip.empty())
-            clip.push_back(RECT{0, 0, 0, 0});
-    }
     auto* dc = new DeviceContext(DeviceContext::Type::Surface);
-    dc->setSurface(surface, origin, std::move(clip));
+    std::optional<PixelRegion> systemClip;
+    if (clip)
+        systemClip = *clip;
+    dc->setSurface(surface, origin, std::move(systemClip));
     return toHandle<HDC>(dc);
+}
+
+HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clipRects, int clipCount) {
+    if (clipCount > 0 && clipRects) {
+        // A clip that leaves nothing stays nothing, never "the whole surface".
+        const PixelRegion clip(clipRects, size_t(clipCount));
+        return CreateSurfaceDC(surface, origin, &clip);
+    }
+    return CreateSurfaceDC(surface, origin, static_cast<const PixelRegion*>(nullptr));
+}
+
+PixelRegion TakeSurfaceDamage(HDC hdc) {
+    DeviceContext* dc = findDc(hdc);
+    return dc ? dc->takeDamage() : PixelRegion();
+}
+
+int TakeSurfaceDamageRgn(HDC hdc, HRGN into) {
+    DeviceContext* dc = findDc(hdc);
+    if (!dc || !findRegion(into))
+        return ERROR;
+    PixelRegion damage = dc->takeDamage();
+    setRegionPixels(into, damage);
+    return damage.kind();
 }
 
 cairo_surface_t* GetDCSurface(HDC hdc) {

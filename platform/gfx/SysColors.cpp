@@ -64,5 +64,5 @@ HBRUSH GetSysColorBrush(int index) {
         }
         return b;
     }();
-    return reinterpret_cast<HBRUSH>(brushes[size_t(index)]);
+    return brushes[size_t(index)]->handleAs<HBRUSH>();
 }

@@ -2,8 +2,10 @@
 
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Raster.h"
+#include "platform/gfx/Rects.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <glib.h>
 #include <pango/pangocairo.h>
@@ -53,43 +55,65 @@ PangoLayout* makeLayout(const RealizedFont& font, const LOGFONT& lf, const Line&
     return layout;
 }
 
+// The layout of a line as makeLayout gives it, kept for the next call with the same line
+// and font (realized fonts are never freed, so their address names them).
+PangoLayout* sharedLayout(const RealizedFont& font, const LOGFONT& lf, const Line& line) {
+    char head[96];
+    std::snprintf(head, sizeof head, "%p|%d|%d|%d|%d|", static_cast<const void*>(&font), int(lf.lfUnderline),
+                  int(lf.lfStrikeOut), line.underlineStart, line.underlineEnd);
+    return FontSystem::instance().layouts().get(std::string(head) + line.text,
+                                                [&] { return makeLayout(font, lf, line); });
+}
+
 int measureWidth(const RealizedFont& font, const LOGFONT& lf, const Line& line) {
-    PangoLayout* layout = makeLayout(font, lf, line);
+    PangoLayout* layout = sharedLayout(font, lf, line);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     g_object_unref(layout);
     return logical.width;
 }
 
-// Draws one line with its top-left corner at (x, y) in surface pixels.
-void drawLine(DeviceContext& dc, cairo_t* cr, const RealizedFont& font, const LOGFONT& lf, const Line& line,
+// Draws one line with its top-left corner at (x, y) in surface pixels; the box of the pixels
+// it may have changed.
+RECT drawLine(DeviceContext& dc, cairo_t* cr, const RealizedFont& font, const LOGFONT& lf, const Line& line,
               int x, int y) {
+    RECT touched{};
     if (dc.attrs().bkMode == OPAQUE && line.width > 0) {
         const uint32_t bk = toPixel(dc.attrs().bkColor);
         cairo_set_source_rgb(cr, ((bk >> 16) & 0xFF) / 255.0, ((bk >> 8) & 0xFF) / 255.0,
                              (bk & 0xFF) / 255.0);
         cairo_rectangle(cr, x, y, line.width, font.height());
         cairo_fill(cr);
+        touched = RECT{x, y, x + line.width, y + font.height()};
     }
-    PangoLayout* layout = makeLayout(font, lf, line);
+    PangoLayout* layout = sharedLayout(font, lf, line);
     const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    if (ink.width > 0 && ink.height > 0) {
+        // A pixel more on each side for antialiased edges.
+        const int ix = x + ink.x - 1, iy = y + font.ascent - baseline + ink.y - 1;
+        const RECT inkBox{ix, iy, ix + ink.width + 2, iy + ink.height + 2};
+        UnionRect(&touched, &touched, &inkBox);
+    }
     const COLORREF c = dc.attrs().textColor;
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
     cairo_move_to(cr, x, y + font.ascent - baseline);
     pango_cairo_show_layout(cr, layout);
     g_object_unref(layout);
+    return touched;
 }
 
 // A cairo context on the context's surface, clipped to its clip and optionally a rectangle.
 cairo_t* clippedCairo(DeviceContext& dc, const RECT* limit) {
     cairo_t* cr = cairo_create(dc.surface());
-    RectList clip = dc.surfaceClip();
-    if (limit)
-        clip = intersect(clip, *limit);
-    if (clip.empty())
-        clip.push_back(RECT{0, 0, 0, 0});
-    for (const RECT& r : clip)
-        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const PixelRegion clip = limit ? dc.surfaceClip(*limit) : dc.surfaceClip();
+    if (clip.empty()) {
+        cairo_rectangle(cr, 0, 0, 0, 0);
+    } else {
+        for (const RECT r : clip)
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
     cairo_clip(cr);
     return cr;
 }
@@ -222,7 +246,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
     POINT d = dc->toDevice(POINT{x, y});
     cairo_surface_flush(dc->surface());
     cairo_t* cr = clippedCairo(*dc, nullptr);
-    drawLine(*dc, cr, font, lf, line, d.x + dc->origin().x, d.y + dc->origin().y);
+    dc->noteDamage(drawLine(*dc, cr, font, lf, line, d.x + dc->origin().x, d.y + dc->origin().y));
     cairo_destroy(cr);
     return TRUE;
 }
@@ -282,16 +306,19 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     const RECT surfaceBox = dc->toSurface(box);
     cairo_surface_flush(dc->surface());
     cairo_t* cr = clippedCairo(*dc, (format & DT_NOCLIP) ? nullptr : &surfaceBox);
+    RECT touched{};
     for (const Line& l : lines) {
         int x = box.left;
         if (format & DT_CENTER)
             x = box.left + (boxWidth - l.width) / 2;
         else if (format & DT_RIGHT)
             x = box.right - l.width;
-        drawLine(*dc, cr, font, lf, l, x + dc->origin().x, y + dc->origin().y);
+        const RECT lineBox = drawLine(*dc, cr, font, lf, l, x + dc->origin().x, y + dc->origin().y);
+        UnionRect(&touched, &touched, &lineBox);
         y += lineHeight;
     }
     cairo_destroy(cr);
+    dc->noteDamage((format & DT_NOCLIP) ? touched : intersect(touched, surfaceBox));
     return toLogicalHeight(total);
 }
 

@@ -1,5 +1,5 @@
 mq_add_test(test_gfx
-  SOURCES RasterTest.cpp ClipTest.cpp DibTest.cpp MappingTest.cpp TextTest.cpp IconPrinterTest.cpp PaletteTest.cpp
+  SOURCES RasterTest.cpp ClipTest.cpp RegionTest.cpp DamageTest.cpp FastPathTest.cpp HandleTest.cpp DibTest.cpp MappingTest.cpp TextTest.cpp IconPrinterTest.cpp PaletteTest.cpp
   LIBS platform_gfx
   LABELS unit)
 mq_add_test(test_gfx_threads

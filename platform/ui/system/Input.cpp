@@ -1,6 +1,7 @@
 // Input from the desktop, the key and button state, capture, focus, activation and cursors.
 #include "platform/ui/system/DesktopInput.h"
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -302,6 +303,7 @@ void WindowSystem::Activate(HWND hwnd, WORD how) {
 } // namespace ui
 
 SHORT GetKeyState(int vk) {
+    MQ_UI_THREAD_ONLY();
     if (vk < 0 || vk >= 256)
         return 0;
     auto& s = Sys();
@@ -320,6 +322,7 @@ SHORT GetAsyncKeyState(int vk) {
 }
 
 HWND SetCapture(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!s.Find(hwnd))
         return nullptr;
@@ -333,6 +336,7 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (s.capture)
         s.ReleaseCaptureFrom(s.capture, nullptr);
@@ -340,10 +344,12 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
+    MQ_UI_THREAD_ONLY();
     return Sys().capture;
 }
 
 BOOL ClipCursor(const RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (rect) {
         RECT screen = s.backend ? s.backend->ScreenRect() : RECT{0, 0, 1 << 15, 1 << 15};
@@ -360,6 +366,7 @@ BOOL ClipCursor(const RECT* rect) {
 }
 
 BOOL GetClipCursor(RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!rect)
         return FALSE;
@@ -368,6 +375,7 @@ BOOL GetClipCursor(RECT* rect) {
 }
 
 BOOL GetCursorPos(POINT* point) {
+    MQ_UI_THREAD_ONLY();
     if (!point)
         return FALSE;
     *point = Sys().cursorPos;
@@ -375,11 +383,13 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
+    MQ_UI_THREAD_ONLY();
     DesktopMouseMove(POINT{x, y});
     return TRUE;
 }
 
 HWND SetFocus(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     HWND old = s.focus;
     if (!hwnd) {
@@ -400,10 +410,12 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
+    MQ_UI_THREAD_ONLY();
     return Sys().focus;
 }
 
 HWND SetActiveWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     HWND old = s.active;
     WindowRecord* w = s.Find(hwnd);
@@ -416,10 +428,12 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() {
+    MQ_UI_THREAD_ONLY();
     return Sys().active;
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w)
         return FALSE;
@@ -429,10 +443,12 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND GetForegroundWindow() {
+    MQ_UI_THREAD_ONLY();
     return Sys().active;
 }
 
 HWND GetLastActivePopup(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -448,6 +464,7 @@ UINT GetDoubleClickTime() {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     HCURSOR old = s.cursor;
     s.cursor = cursor;
@@ -457,6 +474,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() {
+    MQ_UI_THREAD_ONLY();
     return Sys().cursor;
 }
 

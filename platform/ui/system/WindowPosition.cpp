@@ -12,6 +12,7 @@ WindowSystem& Sys() {
 }
 
 void Restack(WindowRecord& w, HWND after) {
+    Sys().paintQueue.TreeChanged();
     std::vector<HWND>& list = Sys().SiblingsOf(w);
     list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
     auto firstNonTopmost = [&]() {
@@ -89,7 +90,7 @@ void WindowSystem::InvalidateParentArea(WindowRecord& w, const RECT& rectInParen
     WindowRecord* p = Find(w.parent);
     if (!p)
         return;
-    Invalidate(*p, RectSet(rectInParent), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    Invalidate(*p, gfx::PixelRegion(rectInParent), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace ui
