@@ -3,6 +3,7 @@
 #include "platform/ui/classlib/Wnd.h"
 #include "platform/ui/system/Keys.h"
 #include "platform/ui/system/Messages.h"
+#include "platform/ui/system/ModalLoop.h"
 #include "platform/ui/system/Window.h"
 
 SCODE COleDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
@@ -32,38 +33,26 @@ BOOL COleDropSource::OnBeginDrag(CWnd* wnd) {
     if (!hwnd || !m_dwButtonDrop)
         return FALSE;
     ::SetCapture(hwnd);
+    // The pointer's and the keys' messages are this wait's; the rest of the queue runs on.
     bool stop = false;
-    bool quit = false;
-    int quitCode = 0;
-    while (!m_bDragStarted && !stop) {
-        if (::GetCapture() != hwnd)
-            break;
-        MSG msg;
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::WaitMessage();
-            continue;
-        }
-        const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
-        const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
-        if (msg.message == WM_QUIT) {
-            quit = true;
-            quitCode = int(msg.wParam);
-            break;
-        }
-        if (!mouse && !key) {
-            ::PumpRetrievedMessage(msg);
-            continue;
-        }
-        if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_LBUTTONDOWN ||
-            msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
-            stop = true;
-        else if (mouse)
-            m_bDragStarted = !(msg.pt.x >= m_rectStartDrag.left && msg.pt.x < m_rectStartDrag.right &&
-                               msg.pt.y >= m_rectStartDrag.top && msg.pt.y < m_rectStartDrag.bottom);
-    }
+    ModalLoop loop;
+    loop.SetFilter([&](MSG& msg) {
+            const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+            const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+            if (!mouse && !key)
+                return false;
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_LBUTTONDOWN ||
+                msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+                stop = true;
+            else if (mouse)
+                m_bDragStarted = !(msg.pt.x >= m_rectStartDrag.left && msg.pt.x < m_rectStartDrag.right &&
+                                   msg.pt.y >= m_rectStartDrag.top && msg.pt.y < m_rectStartDrag.bottom);
+            return true;
+        })
+        .SetEndCondition([&] { return m_bDragStarted || stop || ::GetCapture() != hwnd; });
+    if (loop.Run() == ModalLoopEnd::Quit)
+        m_bDragStarted = FALSE; // the loop put the quit message back
     if (!m_bDragStarted && ::GetCapture() == hwnd)
         ::ReleaseCapture();
-    if (quit)
-        ::PostQuitMessage(quitCode);
     return m_bDragStarted;
 }

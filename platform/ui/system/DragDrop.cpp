@@ -1,7 +1,7 @@
-// The drop-target registry and the modal drag loop. The loop is a wait with a filter (the
-// pointer's and the keys' messages are the drag's; everything else is dispatched) and an
-// idle step (the target is asked again while the pointer stays still; the desktop's drag
-// is watched).
+// The drop-target registry and the modal drag loop. The drag runs on the window system's
+// one modal loop: its filter takes the pointer's and the keys' messages (everything else
+// is dispatched as usual), a thread timer of its own asks the target again while the
+// pointer stays still, and its end condition watches the drag the desktop carries.
 #include "platform/ui/system/DragDrop.h"
 
 #include "platform/ui/system/Backend.h"
@@ -9,6 +9,8 @@
 #include "platform/ui/system/ExternalDrag.h"
 #include "platform/ui/system/Keys.h"
 #include "platform/ui/system/Messages.h"
+#include "platform/ui/system/ModalLoop.h"
+#include "platform/ui/system/UiThread.h"
 #include "platform/ui/system/Window.h"
 #include "platform/ui/system/WindowSystem.h"
 
@@ -27,7 +29,6 @@ struct DragState {
     bool files = false;             // over a window that takes files without a target
     DWORD keys = 0;
     POINT pt{};
-    uint64_t nextOver = WindowBackend::kNoDeadline;
     bool desktop = false; // carried on by the desktop
     bool done = false;
     HRESULT result = DRAGDROP_S_CANCEL;
@@ -116,7 +117,6 @@ void Track(DragState& d, bool mayLeaveUs = true) {
         // Outside our windows: the desktop carries the drag on, to other programs.
         Leave(d);
         d.desktop = true;
-        d.nextOver = WindowBackend::kNoDeadline;
         if (d.holder && GetCapture() == d.holder)
             ReleaseCapture();
         return;
@@ -141,7 +141,6 @@ void Track(DragState& d, bool mayLeaveUs = true) {
         d.effect = DeliverToAcceptingWindow(FilesDrop(d), false) & d.allowed;
         d.files = d.effect != DROPEFFECT_NONE;
     }
-    d.nextOver = d.over ? s.Now() + kDragOverRepeatMs : WindowBackend::kNoDeadline;
     Feedback(d);
 }
 
@@ -201,8 +200,11 @@ bool TakeMessage(DragState& d, const MSG& msg) {
     return true;
 }
 
-// The idle step: the target again while the pointer stays still, the desktop's drag.
-void Idle(DragState& d) {
+// Whether the drag is over without a message of its own: the desktop's drag ended, or
+// another window took the pointer.
+bool Over(DragState& d) {
+    if (d.done)
+        return true;
     WindowSystem& s = WindowSystem::Get();
     if (d.desktop) {
         DWORD e = DROPEFFECT_NONE;
@@ -211,15 +213,11 @@ void Idle(DragState& d) {
             d.finalEffect = e & d.allowed;
             d.result = d.finalEffect != DROPEFFECT_NONE ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
         }
-        return;
+        return d.done;
     }
-    // Another window took the pointer: the drag is over.
-    if (d.holder && GetCapture() != d.holder) {
+    if (d.holder && GetCapture() != d.holder)
         Finish(d, DRAGDROP_S_CANCEL);
-        return;
-    }
-    if (d.over && s.Now() >= d.nextOver)
-        Track(d);
+    return d.done;
 }
 
 } // namespace
@@ -237,6 +235,7 @@ HRESULT DropSource::GiveFeedback(DWORD) {
 }
 
 HRESULT RegisterDragDrop(HWND hwnd, DropTarget* target) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = WindowSystem::Get().Find(hwnd);
     if (!w)
         return DRAGDROP_E_INVALIDHWND;
@@ -249,6 +248,7 @@ HRESULT RegisterDragDrop(HWND hwnd, DropTarget* target) {
 }
 
 HRESULT RevokeDragDrop(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = WindowSystem::Get().Find(hwnd);
     if (!w)
         return DRAGDROP_E_INVALIDHWND;
@@ -274,6 +274,7 @@ DataObject* DataOfDesktopCarriedDrag() {
 }
 
 HRESULT DoDragDrop(DataObject* data, DropSource* source, DWORD allowedEffects, DWORD* effect) {
+    MQ_UI_THREAD_ONLY();
     if (effect)
         *effect = DROPEFFECT_NONE;
     allowedEffects &= DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
@@ -297,36 +298,31 @@ HRESULT DoDragDrop(DataObject* data, DropSource* source, DWORD allowedEffects, D
     const HCURSOR cursorBefore = GetCursor();
     g_drag = &d;
     Track(d);
-    bool quit = false;
-    int quitCode = 0;
-    MSG msg;
-    while (!d.done) {
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            Idle(d);
-            if (!d.done)
-                s.WaitForWork(d.nextOver);
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            quit = true;
-            quitCode = int(msg.wParam);
-            if (d.desktop)
-                s.backend->CancelDesktopDrag();
-            Finish(d, DRAGDROP_S_CANCEL);
-            break;
-        }
-        if (TakeMessage(d, msg))
-            continue;
-        PumpRetrievedMessage(msg);
+    // Asks the target again while the pointer stays still (it may scroll).
+    const UINT_PTR repeat = SetTimer(nullptr, 0, UINT(kDragOverRepeatMs), nullptr);
+    ModalLoop loop;
+    loop.SetFilter([&](MSG& msg) {
+            if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == repeat) {
+                if (!d.desktop && !d.done && d.over)
+                    Track(d);
+                return true;
+            }
+            return TakeMessage(d, msg);
+        })
+        .SetEndCondition([&] { return Over(d); });
+    if (loop.Run() == ModalLoopEnd::Quit) {
+        // The loop puts the quit message back for the loop outside.
+        if (d.desktop)
+            s.backend->CancelDesktopDrag();
+        Finish(d, DRAGDROP_S_CANCEL);
     }
+    KillTimer(nullptr, repeat);
     g_drag = nullptr;
     if (d.desktop)
         DesktopButtonsReleased(); // the desktop's drag took the release
     if (GetCapture() && GetCapture() == d.holder)
         ReleaseCapture();
     SetCursor(cursorBefore);
-    if (quit)
-        PostQuitMessage(quitCode);
     *effect = d.finalEffect;
     return d.result;
 }

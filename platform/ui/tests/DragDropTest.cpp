@@ -240,6 +240,23 @@ TEST_F(DragDrop, KeyChangesAskTheTargetAgainWithoutAMove) {
     EXPECT_EQ(source.effect, DROPEFFECT_COPY);
 }
 
+TEST_F(DragDrop, ATargetUnderAStillPointerIsAskedAgainAsTimeGoesOn) {
+    // So that a target can scroll while the pointer rests at its edge.
+    int before = 0;
+    Move(350, 50);
+    Then([&] {
+        before = leftTarget->overs;
+        desktop.AdvanceClock(kDragOverRepeatMs * 4);
+    });
+    Then([&] { desktop.AdvanceClock(kDragOverRepeatMs); });
+    Then([&] {
+        EXPECT_GE(leftTarget->overs - before, 2);
+        DesktopMouseButton(POINT{350, 50}, MouseButton::Left, false);
+    });
+    Run();
+    EXPECT_EQ(source.effect, DROPEFFECT_MOVE);
+}
+
 TEST_F(DragDrop, EscapeCancelsAndTheTargetIsLeft) {
     SetFocus(painter);
     Move(350, 50);
