@@ -4,6 +4,7 @@
 #include "platform/ui/backend/gtk/GtkDesktop.h"
 
 #include "platform/ui/backend/gtk/GtkNative.h"
+#include "platform/ui/system/ExternalDrag.h"
 #include "platform/ui/system/Window.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ GtkDesktop::~GtkDesktop() {
     gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
     CancelDesktopDrag();
     CancelPendingLeave();
+    DeliverExternalDragLeave(); // the windows are gone: only forgets the drag
     for (auto& [h, n] : windows_) {
         if (n->im)
             g_object_unref(n->im);

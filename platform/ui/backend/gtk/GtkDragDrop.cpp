@@ -251,7 +251,12 @@ bool GtkDesktop::BeginDesktopDrag(const std::vector<ClipboardItem>& items, DWORD
     GtkTargetList* targets = gtk_target_list_new(entries.data(), guint(entries.size()));
     POINT at{};
     GetCursorPos(&at);
-    d->context = gtk_drag_begin_with_coordinates(n->window, targets, ActionsOf(allowedEffects), 1, nullptr,
+    // The button that is down carries the drag on.
+    const int button = (GetAsyncKeyState(VK_LBUTTON) & 0x8000)   ? 1
+                       : (GetAsyncKeyState(VK_RBUTTON) & 0x8000) ? 3
+                       : (GetAsyncKeyState(VK_MBUTTON) & 0x8000) ? 2
+                                                                 : 1;
+    d->context = gtk_drag_begin_with_coordinates(n->window, targets, ActionsOf(allowedEffects), button, nullptr,
                                                  at.x - n->rect.left, at.y - n->rect.top);
     gtk_target_list_unref(targets);
     const bool started = d->context != nullptr;

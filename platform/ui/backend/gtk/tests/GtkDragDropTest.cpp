@@ -197,6 +197,38 @@ TEST_F(GtkDragDrop, AnotherProgramsDragReachesOurRegisteredTarget) {
     RevokeDragDrop(ours);
 }
 
+TEST_F(GtkDragDrop, EscapeCancelsOurDragWhileGtkCarriesIt) {
+    // Over another program that would take the files, Escape and then the release: nothing
+    // is dropped.
+    HWND ours = MakeDragWindow({100, 100, 300, 300});
+    g_seen.data.SetFiles({"/tmp/not dropped.jpg"});
+    Pump(200);
+    const std::string out = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/mq-drag-peer-escape";
+    const pid_t peer = Spawn({BinDir() + "/gtk_drag_peer", "target"}, out);
+    ASSERT_GT(peer, 0);
+    ASSERT_TRUE(PeerShows());
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                       "mousemove", "200", "200", "sleep", "0.3", "mousemove", "740", "150", "sleep", "0.3",
+                       "mousemove", "760", "160", "sleep", "0.3", "key", "Escape", "sleep", "0.3", "mouseup", "1"}),
+              0);
+    PumpUntil([] { return !g_seen.dragging; });
+    Pump(300);
+    EXPECT_EQ(g_seen.result, DRAGDROP_S_CANCEL);
+    EXPECT_EQ(g_seen.effect, DROPEFFECT_NONE);
+    EXPECT_GT(g_seen.timersCarried, 3);
+    int status = 0;
+    EXPECT_EQ(waitpid(peer, &status, WNOHANG), 0) << "the other program got no drop and runs on";
+    kill(peer, SIGTERM);
+    waitpid(peer, &status, 0);
+    EXPECT_EQ(ReadFile(out), "");
+    unlink(out.c_str());
+    // Our pointer works again afterwards.
+    g_seen.data = DataObject();
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "click", "1"}), 0);
+    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+    EXPECT_TRUE(IsWindow(ours));
+}
+
 TEST_F(GtkDragDrop, OurDragThatLeftOurWindowsComesBackWithAllItsData) {
     // Out over the bare screen (GTK carries the drag on), then onto another window of ours:
     // its target sees the drag's own data, not only what crossed as URIs.
