@@ -149,6 +149,7 @@ TEST_F(UiThread, AWorkersInvalidationReachesTheUpdateRegionOnTheInterfaceThread)
         EXPECT_FALSE(InvalidateRect(HandleFromValue(0x7FFFFFF0), nullptr, TRUE));
         EXPECT_TRUE(PostMessage(w, WM_APP, 0, 0));
         textLength = SendMessage(w, WM_GETTEXTLENGTH, 0, 0);
+        PostMessage(w, WM_NULL, 0, 0); // wakes the loop below to see the answer
     });
     // Until this thread looks at its queue, the window is untouched.
     invalidated.get_future().wait();
