@@ -10,6 +10,7 @@
 #include "platform/gfx/Region.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -176,6 +177,7 @@ HWND WindowSystem::FindWindowToPaint(HWND filter) const {
 } // namespace ui
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held || !ps)
@@ -207,12 +209,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
+    MQ_UI_THREAD_ONLY();
     if (ps && ps->hdc)
         CloseDC(ps->hdc);
     return TRUE;
 }
 
 HDC GetDC(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!hwnd) {
         // The screen: a context for its metrics and for making compatible contexts.
@@ -229,6 +233,7 @@ HDC GetDC(HWND hwnd) {
 }
 
 HDC GetWindowDC(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -238,6 +243,7 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND, HDC hdc) {
+    MQ_UI_THREAD_ONLY();
     if (!hdc)
         return 0;
     CloseDC(hdc);
@@ -245,20 +251,24 @@ int ReleaseDC(HWND, HDC hdc) {
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    MQ_UI_THREAD_OR_FORWARD(ui::ForwardInvalidateRect(hwnd, rect, erase));
     return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    MQ_UI_THREAD_OR_FORWARD(ui::ForwardInvalidateRgn(hwnd, region, erase));
     if (!region)
         return InvalidateRect(hwnd, nullptr, erase);
     return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -275,6 +285,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w || !gfx::setRegionPixels(region, w->update))
@@ -290,6 +301,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     if (!IsWindow(hwnd))
         return FALSE;
     PaintNow(hwnd, false);
@@ -297,6 +309,7 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!hwnd) {
         std::vector<HWND> tops = s.topLevels;

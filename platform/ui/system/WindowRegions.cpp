@@ -3,6 +3,7 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Region.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -88,6 +89,7 @@ WindowSystem& Sys() {
 } // namespace
 
 BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w || count < 0 || (count > 0 && !rects))
@@ -105,6 +107,7 @@ BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) 
 }
 
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     if (!Sys().Find(hwnd))
         return 0;
     if (!region)
@@ -118,6 +121,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
 }
 
 BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -132,6 +136,7 @@ BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {
 }
 
 bool GetWindowRegionRects(HWND hwnd, RECT* out, int capacity, int* count) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !w->hasRegion)
         return false;
