@@ -8,7 +8,6 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Strings.h"
-#include "platform/ui/system/Backend.h"
 #include "platform/ui/system/Window.h"
 
 #include <algorithm>
@@ -37,7 +36,6 @@ struct CThumbnailEngine::LoaderChain {
 struct CThumbnailEngine::Run {
     ScanRequest request;
     std::shared_ptr<LoaderChain> chain;
-    HWND notifier = nullptr;
     std::atomic<bool>* active = nullptr; // the engine's; only under `owner` while not abandoned
 
     // The pause gate and the end of the worker.
@@ -67,23 +65,11 @@ struct CThumbnailEngine::Run {
 
 namespace {
 
-constexpr UINT kInvalidateMessage = WM_USER + 1;
-constexpr const char* kNotifierClass = "MqThumbnailNotifier";
-
-// Invalidates the window whose handle a worker posted, on the user-interface thread.
-LRESULT NotifierProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kInvalidateMessage) {
-        HWND target = HandleFromValue(uintptr_t(wParam));
-        if (IsWindow(target))
-            InvalidateRect(target, nullptr, TRUE);
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void PostInvalidate(HWND notifier, HWND target) {
-    if (notifier && target)
-        PostMessage(notifier, kInvalidateMessage, WPARAM(HandleValue(target)), 0);
+// The worker's new pixels for a window: invalidating from the worker hands the area to the
+// user-interface thread, which merges it into the window's update region.
+void InvalidateFromWorker(HWND target) {
+    if (target)
+        InvalidateRect(target, nullptr, TRUE);
 }
 
 // The entry that names exactly this path; false when there is none (a name with wildcard
@@ -378,8 +364,8 @@ bool StoreResult(CThumbnailEngine::Run& run, int32_t id, const std::string& name
     record->thumbnail->Assign(run.info);
     run.info.thumbnail = nullptr; // the holder has it now
     record->state = kThumbDone;
-    PostInvalidate(run.notifier, run.request.listWindow);
-    PostInvalidate(run.notifier, run.request.frameWindow);
+    InvalidateFromWorker(run.request.listWindow);
+    InvalidateFromWorker(run.request.frameWindow);
     if (counted)
         run.stored.fetch_add(1);
     return true;
@@ -431,7 +417,7 @@ int LoadAll(CThumbnailEngine::Run& run) {
         if (!section.Enter())
             return 3;
         request.store->ApplyViewOrder();
-        PostInvalidate(run.notifier, request.listWindow);
+        InvalidateFromWorker(request.listWindow);
         if (!run.running.load())
             return 0;
         request.store->GetIds(ids);
@@ -532,8 +518,6 @@ CThumbnailEngine::CThumbnailEngine(LoaderFactory factory)
 CThumbnailEngine::~CThumbnailEngine() {
     Stop();
     JoinEndedWorker();
-    if (m_notifier && GetWindowBackend() && IsWindow(m_notifier))
-        DestroyWindow(m_notifier);
 }
 
 std::shared_ptr<CThumbnailEngine::LoaderChain> CThumbnailEngine::Chain() {
@@ -547,22 +531,6 @@ void CThumbnailEngine::JoinEndedWorker() {
         m_thread.join();
 }
 
-void CThumbnailEngine::EnsureNotifier() {
-    if (!GetWindowBackend())
-        return;
-    if (m_notifier && IsWindow(m_notifier))
-        return;
-    WNDCLASS existing;
-    if (!GetClassInfo(nullptr, kNotifierClass, &existing)) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = NotifierProc;
-        wc.lpszClassName = kNotifierClass;
-        RegisterClass(&wc);
-    }
-    m_notifier =
-        CreateWindowEx(0, kNotifierClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-}
-
 int CThumbnailEngine::Start(const ScanRequest& request) {
     if (IsRunning())
         return kEngineAlreadyRunning;
@@ -571,13 +539,10 @@ int CThumbnailEngine::Start(const ScanRequest& request) {
         m_request = request;
     m_request.threadId = std::this_thread::get_id();
     m_request.engine = this;
-    if (m_request.listWindow || m_request.frameWindow)
-        EnsureNotifier();
 
     auto run = std::make_shared<Run>();
     run->request = m_request;
     run->chain = Chain();
-    run->notifier = m_notifier;
     run->active = &m_active;
     ResetInfo(run->info);
     run->running = true;

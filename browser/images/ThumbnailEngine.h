@@ -4,8 +4,9 @@
 // result record of a single file.
 //
 // Threads: Start, Stop, Pause and the destructor run on the user-interface thread. The worker
-// touches the store only under its lock and the windows only by posting; it is asked to stop
-// and joined, never killed. A worker that does not end within the stop limit (a decoder that
+// touches the store only under its lock and the windows only by posting and invalidating
+// (which hands the area to the user-interface thread); it is asked to stop and joined, never
+// killed. A worker that does not end within the stop limit (a decoder that
 // cannot be interrupted) is left to finish on its own with the state of its run, which
 // nothing else touches any more; it then stores and posts nothing.
 #pragma once
@@ -112,7 +113,6 @@ class CThumbnailEngine {
     // The chain, made again when an abandoned worker took the previous one with it.
     std::shared_ptr<LoaderChain> Chain();
     void JoinEndedWorker();
-    void EnsureNotifier();
 
     LoaderFactory m_factory;
     std::shared_ptr<LoaderChain> m_chain;
@@ -122,5 +122,4 @@ class CThumbnailEngine {
     std::atomic<bool> m_active{false};
     ScanRequest m_request; // the copy of the last Start
     ThumbItemInfo m_info;  // the synchronous MakeItem's record
-    HWND m_notifier = nullptr;
 };

@@ -2,8 +2,10 @@
 // the handle-level functions of Window.h work on. Nothing outside this library includes it.
 #pragma once
 
+#include "platform/gfx/PixelRegion.h"
 #include "platform/ui/system/Backend.h"
-#include "platform/ui/system/RectSet.h"
+#include "platform/ui/system/PaintQueue.h"
+#include "platform/ui/system/RectGeometry.h"
 #include "platform/ui/system/Window.h"
 #include "platform/ui/system/WindowObjects.h"
 
@@ -51,12 +53,12 @@ struct WindowRecord {
     HMENU menu = nullptr;
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;
-    RectSet update; // client coordinates
+    gfx::PixelRegion update; // client coordinates
     bool erase = false;
     bool ncPaint = false;
     bool internalPaint = false;
     bool hasRegion = false;
-    RectSet region; // window coordinates
+    gfx::PixelRegion region; // window coordinates
     bool minimized = false;
     bool maximized = false;
     RECT normalRect;
@@ -64,6 +66,7 @@ struct WindowRecord {
     HWND lastActivePopup = nullptr;
     cairo_surface_t* surface = nullptr; // top-level windows only
     void* temporary = nullptr;          // wrapper made for a window without an object
+    class DropTarget* dropTarget = nullptr; // RegisterDragDrop; not owned
     // Double-click tracking of the last button press on this window.
     ~WindowRecord();
 };
@@ -91,6 +94,7 @@ struct PendingSend {
     LRESULT result = 0;
     bool done = false;
     std::function<LRESULT()> task; // run on the user-interface thread instead of a send
+    bool detached = false;         // nobody waits for it (PostTask)
 };
 
 // How windows of this process meet those of other processes (ProcessWindows.cpp): set once
@@ -144,7 +148,7 @@ class WindowSystem {
     POINT WindowOriginOnSurface(const WindowRecord& w) const;
     bool IsReallyVisible(const WindowRecord& w) const;
     // Visible part of the window (or of its client area) in its own window coordinates.
-    RectSet VisibleRegion(const WindowRecord& w, bool clientOnly, bool clipChildren) const;
+    gfx::PixelRegion VisibleRegion(const WindowRecord& w, bool clientOnly, bool clipChildren) const;
     void RecalcClient(WindowRecord& w);
     void EnsureSurface(WindowRecord& w);
     void NotifyTopLevelChanged(HWND hwnd);
@@ -158,6 +162,10 @@ class WindowSystem {
     void PostFront(const MSG& msg);
     bool Peek(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags);
     bool ProcessSends();
+    // Any thread: runs `task` on the user-interface thread at its next retrieval or wait,
+    // before the posted messages; false (and the task is dropped) when `hwnd` is no live
+    // window or there is no desktop. A task the desktop drops unrun is destroyed unrun.
+    bool PostTask(HWND hwnd, std::function<void()> task);
     void WaitForWork(uint64_t deadline);
     uint64_t NextTimerDue() const;
     bool HasWork(DWORD wakeMask);
@@ -177,9 +185,10 @@ class WindowSystem {
     UINT_PTR nextTimerId = 0x7FFF0000;
 
     // Painting
-    void Invalidate(WindowRecord& w, const RectSet& clientArea, UINT flags);
-    void Validate(WindowRecord& w, const RectSet* clientArea, bool children);
+    void Invalidate(WindowRecord& w, const gfx::PixelRegion& clientArea, UINT flags);
+    void Validate(WindowRecord& w, const gfx::PixelRegion* clientArea, bool children);
     HWND FindWindowToPaint(HWND filter) const;
+    mutable PaintQueue paintQueue; // kept by Invalidate, Validate and the tree's changes
     void InvalidateParentArea(WindowRecord& w, const RECT& rectInParent);
 
     // Input state
@@ -205,6 +214,11 @@ class WindowSystem {
     void ReleaseCaptureFrom(HWND hwnd, HWND newCapture);
 };
 
+
+// InvalidateRect and InvalidateRgn from another thread: the area is copied and the work
+// handed to the user-interface thread (CrossThreadPainting.cpp).
+BOOL ForwardInvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ForwardInvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 
 std::string FoldCase(const std::string& s);
 bool EqualNoCase(const std::string& a, const std::string& b);
