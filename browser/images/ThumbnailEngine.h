@@ -7,7 +7,8 @@
 // touches the store only under its lock and the windows only by posting; it is asked to stop
 // and joined, never killed. A worker that does not end within the stop limit (a decoder that
 // cannot be interrupted) is left to finish on its own with the state of its run, which
-// nothing else touches any more; it then stores and posts nothing.
+// nothing else touches any more; it then stores and posts nothing. The loaders are made once;
+// until such a worker's decode ends, the next worker (and MakeItem) waits for them.
 #pragma once
 
 #include "browser/images/ImageLoader.h"
@@ -109,7 +110,7 @@ class CThumbnailEngine {
     struct Run;
 
   private:
-    // The chain, made again when an abandoned worker took the previous one with it.
+    // The one chain, made with the engine.
     std::shared_ptr<LoaderChain> Chain();
     void JoinEndedWorker();
     void EnsureNotifier();

@@ -50,6 +50,7 @@ struct LoaderLog {
             changed.notify_all();
             changed.wait(lock, [&] { return released; });
             blocked = false;
+            changed.notify_all();
         }
     }
     void Termed() {
@@ -60,6 +61,10 @@ struct LoaderLog {
     bool WaitBlocked(int ms = 10000) {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return blocked; });
+    }
+    bool WaitUnblocked(int ms = 10000) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !blocked; });
     }
     void Release() {
         std::lock_guard<std::mutex> lock(mutex);

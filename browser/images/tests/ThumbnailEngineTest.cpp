@@ -395,18 +395,59 @@ TEST_F(EngineTest, StopGivesUpOnADecoderThatBlocks) {
         // The store belongs to the user-interface thread again at once.
         store_.RemoveAll(1);
         log.Release();
-        ASSERT_TRUE(log.WaitTerms(2)); // the abandoned worker ended and released its loaders
+        ASSERT_TRUE(log.WaitUnblocked()); // the abandoned worker's decode ended
         driver_.RunUntilIdle();
         EXPECT_EQ(Counts(view_).done.load(), 0);
         EXPECT_EQ(store_.GetTotalCount(), 0);
 
-        // A new run gets loaders of its own.
+        // A new run uses the same loaders (their start-up messages are not shown again).
         log.blockSuffix.clear();
         ASSERT_EQ(engine.Start(Request()), kEngineStarted);
         ASSERT_TRUE(WaitDone());
-        EXPECT_EQ(made, 2);
+        EXPECT_EQ(made, 1);
         EXPECT_EQ(Records().at("z.bmp").state, kThumbDone);
     }
+}
+
+// While a worker that Stop gave up on still decodes, a new run neither decodes that file
+// again nor anything else with the loaders it holds; stopping the new run ends it at once,
+// so there is never a second abandoned worker.
+TEST_F(EngineTest, ANewRunWaitsForTheAbandonedDecode) {
+    Write("a.fake", fixtures::Bytes(4, 0));
+    Write("z.bmp", Bmp(8, 8));
+    LoaderLog log;
+    log.blockSuffix = ".fake";
+    int made = 0;
+    CThumbnailEngine engine([&log, &made] {
+        ++made;
+        CThumbnailEngine::LoaderList l;
+        l.push_back(std::make_unique<CFakeLoader>(".fake", 10, 10, false, log));
+        l.push_back(std::make_unique<CBmpLoader>());
+        l.push_back(std::make_unique<CShellIconLoader>());
+        return l;
+    });
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(log.WaitBlocked());
+    EXPECT_EQ(engine.Stop(), 0); // gives up on the blocked worker
+    driver_.RunUntilIdle();
+    ASSERT_EQ(Counts(view_).done.load(), 0);
+
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    EXPECT_EQ(engine.Stop(), 0);
+    driver_.RunUntilIdle();
+    // It ended and reported its pass (an abandoned worker reports nothing).
+    EXPECT_EQ(Counts(view_).done.load(), 1);
+    EXPECT_EQ(log.Loaded(), std::vector<std::string>{"a.fake"});
+
+    log.blockSuffix.clear();
+    log.Release();
+    ASSERT_TRUE(log.WaitUnblocked());
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(2));
+    EXPECT_EQ(made, 1);
+    const auto records = Records();
+    EXPECT_EQ(records.at("a.fake").state, kThumbDone);
+    EXPECT_EQ(records.at("z.bmp").state, kThumbDone);
 }
 
 TEST_F(EngineTest, PauseWaitsForThePausePoint) {
