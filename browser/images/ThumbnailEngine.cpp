@@ -516,7 +516,8 @@ int LoadAll(CThumbnailEngine::Run& run) {
             const int made = MakeItemWith(*run.chain, request, name, attributes, run.info, &run.exit);
             if (made == kItemNotTried)
                 break; // stopped while another worker still decoded
-            if (!PaceOrQuit(run, run.info.kind == kKindOther ? 1 : 99))
+            if (!PaceOrQuit(run, run.info.kind == kKindOther ? CThumbnailEngine::kPauseAfterIconMs
+                                                             : CThumbnailEngine::kPauseAfterThumbnailMs))
                 return 3;
             const bool notFolder =
                 attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -535,7 +536,7 @@ int LoadAll(CThumbnailEngine::Run& run) {
             ResetInfo(run.info);
             run.asf = false;
         }
-        if (!PaceOrQuit(run, 1))
+        if (!PaceOrQuit(run, CThumbnailEngine::kPauseAfterItemMs))
             return 3;
         if (!run.running.load())
             break;

@@ -104,6 +104,11 @@ class CThumbnailEngine {
 
     // Stop waits this long for the worker, and this long while it reads an .asf file.
     static constexpr DWORD kStopWaitMs = 1000;
+    // The worker's pauses, which leave the user-interface thread room: after a thumbnail was
+    // made, after an icon-only file, and after every item.
+    static constexpr DWORD kPauseAfterThumbnailMs = 99;
+    static constexpr DWORD kPauseAfterIconMs = 1;
+    static constexpr DWORD kPauseAfterItemMs = 1;
     static constexpr DWORD kStopWaitAsfMs = 10000;
 
     struct LoaderChain;

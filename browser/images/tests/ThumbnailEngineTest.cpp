@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "platform/base/Clock.h"
+
 #include "platform/base/Files.h"
 
 #include <fcntl.h>
@@ -448,6 +450,59 @@ TEST_F(EngineTest, ANewRunWaitsForTheAbandonedDecode) {
     const auto records = Records();
     EXPECT_EQ(records.at("a.fake").state, kThumbDone);
     EXPECT_EQ(records.at("z.bmp").state, kThumbDone);
+}
+
+// The worker's pauses, as a clock that only records them sees them: 99 ms after a made
+// thumbnail, 1 ms after an icon-only file, and 1 ms after every item, also one that was
+// already done.
+TEST_F(EngineTest, WorkerPausesAfterEachItem) {
+    class RecordingClock final : public Clock {
+      public:
+        explicit RecordingClock(std::thread::id ui) : m_ui(ui) {}
+        uint64_t NowMs() override { return m_now.load(); }
+        void Sleep(DWORD ms) override {
+            m_now.fetch_add(ms);
+            if (std::this_thread::get_id() == m_ui)
+                return;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sleeps.push_back(ms);
+        }
+        std::vector<DWORD> Take() {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return std::exchange(m_sleeps, {});
+        }
+
+      private:
+        std::thread::id m_ui;
+        std::atomic<uint64_t> m_now{0};
+        std::mutex m_mutex;
+        std::vector<DWORD> m_sleeps;
+    };
+    Write("a.bmp", Bmp(8, 8));
+    CThumbnailEngine engine;
+    RecordingClock clock(std::this_thread::get_id());
+    Clock* previous = SetClock(&clock);
+    struct Restore {
+        Clock* previous;
+        ~Restore() { SetClock(previous); }
+    } restore{previous};
+
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(1));
+    EXPECT_EQ(clock.Take(), (std::vector<DWORD>{99, 1}));
+
+    // A rescan with the picture's item done already: only the pause after the item.
+    store_.ClearFiltered();
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(2));
+    EXPECT_EQ(clock.Take(), (std::vector<DWORD>{1}));
+
+    store_.RemoveAll(1);
+    fs::remove(Path("a.bmp"));
+    Write("notes.txt", fixtures::Bytes(4, 'x'));
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(3));
+    EXPECT_EQ(clock.Take(), (std::vector<DWORD>{1, 1}));
 }
 
 TEST_F(EngineTest, PauseWaitsForThePausePoint) {
