@@ -244,3 +244,17 @@ TEST_F(ProcessLinkTest, EntriesOfOtherProcessesAndOfTheDead) {
 }
 
 } // namespace
+
+// An entry that is a FIFO (or any other special file) is no entry: looking it up neither
+// blocks nor finds it, and the real entries beside it are still found.
+TEST_F(ProcessLinkTest, RegistryEntriesThatAreNotRegularFilesAreSkipped) {
+    ASSERT_TRUE(CWindowRegistry::Publish("Ravendel", 0x20010));
+    const std::string folder = CWindowRegistry::Folder();
+    ASSERT_FALSE(folder.empty());
+    const std::string fifo = folder + "/ravendel#" + std::to_string(getpid()) + "#20020";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto found = CWindowRegistry::Find("Ravendel");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].handle, 0x20010u);
+    unlink(fifo.c_str());
+}

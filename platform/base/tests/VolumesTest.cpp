@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -221,4 +222,20 @@ TEST(Volumes, EnvironmentNamesTheTableWhenNoSettingIsGiven) {
         setenv(kVolumeTableEnv, saved.c_str(), 1);
     else
         unsetenv(kVolumeTableEnv);
+}
+
+// A table that is a FIFO or a device gives no volumes, at once: it is neither waited on nor
+// read without end.
+TEST(Volumes, InjectedTableThatIsNotARegularFileGivesNoVolumes) {
+    TableSetting restore;
+    TempFolder t;
+    const std::string fifo = t.path.string() + "/table";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& table : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(table);
+        SetVolumeTableFile(table);
+        EXPECT_TRUE(GetVolumes().empty());
+        VolumeInfo v;
+        EXPECT_FALSE(GetVolumeOfPath(t.path.string(), v));
+    }
 }
