@@ -5,6 +5,7 @@
 #include "browser/images/Dib.h"
 #include "browser/images/ThumbnailEngine.h"
 #include "outside/include/Pemberlex.h"
+#include "platform/base/Files.h"
 #include "platform/base/Library.h"
 #include "platform/base/Memory.h"
 #include "tools/fixtures-images/ImageFixtures.h"
