@@ -264,6 +264,17 @@ TEST_F(DvLinkTest, LostLineEndsAWait) {
     EXPECT_EQ(link_.ClosePort(), 0);
 }
 
+// A line that answers nothing but spoiled frames ends every wait as a lost line does, also
+// a wait without a time-out.
+TEST_F(DvLinkTest, GarbledAnswersEndAWait) {
+    Camera& camera = Connect();
+    camera.camcorder->SetFault(Fault::Checksum, FaultTarget::Command);
+    EXPECT_EQ(link_.WaitTransportState(10014, 0, kCancelWindow), DV_LINK_LOST);
+    EXPECT_EQ(link_.WaitCardStatus(2, 0, kCancelWindow), DV_LINK_LOST);
+    EXPECT_EQ(link_.WaitCardPicture(1, 0, kCancelWindow), DV_LINK_LOST);
+    EXPECT_EQ(link_.ClosePort(), 1);
+}
+
 TEST_F(DvLinkTest, RecordingDateTimeAndTrack) {
     dvcam::Scenario s;
     s.position = 600;
