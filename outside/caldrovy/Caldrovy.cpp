@@ -17,6 +17,17 @@ constexpr DWORD kReplyMs = 1000;       // a command or status answer
 constexpr DWORD kStillHeaderMs = 3000; // the camera grabs the frame before it answers
 constexpr DWORD kBlockMs = 2000;       // each block of a still
 constexpr DWORD kWriteMs = 1000;
+// The blocks of a whole still, from its header on: twice the time its bytes take on the line
+// (blocks and acknowledgements) and a little more. A camera that sends each block just inside
+// the block time-out cannot hold the caller for the hundreds of blocks a still may have.
+constexpr DWORD kStillSlackMs = 3000;
+
+uint64_t StillDeadlineMs(HCOMM port, uint32_t size) {
+    DWORD rate = SerialActualBaudRate(port);
+    if (rate == 0)
+        rate = 9600;
+    return kStillSlackMs + 2 * (uint64_t(size) * 10 * 1000 / rate);
+}
 
 int16_t Send(HCOMM port, uint8_t kind, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> frame = Frame(kind, payload.data(), payload.size());
@@ -236,9 +247,12 @@ int16_t GetDVCData(HCOMM port, uint8_t, int32_t numbering, uint32_t flags, Caldr
     got.time = GetU32(&answer[9]);
     if (progress != nullptr)
         progress(0, 100);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StillDeadlineMs(port, size));
     uint32_t received = 0;
     while (received < size) {
-        code = Receive(port, kStillData, answer, kBlockMs);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        code = left > 0 ? Receive(port, kStillData, answer, DWORD(std::min<int64_t>(left, kBlockMs))) : CALDROVY_TIMEOUT;
         if (code == CALDROVY_OK && (answer.size() <= 4 || answer.size() - 4 > kStillBlock ||
                                     GetU32(answer.data()) != received || answer.size() - 4 > size - received))
             code = CALDROVY_BAD_REPLY;

@@ -221,6 +221,7 @@ bool Camcorder::Reply(FaultTarget target, uint8_t kind, std::vector<uint8_t> pay
         if (!Wait(kind == kStillHeader ? kSlowStillReplyMs : kSlowReplyMs))
             return false;
         break;
+    case Fault::Dribble: // only the still blocks are late
     case Fault::None:
         break;
     }
@@ -658,7 +659,8 @@ bool Camcorder::SendStill(uint32_t flags) {
             return false;
     } else if (!Reply(FaultTarget::Still, kStillHeader, header)) {
         return false;
-    } else if (fault != Fault::None && fault != Fault::Slow && TargetMatches(target, FaultTarget::Still)) {
+    } else if (fault != Fault::None && fault != Fault::Slow && fault != Fault::Dribble &&
+               TargetMatches(target, FaultTarget::Still)) {
         return true; // the header was spoiled: the computer will not ask for the blocks
     }
     if (failed)
@@ -671,6 +673,8 @@ bool Camcorder::SendStill(uint32_t flags) {
             fd_ = -1;
             return false;
         }
+        if (fault == Fault::Dribble && TargetMatches(target, FaultTarget::Still) && !Wait(kDribbleBlockMs))
+            return false;
         uint32_t n = uint32_t(std::min<size_t>(kStillBlock, data.size() - sent));
         std::vector<uint8_t> block;
         PutU32(block, sent);

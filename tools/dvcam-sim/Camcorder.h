@@ -28,6 +28,8 @@ class Camcorder {
     // 3 s for a still's header), so a busy machine cannot turn it into a timely answer.
     static constexpr int kSlowReplyMs = 2500;
     static constexpr int kSlowStillReplyMs = 5000;
+    // Dribble: each still block comes this long after the last, just inside the block time-out.
+    static constexpr int kDribbleBlockMs = 1500;
 
     explicit Camcorder(Scenario scenario);
     ~Camcorder();

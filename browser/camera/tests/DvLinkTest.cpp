@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -508,6 +509,29 @@ TEST_F(DvLinkTest, StillTransferDeliversTheExactBytes) {
     EXPECT_LT(g_lastPercent, 100);
     DvTransportState t;
     EXPECT_EQ(link_.GetTransportState(t), 0) << "the camera answers again after a cancel";
+}
+
+// A camera that sends every block of a still just inside the block time-out is stopped by
+// the whole transfer's deadline, long before the blocks' own time-outs would add up.
+TEST_F(DvLinkTest, AStillThatDribblesEndsAtTheTransfersDeadline) {
+    dvcam::Scenario s;
+    s.stillSize = 8 * 512;
+    Camera& camera = Connect(s);
+    ASSERT_TRUE(link_.ChangeSpeed(115200));
+    camera.camcorder->SetFault(Fault::Dribble, FaultTarget::Still);
+    std::vector<BYTE> buffer(s.stillSize);
+    CaldrovyStillInfo info;
+    DWORD length = 0;
+    DvStillRequest request;
+    request.info = &info;
+    request.buffer = buffer.data();
+    request.bufferSize = DWORD(buffer.size());
+    request.length = &length;
+    EXPECT_EQ(link_.GetStillData(request), DV_TIMEOUT);
+    EXPECT_EQ(length, 0u);
+    // The blocks that did come were fewer than the still has.
+    const auto kinds = camera.camcorder->Kinds();
+    EXPECT_LT(std::count(kinds.begin(), kinds.end(), uint8_t(0x15)), 8);
 }
 
 TEST_F(DvLinkTest, EachFaultGivesItsCodeAndTheLinkStillCloses) {
