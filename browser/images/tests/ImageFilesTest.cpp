@@ -161,7 +161,7 @@ TEST_F(ImageFilesTest, SavedBitmapsReadBackTheSame) {
         std::string written;
         ASSERT_EQ(DibSaveBmpFile(dir.File("out.bmp"), src, TRUE, &written), 1);
         EXPECT_EQ(written, dir.File("out.bmp"));
-        const Bytes file = ReadAll(written);
+        const Bytes file = codectest::ReadAll(written);
         BITMAPFILEHEADER fh;
         std::memcpy(&fh, file.data(), sizeof fh);
         const WORD type = fh.bfType;
@@ -197,7 +197,7 @@ TEST_F(ImageFilesTest, WithoutOverwriteTheFirstFreeNumberedNameIsTaken) {
         ASSERT_EQ(DibSaveBmpFile(folder.File("photo.bmp"), dib, FALSE, &written), 1);
         EXPECT_EQ(written, folder.File(c.chosen));
         for (const char* e : c.existing)
-            EXPECT_EQ(ReadAll(folder.File(e)), old) << e;
+            EXPECT_EQ(codectest::ReadAll(folder.File(e)), old) << e;
         EXPECT_EQ(folder.Names().size(), c.existing.size() + 1);
     }
     DibFree(dib);
@@ -232,7 +232,7 @@ TEST_F(ImageFilesTest, FailedWritesKeepTheOldFileAndLeaveNothingBehind) {
         }
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(written, "untouched");
-        EXPECT_EQ(ReadAll(folder.File("keep.bmp")), old);
+        EXPECT_EQ(codectest::ReadAll(folder.File("keep.bmp")), old);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.bmp"});
         EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
     }

@@ -276,12 +276,14 @@ TEST_F(ProcessLinkTest, SilentPeersHoldingTheBacklogDelayNobody) {
         addr.sun_family = AF_UNIX;
         std::strncpy(addr.sun_path, endpoint.c_str(), sizeof addr.sun_path - 1);
         fcntl(quit[0], F_SETFL, O_NONBLOCK);
-        bool told = false;
+        bool told = false, quitting = false;
         int full = 0;
         for (int opened = 0; opened < 900;) {
             char c;
-            if (read(quit[0], &c, 1) == 1)
+            if (read(quit[0], &c, 1) == 1) {
+                quitting = true;
                 break;
+            }
             const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
             if (fd < 0)
                 break;
@@ -299,7 +301,8 @@ TEST_F(ProcessLinkTest, SilentPeersHoldingTheBacklogDelayNobody) {
             (void)!write(ready[1], "n", 1);
         char c;
         fcntl(quit[0], F_SETFL, 0);
-        (void)!read(quit[0], &c, 1);
+        if (!quitting)
+            (void)!read(quit[0], &c, 1);
         _exit(0);
     }
     close(ready[1]);
