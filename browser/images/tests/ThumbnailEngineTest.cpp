@@ -529,9 +529,9 @@ TEST_F(EngineTest, PauseWaitsForThePausePoint) {
     EXPECT_EQ(engine.Pause(TRUE), 0);
     paused = true;
     releaser.join();
-    // Parked before the second file: the first is stored, nothing else was decoded.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(log.Loaded().size(), 1u);
+    // Parked before the second file: while it is parked the other records go, so a worker
+    // that went on would have decoded one of them. At the end of the pass only the first
+    // file was ever decoded.
     {
         CCriticalSectionLock lock(store_.GetLock());
         std::vector<int32_t> ids;
