@@ -138,6 +138,22 @@ bool Camcorder::Wait(int ms) {
     return !stop_;
 }
 
+bool Camcorder::WaitOnTimeSource(int ms) {
+    TimeSource source;
+    {
+        std::lock_guard lock(mutex_);
+        source = now_;
+    }
+    const auto now = [&] { return source ? source() : Clock::now(); };
+    const auto until = now() + std::chrono::milliseconds(ms);
+    while (!stop_ && now() < until) {
+        pollfd p{wake_[0], POLLIN, 0};
+        if (poll(&p, 1, 2) > 0)
+            break;
+    }
+    return !stop_;
+}
+
 bool Camcorder::ReadFrame(uint8_t& kind, std::vector<uint8_t>& payload, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -673,7 +689,8 @@ bool Camcorder::SendStill(uint32_t flags) {
             fd_ = -1;
             return false;
         }
-        if (fault == Fault::Dribble && TargetMatches(target, FaultTarget::Still) && !Wait(kDribbleBlockMs))
+        if (fault == Fault::Dribble && TargetMatches(target, FaultTarget::Still) &&
+            !WaitOnTimeSource(kDribbleBlockMs))
             return false;
         uint32_t n = uint32_t(std::min<size_t>(kStillBlock, data.size() - sent));
         std::vector<uint8_t> block;

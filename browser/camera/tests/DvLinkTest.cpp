@@ -529,31 +529,33 @@ TEST_F(DvLinkTest, AStillThatDribblesEndsAtTheTransfersDeadline) {
     request.length = &length;
     EXPECT_EQ(link_.GetStillData(request), DV_TIMEOUT);
     EXPECT_EQ(length, 0u);
-    // The blocks that did come were fewer than the still has.
+    // Blocks did come, each in its own time, but fewer than the still has.
     const auto kinds = camera.camcorder->Kinds();
-    EXPECT_LT(std::count(kinds.begin(), kinds.end(), uint8_t(0x15)), 8);
+    const auto acknowledged = std::count(kinds.begin(), kinds.end(), uint8_t(0x15));
+    EXPECT_GE(acknowledged, 1);
+    EXPECT_LT(acknowledged, 8);
 }
 
+// On the test's clock: a time-out passes when the clock says so, a spoiled answer comes back
+// before any time-out would have passed.
 TEST_F(DvLinkTest, EachFaultGivesItsCodeAndTheLinkStillCloses) {
     struct Case {
         Fault fault;
         FaultTarget target;
         bool still;
         SHORT code;
-        int maxMs;
+        DWORD waitedMs; // 0: before the answer's time-out
     };
-    // The library waits 1 s for an answer and 3 s for a still's header; a loaded machine may
-    // add to that. A spoiled answer must come back before the answer time-out would fire.
-    constexpr int kSlackMs = 2000, kPrompt = 1000, kAnswer = 1000 + kSlackMs, kStill = 3000 + kSlackMs;
+    constexpr DWORD kAnswer = 1000, kStillHeader = 3000;
     const Case cases[] = {
         {Fault::Silence, FaultTarget::Command, false, DV_TIMEOUT, kAnswer},
         {Fault::Garbage, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kAnswer},
-        {Fault::Checksum, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kPrompt},
-        {Fault::Short, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kPrompt},
+        {Fault::Checksum, FaultTarget::Command, false, CALDROVY_BAD_REPLY, 0},
+        {Fault::Short, FaultTarget::Command, false, CALDROVY_BAD_REPLY, 0},
         {Fault::Slow, FaultTarget::Command, false, DV_TIMEOUT, kAnswer},
-        {Fault::Lost, FaultTarget::Command, false, DV_LINK_LOST, kPrompt},
-        {Fault::Lost, FaultTarget::Still, true, DV_LINK_LOST, kPrompt},
-        {Fault::Slow, FaultTarget::Still, true, DV_TIMEOUT, kStill},
+        {Fault::Lost, FaultTarget::Command, false, DV_LINK_LOST, 0},
+        {Fault::Lost, FaultTarget::Still, true, DV_LINK_LOST, 0},
+        {Fault::Slow, FaultTarget::Still, true, DV_TIMEOUT, kStillHeader},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.fault) * 10 + int(c.target));
@@ -567,13 +569,17 @@ TEST_F(DvLinkTest, EachFaultGivesItsCodeAndTheLinkStillCloses) {
         request.buffer = buffer.data();
         request.bufferSize = DWORD(buffer.size());
         request.length = &length;
-        auto t0 = std::chrono::steady_clock::now();
+        const uint64_t t0 = GetTickCount64();
         DvTransportState t;
         SHORT code = c.still ? link_.GetStillData(request) : link_.GetTransportState(t);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
-                      .count();
+        const uint64_t waited = GetTickCount64() - t0;
         EXPECT_EQ(code, c.code);
-        EXPECT_LE(ms, c.maxMs);
+        if (c.waitedMs) {
+            EXPECT_GE(waited, c.waitedMs);
+            EXPECT_LE(waited, c.waitedMs + 200);
+        } else {
+            EXPECT_LT(waited, kAnswer);
+        }
         if (!c.still && c.code == DV_TIMEOUT)
             EXPECT_EQ(t.validity, 1);
         camera.camcorder->SetFault(Fault::None, FaultTarget::Any);
