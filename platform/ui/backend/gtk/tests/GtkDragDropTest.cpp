@@ -146,7 +146,7 @@ TEST_F(GtkDragDrop, OurDragGoesOnToAnotherProgramWhileOurQueueRuns) {
     g_seen.data.SetFiles({"/tmp/out one.jpg", "/tmp/two.bmp"});
     g_seen.data.SetText("two files");
     Pump(200);
-    const std::string out = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/mq-drag-peer-out";
+    const std::string out = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/mq-drag-peer-out-" + std::to_string(getpid());
     const pid_t peer = Spawn({BinDir() + "/gtk_drag_peer", "target"}, out);
     ASSERT_GT(peer, 0);
     ASSERT_TRUE(PeerShows());
