@@ -8,6 +8,7 @@
 #include "platform/gfx/SurfaceDC.h"
 #include "platform/ui/system/WindowDC.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +23,10 @@ WindowSystem& Sys() {
 }
 
 // Copies the pixels of `dest` (surface coordinates) from `dest` offset by (-dx, -dy), as one
-// translation: every source pixel is read before any pixel is written.
+// translation, in place. The region's rectangles lie in bands (top to bottom, left to right
+// within a band); taking the bands against the direction of the move, the rectangles of a
+// band against it too and the rows of each against it, no copy overwrites a pixel that a
+// later copy reads.
 void MovePixels(cairo_surface_t* surface, const gfx::PixelRegion& dest, int dx, int dy) {
     if (!surface || dest.empty() || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
@@ -31,30 +35,33 @@ void MovePixels(cairo_surface_t* surface, const gfx::PixelRegion& dest, int dx, 
         return;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(surface);
     const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    // Only rectangles whose source and destination both lie on the surface are copied.
-    std::vector<RECT> rects;
-    for (const RECT& r : dest.rects()) {
-        RECT d = RectIntersection(RectIntersection(r, bounds), RectOffset(bounds, dx, dy));
-        if (!RectEmpty(d))
-            rects.push_back(d);
+    // Only what has both its source and its destination on the surface is copied.
+    gfx::PixelRegion area = dest;
+    area.intersect(bounds);
+    area.intersect(RectOffset(bounds, dx, dy));
+    std::vector<RECT> rects = area.rects();
+    if (dy > 0)
+        std::reverse(rects.begin(), rects.end()); // bottom band first
+    // Within a band: against the horizontal move. Reversing all put each band right to left.
+    auto bandStart = rects.begin();
+    while (bandStart != rects.end()) {
+        auto bandEnd =
+            std::find_if(bandStart, rects.end(), [&](const RECT& r) { return r.top != bandStart->top; });
+        const bool rightToLeftNow = dy > 0;
+        if (rightToLeftNow != (dx > 0))
+            std::reverse(bandStart, bandEnd);
+        bandStart = bandEnd;
     }
-    std::vector<std::vector<uint32_t>> saved(rects.size());
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const RECT& d = rects[i];
-        const size_t w = size_t(d.right - d.left);
-        saved[i].resize(w * size_t(d.bottom - d.top));
-        for (int y = d.top; y < d.bottom; ++y)
-            std::memcpy(&saved[i][size_t(y - d.top) * w],
-                        data + ptrdiff_t(y - dy) * stride + ptrdiff_t(d.left - dx) * 4, w * 4);
-    }
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const RECT& d = rects[i];
-        const size_t w = size_t(d.right - d.left);
-        for (int y = d.top; y < d.bottom; ++y)
-            std::memcpy(data + ptrdiff_t(y) * stride + ptrdiff_t(d.left) * 4,
-                        &saved[i][size_t(y - d.top) * w], w * 4);
+    for (const RECT& d : rects) {
+        const size_t bytes = size_t(d.right - d.left) * 4;
+        const int rows = d.bottom - d.top;
+        for (int i = 0; i < rows; ++i) {
+            const int y = dy > 0 ? d.bottom - 1 - i : d.top + i;
+            std::memmove(data + ptrdiff_t(y) * stride + ptrdiff_t(d.left) * 4,
+                         data + ptrdiff_t(y - dy) * stride + ptrdiff_t(d.left - dx) * 4, bytes);
+        }
         cairo_surface_mark_dirty_rectangle(surface, d.left, d.top, d.right - d.left, d.bottom - d.top);
     }
 }

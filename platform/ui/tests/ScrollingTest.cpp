@@ -7,6 +7,7 @@
 #include "platform/gfx/Regions.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -237,4 +238,31 @@ TEST_F(Scrolling, OnlyTheMovedPixelsAreReportedAsDamaged) {
     for (const RECT& r : desktop.DamagedAreas())
         UnionRect(&all, &all, &r);
     EXPECT_EQ(Describe(all), Describe(RECT{10, 15, 60, 60}));
+}
+
+TEST_F(Scrolling, EveryPixelMovesOnceInEveryDirectionAroundAChildThatStays) {
+    Child("c", RECT{30, 35, 55, 70}, kGreen);
+    const POINT moves[] = {{7, 5}, {-7, 5}, {7, -5}, {-7, -5}, {0, 9}, {0, -9}, {9, 0}, {-9, 0}};
+    for (POINT m : moves) {
+        SCOPED_TRACE(std::to_string(m.x) + "," + std::to_string(m.y));
+        DrawPicture();
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        ScrollWindowEx(top, m.x, m.y, nullptr, nullptr, update, nullptr, 0);
+        cairo_surface_t* surface = GetTopLevelSurface(top);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool child = x >= 30 && x < 55 && y >= 35 && y < 70;
+                if (child || PtInRegion(update, x, y))
+                    continue;
+                const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                const COLORREF got = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                wrong += got != Original(x - m.x, y - m.y);
+            }
+        EXPECT_EQ(wrong, 0);
+        DeleteObject(update);
+    }
 }
