@@ -176,6 +176,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
 
     // What was still to be painted moves with the pixels; what received valid pixels is valid.
     if (!w.update.empty() && !moved.empty()) {
+        const bool erase = w.erase;
         gfx::PixelRegion stillInvalid = w.update;
         stillInvalid.intersect(scrollBox);
         stillInvalid.offset(dx, dy);
@@ -184,7 +185,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         nowValid.subtract(stillInvalid);
         s.Validate(w, &nowValid, false);
         if (!stillInvalid.empty())
-            s.Invalidate(w, stillInvalid, RDW_INVALIDATE | RDW_NOCHILDREN | (w.erase ? RDW_ERASE : 0));
+            s.Invalidate(w, stillInvalid, RDW_INVALIDATE | RDW_NOCHILDREN | (erase ? RDW_ERASE : 0));
     }
 
     for (HWND c : moving) {

@@ -171,9 +171,11 @@ TEST_F(Scrolling, OnlyTheIncomingStripIsRepaintedAndErasedWhenAsked) {
 
 TEST_F(Scrolling, ThePendingUpdateRegionMovesWithThePixels) {
     RECT pending{10, 50, 20, 60};
-    InvalidateRect(top, &pending, FALSE);
+    InvalidateRect(top, &pending, TRUE);
     ScrollWindowEx(top, 0, -10, nullptr, nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(Describe(UpdateRect(top)), Describe(RECT{10, 40, 20, 50}));
+    driver.RunUntilIdle();
+    EXPECT_EQ(Take(), (Strings{"top:PAINT 10,40,20,50 erased"})) << "it still asks for its background";
     // A pending area scrolled out of the window is gone: valid pixels moved in over it.
     ValidateRect(top, nullptr);
     RECT nearTop{0, 0, 100, 5};
