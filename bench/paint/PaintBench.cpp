@@ -179,6 +179,26 @@ void OverlappingInvalidations(PaintedWindow& window) {
     EndPaint(window.hwnd, &ps);
 }
 
+// 5,000 child windows made in a shown window, then their first paint.
+void ManyChildWindows() {
+    static bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "BenchChild";
+        return RegisterClass(&wc) != 0;
+    }();
+    (void)registered;
+    HWND parent = CreateWindowEx(0, "BenchChild", "parent", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                                 nullptr, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 5000; ++i)
+        CreateWindowEx(0, "BenchChild", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, (i % 100) * 12,
+                       (i / 100) * 12, 12, 12, parent, nullptr, nullptr, nullptr);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    DestroyWindow(parent);
+}
+
 struct Scenario {
     const char* name;
     std::function<void(Scene&)> run;
@@ -202,6 +222,7 @@ const std::vector<Scenario>& Scenarios() {
              OverlappingInvalidations(window);
          },
          0.0, 1.0},
+        {"5000 child windows made and painted first", [](Scene&) { ManyChildWindows(); }, 0.0, 0.0},
     };
     return list;
 }

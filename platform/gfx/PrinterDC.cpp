@@ -113,3 +113,37 @@ int PrinterPageCount(HDC hdc) {
     PrinterJob* job = findJob(hdc);
     return job ? job->pages : 0;
 }
+
+BOOL PrinterRestartDoc(HDC hdc, const char* pdfPath) {
+    PrinterJob* job = findJob(hdc);
+    // An information context has no page surface and never prints.
+    if (!job || !job->page || !job->finished || !pdfPath)
+        return FALSE;
+    const double toPoints = 72.0 / job->setup.dpi;
+    cairo_surface_t* pdf =
+        cairo_pdf_surface_create(pdfPath, job->setup.pageWidth * toPoints, job->setup.pageHeight * toPoints);
+    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(pdf);
+        return FALSE;
+    }
+    if (job->pdf)
+        cairo_surface_destroy(job->pdf);
+    job->pdf = pdf;
+    job->finished = false;
+    job->inPage = false;
+    job->pages = 0;
+    return TRUE;
+}
+
+BOOL PrinterSetAttachment(HDC hdc, std::shared_ptr<void> attachment) {
+    PrinterJob* job = findJob(hdc);
+    if (!job)
+        return FALSE;
+    job->attachment = std::move(attachment);
+    return TRUE;
+}
+
+std::shared_ptr<void> PrinterGetAttachment(HDC hdc) {
+    PrinterJob* job = findJob(hdc);
+    return job ? job->attachment : nullptr;
+}

@@ -4,6 +4,8 @@
 
 #include "platform/gfx/GdiDefs.h"
 
+#include <memory>
+
 struct PrinterPageSetup {
     int dpi = 300;           // LOGPIXELSX and LOGPIXELSY
     int pageWidth = 2480;    // PHYSICALWIDTH in device pixels (A4 at 300 dpi)
@@ -26,3 +28,10 @@ BOOL PrinterEndPage(HDC dc);
 // Finishes the file (DeleteDC of a printer context also finishes it).
 BOOL PrinterEndDoc(HDC dc);
 int PrinterPageCount(HDC dc);
+// Starts a new file on a printer context whose previous file was finished: the next pages
+// go into `pdfPath`. False when the context still has a file open or the file cannot be made.
+BOOL PrinterRestartDoc(HDC dc, const char* pdfPath);
+// State the printing layer keeps with a printer context; it is released when the context is
+// deleted, after the context's file has been closed.
+BOOL PrinterSetAttachment(HDC dc, std::shared_ptr<void> attachment);
+std::shared_ptr<void> PrinterGetAttachment(HDC dc);

@@ -4,6 +4,7 @@
 #include "platform/gfx/PrinterDC.h"
 
 #include <cairo.h>
+#include <memory>
 #include <string>
 
 namespace gfx {
@@ -20,6 +21,8 @@ class PrinterJob {
     bool inPage = false;
     bool finished = false;
     int pages = 0;
+    // What the printing layer keeps with the context; released after the file is closed.
+    std::shared_ptr<void> attachment;
 };
 
 } // namespace gfx

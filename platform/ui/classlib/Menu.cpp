@@ -24,6 +24,8 @@ void ForgetWrapper(HMENU menu) {
 
 } // namespace
 
+IMPLEMENT_DYNCREATE(CMenu, CObject)
+
 BOOL CMenu::LoadMenu(UINT id) {
     return Attach(::LoadMenu(AfxGetResourceHandle(), id));
 }

@@ -1,14 +1,17 @@
 // CMenu: the class-library wrapper of a menu handle.
 #pragma once
 
+#include "platform/ui/classlib/RuntimeClass.h"
 #include "platform/ui/controls/Menus.h"
 
 class CWnd;
 
-class CMenu {
+class CMenu : public CObject {
+    DECLARE_DYNCREATE(CMenu)
+
   public:
     CMenu() = default;
-    ~CMenu() { DestroyMenu(); }
+    ~CMenu() override { DestroyMenu(); }
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
 

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/ButtonControl.h"
+
 // The button class: push buttons (default or not), check boxes, radio buttons, group boxes
 // and owner-drawn buttons. A press arms the button; releasing over it clicks it, which
 // toggles the automatic kinds and sends BN_CLICKED to the parent.
@@ -82,7 +84,7 @@ class ButtonControl : public ControlBase {
             return 0;
         case WM_SETFOCUS:
             state_ |= BST_FOCUS;
-            Redraw();
+            RedrawChange(ODA_FOCUS);
             if (Style() & BS_NOTIFY)
                 NotifyCommand(BN_SETFOCUS);
             return 0;
@@ -94,7 +96,7 @@ class ButtonControl : public ControlBase {
                 if (GetCapture() == hwnd_)
                     ReleaseCapture();
             }
-            Redraw();
+            RedrawChange(ODA_FOCUS);
             if (Style() & BS_NOTIFY)
                 NotifyCommand(BN_KILLFOCUS);
             return 0;
@@ -157,17 +159,7 @@ class ButtonControl : public ControlBase {
         DWORD type = Kind();
         bool focused = (state_ & BST_FOCUS) != 0;
         if (type == BS_OWNERDRAW) {
-            DRAWITEMSTRUCT dis;
-            dis.CtlType = ODT_BUTTON;
-            dis.CtlID = UINT(Id());
-            dis.itemAction = ODA_DRAWENTIRE;
-            dis.itemState = ((state_ & BST_PUSHED) ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) |
-                            (enabled ? 0 : ODS_DISABLED);
-            dis.hwndItem = hwnd_;
-            dis.hDC = dc;
-            dis.rcItem = r;
-            if (HWND p = Parent())
-                SendMessage(p, WM_DRAWITEM, WPARAM(Id()), LPARAM(reinterpret_cast<uintptr_t>(&dis)));
+            OwnerDraw(dc, ODA_DRAWENTIRE);
             return;
         }
         if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (Style() & BS_PUSHLIKE)) {
@@ -235,8 +227,37 @@ class ButtonControl : public ControlBase {
         UINT next = pushed ? (state_ | BST_PUSHED) : (state_ & ~BST_PUSHED);
         if (next != state_) {
             state_ = next;
-            Redraw();
+            RedrawChange(ODA_SELECT);
         }
+    }
+
+    // The owner draws the button into `dc`; `action` says what changed.
+    void OwnerDraw(HDC dc, UINT action) {
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_BUTTON;
+        dis.CtlID = UINT(Id());
+        dis.itemAction = action;
+        dis.itemState = ((state_ & BST_PUSHED) ? ODS_SELECTED : 0) | ((state_ & BST_FOCUS) ? ODS_FOCUS : 0) |
+                        (Enabled() ? 0 : ODS_DISABLED);
+        dis.hwndItem = hwnd_;
+        dis.hDC = dc;
+        dis.rcItem = Client();
+        if (HWND p = Parent())
+            SendMessage(p, WM_DRAWITEM, WPARAM(Id()), LPARAM(reinterpret_cast<uintptr_t>(&dis)));
+    }
+
+    // A change of the pressed or focus state: an owner-drawn button is drawn at once with
+    // the action that names the change (its owner may draw only what changed), the others
+    // are repainted.
+    void RedrawChange(UINT action) {
+        if (Kind() == BS_OWNERDRAW && IsWindowVisible(hwnd_)) {
+            if (HDC dc = GetDC(hwnd_)) {
+                OwnerDraw(dc, action);
+                ReleaseDC(hwnd_, dc);
+                return;
+            }
+        }
+        Redraw();
     }
 
     void Click() {

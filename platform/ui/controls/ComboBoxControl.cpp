@@ -1,10 +1,12 @@
+#include "platform/ui/controls/ComboBoxControl.h"
+
 // The combo box class in its drop-down-list form: a face showing the chosen item and a
 // button; the list drops below it as a popup list box that never takes activation. While
 // the list is down the combo holds the mouse capture and keeps the keyboard focus.
 #include "platform/gfx/Gdi.h"
 #include "platform/ui/controls/ControlBase.h"
 #include "platform/ui/controls/ControlLook.h"
-#include "platform/ui/controls/ListBoxControl.h"
+#include "platform/ui/controls/ListBoxAccess.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/EditControl.h"
+
 // The single-line edit class. Positions (EM_SETSEL, EM_GETSEL) are byte offsets into the
 // UTF-8 text, always moved to a character boundary; the limit (EM_LIMITTEXT) counts
 // characters, so a Japanese name gets as many characters as an English one. Every change

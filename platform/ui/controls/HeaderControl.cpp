@@ -1,3 +1,5 @@
+#include "platform/ui/controls/HeaderControl.h"
+
 // The header class: a row of column items with text, format and lParam, owner-drawn items,
 // clicks (HDS_BUTTONS) and dividers the user drags to resize a column or double-clicks.
 // Every change of an item is offered with HDN_ITEMCHANGING (a nonzero answer refuses it)

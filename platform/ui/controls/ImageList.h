@@ -3,10 +3,28 @@
 // functions work on the list of any CImageList.
 #pragma once
 
-#include "platform/ui/controls/Controls.h"
+#include "platform/ui/controls/ControlMessages.h"
 
 #include <cstdint>
 #include <vector>
+
+// Image lists (the tree's icons): a handle to a CImageList's images.
+struct IMAGELIST__;
+using HIMAGELIST = IMAGELIST__*;
+constexpr UINT ILC_MASK = 0x0001;
+constexpr UINT ILC_COLOR = 0x0000;
+constexpr UINT ILC_COLOR24 = 0x0018;
+constexpr UINT ILC_COLOR32 = 0x0020;
+constexpr UINT ILD_NORMAL = 0x0000;
+constexpr UINT ILD_TRANSPARENT = 0x0001;
+constexpr UINT ILD_BLEND25 = 0x0002;
+constexpr UINT ILD_BLEND50 = 0x0004;
+constexpr UINT ILD_SELECTED = ILD_BLEND50;
+constexpr UINT ILD_FOCUS = ILD_BLEND25;
+constexpr UINT ILD_OVERLAYMASK = 0x0F00;
+constexpr UINT INDEXTOOVERLAYMASK(UINT i) {
+    return i << 8;
+}
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);

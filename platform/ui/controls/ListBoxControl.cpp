@@ -1,8 +1,10 @@
+#include "platform/ui/controls/ListBoxControl.h"
+
 // The list box class: strings (kept sorted with LBS_SORT) with item data, single or
 // multiple selection, a fixed item height (asked of the owner with WM_MEASUREITEM for
 // owner-drawn lists), scrolling by the top index and owner drawing with WM_DRAWITEM.
 // With WS_VSCROLL a scroll strip is drawn at the right edge when the items overflow.
-#include "platform/ui/controls/ListBoxControl.h"
+#include "platform/ui/controls/ListBoxAccess.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/ui/controls/ControlBase.h"
 #include "platform/ui/controls/ControlLook.h"

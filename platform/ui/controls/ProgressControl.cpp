@@ -1,3 +1,5 @@
+#include "platform/ui/controls/ProgressControl.h"
+
 // The progress bar class: a range, a position and a step; drawn as a sunken well with a
 // filled bar (in blocks unless PBS_SMOOTH).
 #include "platform/gfx/Gdi.h"

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/ScrollBarControl.h"
+
 // The scroll bar class (SBS_HORZ, SBS_VERT). It tells its parent what the user did with
 // WM_HSCROLL or WM_VSCROLL and moves its thumb only when told (SetScrollPos), as the
 // originals do; only dragging the thumb moves it on its own. Holding an arrow or the

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/StaticControl.h"
+
 // The static class: text (left, centred, right), icon, bitmap, filled rectangles, frames
 // and etched lines. Statics take no input (clicks fall through to the parent) unless they
 // have SS_NOTIFY.

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/ToolTipControl.h"
+
 // The tool tip class: tools are windows (TTF_IDISHWND) or rectangles of a window; the
 // owner relays its mouse messages (TTM_RELAYEVENT) and the tip shows near the pointer once
 // it has rested on a tool for the initial delay, and goes after the auto-pop delay, a

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/TreeViewControl.h"
+
 // The tree view class: items with text (or text the parent supplies), images, state and
 // lParam; expanding and collapsing with TVN_ITEMEXPANDING (which may refuse and which
 // lets the parent add the children of an item that only says it has some), selection

@@ -1,3 +1,5 @@
+#include "platform/ui/controls/UpDownControl.h"
+
 // The up-down (spin) class: two arrow buttons. A press asks the parent with UDN_DELTAPOS
 // (which may refuse), then moves the position within the range (wrapping with UDS_WRAP),
 // writes it into the buddy with UDS_SETBUDDYINT and tells the parent with WM_VSCROLL (or

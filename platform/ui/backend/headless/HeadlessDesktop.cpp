@@ -172,6 +172,27 @@ COLORREF HeadlessDesktop::ScreenPixel(int x, int y) {
     return RGB(BYTE((px >> 16) & 0xFF), BYTE((px >> 8) & 0xFF), BYTE(px & 0xFF));
 }
 
+std::vector<COLORREF> HeadlessDesktop::ScreenPixels(const RECT& area) {
+    std::vector<COLORREF> out;
+    if (area.right <= area.left || area.bottom <= area.top)
+        return out;
+    out.reserve(size_t(area.right - area.left) * size_t(area.bottom - area.top));
+    cairo_surface_t* s = ComposeScreen();
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+                out.push_back(0);
+                continue;
+            }
+            uint32_t px = *reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride) + size_t(x) * 4);
+            out.push_back(RGB(BYTE((px >> 16) & 0xFF), BYTE((px >> 8) & 0xFF), BYTE(px & 0xFF)));
+        }
+    cairo_surface_destroy(s);
+    return out;
+}
+
 std::string HeadlessDesktop::DescribeWindowTree() {
     std::ostringstream out;
     std::function<void(HWND, int)> walk = [&](HWND h, int depth) {

@@ -57,6 +57,8 @@ class HeadlessDesktop final : public WindowBackend {
     bool WriteScreenPng(const std::string& path);
     bool WriteWindowPng(HWND hwnd, const std::string& path);
     COLORREF ScreenPixel(int x, int y);
+    // The pixels of a screen area, row by row, composed once (0 outside the screen).
+    std::vector<COLORREF> ScreenPixels(const RECT& area);
     // One line per window, indented by depth: handle, class, text, screen rectangle, flags.
     std::string DescribeWindowTree();
 

@@ -1,0 +1,3 @@
+#include "browser/shell/DesignMenu.h"
+
+IMPLEMENT_DYNCREATE(CDesignMenu, CMenu)
