@@ -343,8 +343,9 @@ TEST(ModalLoopUsers, QuitFromInsideNestedMenuDialogAndMessageBoxReachesTheOuterL
         Strings expected{"track@0", "menu@1", "command@0", "ask@1", "inside@2", "paint@2", "timer@2", "timer@2"};
         EXPECT_EQ(events, expected);
         EXPECT_EQ(dialogResult, -1);
-        if (where == QuitIn::MessageBox)
+        if (where == QuitIn::MessageBox) {
             EXPECT_EQ(boxResult, IDOK);
+        }
         EXPECT_FALSE(IsWindow(dialog));
         EXPECT_TRUE(IsWindowEnabled(host));
         EXPECT_EQ(ModalLoop::Depth(), 0);
