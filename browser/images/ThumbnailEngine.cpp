@@ -17,9 +17,12 @@
 #include <mutex>
 #include <system_error>
 
-// One loader chain: a loader serves one file at a time, so whoever decodes holds `use`.
+// One loader chain, made once with the engine (the loaders show their start-up messages only
+// then). A loader serves one file at a time, so whoever decodes takes the chain first. A
+// worker that Stop gave up on keeps it until its decode ends; a new worker waits for it
+// there, so a file is never decoded twice at once and no second worker is ever abandoned
+// (a waiting worker gives up the wait as soon as it is asked to stop).
 struct CThumbnailEngine::LoaderChain {
-    std::mutex use;
     LoaderList loaders;
 
     explicit LoaderChain(LoaderList list) : loaders(std::move(list)) {}
@@ -28,7 +31,58 @@ struct CThumbnailEngine::LoaderChain {
             loader->Term();
     }
     CImageLoader* Fallback() const { return loaders.empty() ? nullptr : loaders.back().get(); }
+
+    // Waits until nobody uses the chain and takes it; false, not taken, once `quit` is set.
+    bool Take(const std::atomic<bool>* quit) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_freed.wait(lock, [&] { return !m_busy || (quit && quit->load()); });
+        if (m_busy)
+            return false;
+        m_busy = true;
+        return true;
+    }
+    void Give() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy = false;
+        }
+        m_freed.notify_all();
+    }
+    // Lets a waiter see that it was asked to quit.
+    void Wake() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_freed.notify_all();
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    bool m_busy = false;
 };
+
+namespace {
+
+class ChainUse {
+  public:
+    ChainUse(CThumbnailEngine::LoaderChain& chain, const std::atomic<bool>* quit)
+        : m_chain(chain), m_taken(chain.Take(quit)) {}
+    ~ChainUse() {
+        if (m_taken)
+            m_chain.Give();
+    }
+    ChainUse(const ChainUse&) = delete;
+    ChainUse& operator=(const ChainUse&) = delete;
+    explicit operator bool() const { return m_taken; }
+
+  private:
+    CThumbnailEngine::LoaderChain& m_chain;
+    bool m_taken;
+};
+
+// MakeItem's result when a stopping worker gave up waiting for the chain: nothing was tried.
+constexpr int kItemNotTried = -1;
+
+} // namespace
 
 // Everything one worker run uses. The engine and the worker share it; once the engine has
 // given up waiting (abandoned), only the worker touches it, and the worker no longer touches
@@ -115,14 +169,16 @@ CImageLoader* FindDecoderIn(CThumbnailEngine::LoaderChain& chain, CImageFile& fi
 
 // Makes the result record of one file with the chain's loaders.
 int MakeItemWith(CThumbnailEngine::LoaderChain& chain, const ScanRequest& request, const std::string& name,
-                 DWORD attributes, ThumbItemInfo& info) {
+                 DWORD attributes, ThumbItemInfo& info, const std::atomic<bool>* quit = nullptr) {
     if (name == "." || name == "..")
         return kItemSkipped;
     // Attributes that cannot be read say nothing about a folder: the open below decides.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return kItemSkipped;
     const std::string path = JoinPath(request.folder, name);
-    std::lock_guard<std::mutex> use(chain.use);
+    ChainUse use(chain, quit);
+    if (!use)
+        return kItemNotTried;
     CImageFile file;
     if (!file.Open(path))
         return kItemCannotOpen;
@@ -443,8 +499,11 @@ int LoadAll(CThumbnailEngine::Run& run) {
             const DWORD attributes = AttributesOf(path, name);
             run.asf =
                 name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".asf");
-            const int made = MakeItemWith(*run.chain, request, name, attributes, run.info);
-            if (!PaceOrQuit(run, run.info.kind == kKindOther ? 1 : 99))
+            const int made = MakeItemWith(*run.chain, request, name, attributes, run.info, &run.exit);
+            if (made == kItemNotTried)
+                break; // stopped while another worker still decoded
+            if (!PaceOrQuit(run, run.info.kind == kKindOther ? CThumbnailEngine::kPauseAfterIconMs
+                                                             : CThumbnailEngine::kPauseAfterThumbnailMs))
                 return 3;
             const bool notFolder =
                 attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -463,7 +522,7 @@ int LoadAll(CThumbnailEngine::Run& run) {
             ResetInfo(run.info);
             run.asf = false;
         }
-        if (!PaceOrQuit(run, 1))
+        if (!PaceOrQuit(run, CThumbnailEngine::kPauseAfterItemMs))
             return 3;
         if (!run.running.load())
             break;
@@ -521,8 +580,6 @@ CThumbnailEngine::~CThumbnailEngine() {
 }
 
 std::shared_ptr<CThumbnailEngine::LoaderChain> CThumbnailEngine::Chain() {
-    if (!m_chain)
-        m_chain = std::make_shared<LoaderChain>(m_factory ? m_factory() : LoaderList{});
     return m_chain;
 }
 
@@ -569,6 +626,8 @@ int CThumbnailEngine::Stop() {
         run.exit = true;
     }
     run.changed.notify_all();
+    if (run.chain)
+        run.chain->Wake();
     const bool onWorker = m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
     if (onWorker) {
         run.running = false;
@@ -594,9 +653,8 @@ int CThumbnailEngine::Stop() {
                 run.abandoned = true;
             }
             m_thread.detach();
-            // The run, with the loaders it is using, is the worker's alone now; the next use
-            // makes new loaders.
-            m_chain.reset();
+            // The run is the worker's alone now; it gives the loaders back when its decode
+            // ends, and the next worker waits for them.
             m_run.reset();
             m_active = false;
         }
@@ -655,7 +713,7 @@ void CThumbnailEngine::ResetItemInfo() {
 
 CImageLoader* CThumbnailEngine::FindDecoder(CImageFile& file) {
     auto chain = Chain();
-    std::lock_guard<std::mutex> use(chain->use);
+    ChainUse use(*chain, nullptr);
     return FindDecoderIn(*chain, file, &m_request);
 }
 

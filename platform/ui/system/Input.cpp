@@ -133,6 +133,14 @@ void DesktopMouseButton(POINT screen, MouseButton button, bool down) {
     QueueMouse(down ? base : base + 1, screen, 0);
 }
 
+void DesktopButtonsReleased() {
+    auto& s = Sys();
+    for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+        s.asyncKeyState[vk] &= ~0x80;
+        s.keyState[vk] &= ~0x80;
+    }
+}
+
 void DesktopMouseWheel(POINT screen, int notches) {
     auto& s = Sys();
     HWND target = s.focus ? s.focus : s.active;

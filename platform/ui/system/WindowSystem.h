@@ -66,6 +66,7 @@ struct WindowRecord {
     HWND lastActivePopup = nullptr;
     cairo_surface_t* surface = nullptr; // top-level windows only
     void* temporary = nullptr;          // wrapper made for a window without an object
+    class DropTarget* dropTarget = nullptr; // RegisterDragDrop; not owned
     // Double-click tracking of the last button press on this window.
     ~WindowRecord();
 };
