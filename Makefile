@@ -1,6 +1,7 @@
 # The two commands of the README, and the benchmarks.
 #   make run    build and start the browser on the sample memory card
-#   make test   build with AddressSanitizer and UndefinedBehaviorSanitizer, run every test
+#   make test   run every test on an optimised build and with AddressSanitizer and
+#               UndefinedBehaviorSanitizer, and the threaded ones with ThreadSanitizer
 #   make bench  build optimised and run the benchmarks
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
@@ -18,6 +19,8 @@ run: build
 	@scripts/run-browser build
 
 test: deps
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
 	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMQ_SANITIZE=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMQ_TSAN=ON >/dev/null

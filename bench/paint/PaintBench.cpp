@@ -63,7 +63,8 @@ struct Scene {
     MemoryCanvas a, b;
     std::vector<Thumbnail> thumbnails;
     std::vector<std::string> labels;
-    HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+    HFONT font =
+        CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
     HBRUSH background = CreateSolidBrush(RGB(255, 255, 255));
     HBRUSH fill = CreateSolidBrush(RGB(40, 80, 120));
     Scene() {
@@ -94,7 +95,8 @@ uint8_t* Pixels(cairo_surface_t* s) {
 void PlainRowCopy(Scene& scene) {
     cairo_surface_t* from = GetBitmapSurface(scene.a.bitmap);
     cairo_surface_t* to = GetBitmapSurface(scene.b.bitmap);
-    const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
+    const int fromStride = cairo_image_surface_get_stride(from),
+              toStride = cairo_image_surface_get_stride(to);
     for (int y = 0; y < kHeight; ++y)
         std::memcpy(Pixels(to) + size_t(y) * size_t(toStride), Pixels(from) + size_t(y) * size_t(fromStride),
                     size_t(kWidth) * 4);
@@ -136,8 +138,8 @@ void GridPaint(Scene& scene, int parts) {
         const int x = 6 + (i % columns) * pitchX, y = 6 + (i / columns) * pitchY;
         const Thumbnail& t = scene.thumbnails[size_t(i)];
         if (parts & kThumbnails)
-            StretchDIBits(memory, x, y, kThumbWidth, kThumbHeight, 0, 0, kThumbWidth, kThumbHeight, t.bits.data(),
-                          &t.info, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(memory, x, y, kThumbWidth, kThumbHeight, 0, 0, kThumbWidth, kThumbHeight,
+                          t.bits.data(), &t.info, DIB_RGB_COLORS, SRCCOPY);
         RECT label{x, y + kThumbHeight + 4, x + kThumbWidth, y + kThumbHeight + 20};
         if (parts & kLabels)
             DrawText(memory, scene.labels[size_t(i)].c_str(), -1, &label,
@@ -202,32 +204,38 @@ void ManyChildWindows() {
 struct Scenario {
     const char* name;
     std::function<void(Scene&)> run;
-    double goal;   // as a ratio to the plain copy; 0 when there is none
-    double goalMs; // in milliseconds; 0 when there is none
+    double goal;       // as a ratio to the plain copy; 0 when there is none
+    double goalMs = 0; // in milliseconds; 0 when there is none
+    int runs = 0;      // fewer runs than the others for a slow scenario; 0: as many
 };
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> list = {
-        {"BitBlt SRCCOPY 1280x1024, memory to memory", CopyBetweenMemory, 2.0, 0.0},
-        {"BitBlt SRCCOPY 1280x1024, memory to window surface", CopyToWindow, 2.0, 0.0},
-        {"FillRect whole window", FillWindow, 0.0, 0.0},
-        {"thumbnail grid paint (60 thumbnails and labels)", [](Scene& s) { GridPaint(s, kThumbnails | kLabels); },
-         3.0, 0.0},
-        {"  the same without labels", [](Scene& s) { GridPaint(s, kThumbnails); }, 0.0, 0.0},
-        {"  the same without thumbnails", [](Scene& s) { GridPaint(s, kLabels); }, 0.0, 0.0},
-        {"  the same with neither", [](Scene& s) { GridPaint(s, 0); }, 0.0, 0.0},
+        {"BitBlt SRCCOPY 1280x1024, memory to memory", CopyBetweenMemory, 2.0},
+        {"BitBlt SRCCOPY 1280x1024, memory to window surface", CopyToWindow, 2.0},
+        {"FillRect whole window", FillWindow, 0.0},
+        {"thumbnail grid paint (60 thumbnails and labels)",
+         [](Scene& s) { GridPaint(s, kThumbnails | kLabels); }, 3.0},
+        {"  the same without labels", [](Scene& s) { GridPaint(s, kThumbnails); }, 0.0},
+        {"  the same without thumbnails", [](Scene& s) { GridPaint(s, kLabels); }, 0.0},
+        {"  the same with neither", [](Scene& s) { GridPaint(s, 0); }, 0.0},
         {"160 overlapping invalidations, then BeginPaint/EndPaint",
          [](Scene&) {
              static PaintedWindow window;
              OverlappingInvalidations(window);
          },
          0.0, 1.0},
-        {"5000 child windows made and painted first", [](Scene&) { ManyChildWindows(); }, 0.0, 0.0},
+        {"5000 child windows made and painted first", [](Scene&) { ManyChildWindows(); }, 0.0, 0.0, 9},
     };
     return list;
 }
 
-double TimeMs(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
+struct Timing {
+    double ms;      // median of the scenario
+    double plainMs; // median of the plain copy, measured just before it
+};
+
+double MedianMs(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
     for (int i = 0; i < 3; ++i)
         run(scene);
     std::vector<double> times;
@@ -239,28 +247,36 @@ double TimeMs(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
     return Median(times);
 }
 
+// The plain copy is timed again next to each scenario, warm as the scenario is, so that a
+// change of load on the machine between scenarios does not show as a change of ratio.
+Timing Measure(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
+    const double plain = MedianMs(scene, PlainRowCopy, runs);
+    return Timing{MedianMs(scene, run, runs), plain};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 41;
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 101;
     HeadlessDesktop desktop(kWidth + 200, kHeight + 200); // the window system's scenarios run on it
     Scene scene;
-    const double plain = TimeMs(scene, PlainRowCopy, runs);
-    std::printf("plain row copy 1280x1024x4 bytes: median %.3f ms over %d runs\n", plain, runs);
+    std::printf(
+        "each as a ratio to a plain row copy of 1280x1024x4 bytes timed next to it, medians of %d runs\n",
+        runs);
     bool allMet = true;
     for (const Scenario& s : Scenarios()) {
-        const double ms = TimeMs(scene, s.run, runs);
-        const double ratio = ms / plain;
-        std::printf("%-54s %8.3f ms %7.2fx", s.name, ms, ratio);
+        const Timing t = Measure(scene, s.run, s.runs > 0 ? std::min(runs, s.runs) : runs);
+        const double ratio = t.ms / t.plainMs;
+        std::printf("%-54s %8.3f ms (plain %.3f ms) %7.2fx", s.name, t.ms, t.plainMs, ratio);
         if (s.goal > 0) {
             const bool met = ratio <= s.goal;
             allMet = allMet && met;
-            std::printf("  (goal %.1fx: %s)", s.goal, met ? "met" : "missed");
+            std::printf("  goal %.1fx: %s", s.goal, met ? "met" : "missed");
         }
         if (s.goalMs > 0) {
-            const bool met = ms <= s.goalMs;
+            const bool met = t.ms <= s.goalMs;
             allMet = allMet && met;
-            std::printf("  (goal %.1f ms: %s)", s.goalMs, met ? "met" : "missed");
+            std::printf("  goal %.1f ms: %s", s.goalMs, met ? "met" : "missed");
         }
         std::printf("\n");
     }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <vector>
 
 namespace gfx {
 
@@ -16,11 +18,12 @@ class SurfacePool {
   public:
     cairo_surface_t* take(int width, int height) {
         std::lock_guard lock(mutex_);
-        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        // The one freed last first: it is the most likely to be in the caches still.
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
             cairo_surface_t* s = *it;
             if (cairo_image_surface_get_width(s) != width || cairo_image_surface_get_height(s) != height)
                 continue;
-            kept_.erase(it);
+            kept_.erase(std::next(it).base());
             bytes_ -= sizeOf(s);
             return s;
         }
@@ -30,7 +33,8 @@ class SurfacePool {
     void give(cairo_surface_t* s) {
         const size_t size = sizeOf(s);
         // Someone else still holds the surface: it is not ours to hand out again.
-        if (cairo_surface_get_reference_count(s) != 1 || size > kMaxBytes) {
+        // Small surfaces cost little to make again and would push the large ones out.
+        if (cairo_surface_get_reference_count(s) != 1 || size > kMaxBytes || size < kMinBytes) {
             cairo_surface_destroy(s);
             return;
         }
@@ -52,6 +56,7 @@ class SurfacePool {
   private:
     static constexpr size_t kMaxSurfaces = 4;
     static constexpr size_t kMaxBytes = size_t(64) << 20;
+    static constexpr size_t kMinBytes = size_t(64) << 10;
     static size_t sizeOf(cairo_surface_t* s) {
         return size_t(cairo_image_surface_get_stride(s)) * size_t(cairo_image_surface_get_height(s));
     }

@@ -96,7 +96,8 @@ uint32_t* DeviceContext::row(int y) const {
                                        size_t(y) * cairo_image_surface_get_stride(s));
 }
 
-void DeviceContext::setSurface(cairo_surface_t* surface, POINT origin, std::optional<PixelRegion> systemClip) {
+void DeviceContext::setSurface(cairo_surface_t* surface, POINT origin,
+                               std::optional<PixelRegion> systemClip) {
     if (surface)
         cairo_surface_reference(surface);
     if (surface_)

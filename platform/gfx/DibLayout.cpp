@@ -22,7 +22,7 @@ __attribute__((target("ssse3"))) int readRow24Shuffled(const uint8_t* p, int cou
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-        const __m128i p0 = a;                          // pixels 0-3 in bytes 0-11
+        const __m128i p0 = a;                         // pixels 0-3 in bytes 0-11
         const __m128i p1 = _mm_alignr_epi8(b, a, 12); // pixels 4-7
         const __m128i p2 = _mm_alignr_epi8(c, b, 8);  // pixels 8-11
         const __m128i p3 = _mm_srli_si128(c, 4);      // pixels 12-15

@@ -28,6 +28,7 @@ class DibLayout {
     size_t rowOffset(int y) const { return (topDown_ ? size_t(y) : size_t(height_ - 1 - y)) * stride_; }
     // Pixel x of a row as 0xFFRRGGBB.
     uint32_t read(const uint8_t* row, int x) const;
+    // count pixels from column x0, opaque (alpha 0xFF).
     void readRow(const uint8_t* row, int x0, int count, uint32_t* out) const;
     void writeRow(uint8_t* row, const uint32_t* pixels, int count, const std::vector<RGBQUAD>& table) const;
 

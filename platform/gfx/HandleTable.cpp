@@ -4,6 +4,8 @@
 
 namespace gfx {
 
+static_assert(sizeof(void*) == 8, "handles keep a mark, a generation and a slot in 64 bits");
+
 namespace {
 // Bits 48-63 hold the mark, 24-47 the generation, 0-23 the slot index.
 constexpr uint64_t kMark = 0x4D51ull << 48;

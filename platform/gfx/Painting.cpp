@@ -278,7 +278,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         mask.fillRect(outer, 1);
         mask.fillRect(inner, 0);
     }
-    applyMask(*dc, mask, pen->color, dc->attrs().bkColor, code);
+    PixelRegion outline(outer);
+    outline.subtract(inner);
+    applyMask(*dc, mask, pen->color, dc->attrs().bkColor, code, &outline);
     return TRUE;
 }
 
@@ -345,7 +347,9 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
             if (edge && ((x + y) & 1) == 0)
                 mask.set(x, y, 1);
         }
-    applyMask(*dc, mask, 0xFFFFFF, 0, R2_XORPEN);
+    PixelRegion outline(r);
+    outline.subtract(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+    applyMask(*dc, mask, 0xFFFFFF, 0, R2_XORPEN, &outline);
     return TRUE;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/gfx/PixelRegion.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cairo.h>
+#include <cstdint>
 #include <utility>
 
 namespace gfx {
@@ -60,7 +60,9 @@ PixelRegion::PixelRegion(const RECT* rects, size_t count) {
 
 PixelRegion::PixelRegion(const PixelRegion& other) : region_(cairo_region_copy(other.region_)) {}
 
-PixelRegion::PixelRegion(PixelRegion&& other) noexcept : region_(std::exchange(other.region_, nullptr)) {}
+// The region moved from is left empty (never without a region), so every call stays valid.
+PixelRegion::PixelRegion(PixelRegion&& other) noexcept
+    : region_(std::exchange(other.region_, cairo_region_create())) {}
 
 PixelRegion& PixelRegion::operator=(const PixelRegion& other) {
     if (this != &other) {
@@ -80,11 +82,6 @@ PixelRegion::~PixelRegion() {
     if (region_)
         cairo_region_destroy(region_);
 }
-
-// A region moved from is empty again when next used.
-#define MQ_REGION_ALIVE()                                                                                    \
-    if (!region_)                                                                                            \
-    const_cast<PixelRegion*>(this)->region_ = cairo_region_create()
 
 bool PixelRegion::empty() const {
     return !region_ || cairo_region_is_empty(region_);
@@ -150,33 +147,28 @@ void PixelRegion::setRect(const RECT& rect) {
 }
 
 void PixelRegion::unite(const RECT& rect) {
-    MQ_REGION_ALIVE();
     cairo_rectangle_int_t c;
     if (toCairo(rect, &c))
         cairo_region_union_rectangle(region_, &c);
 }
 
 void PixelRegion::unite(const PixelRegion& other) {
-    MQ_REGION_ALIVE();
     if (!other.empty())
         cairo_region_union(region_, other.region_);
 }
 
 void PixelRegion::subtract(const RECT& rect) {
-    MQ_REGION_ALIVE();
     cairo_rectangle_int_t c;
     if (toCairo(rect, &c))
         cairo_region_subtract_rectangle(region_, &c);
 }
 
 void PixelRegion::subtract(const PixelRegion& other) {
-    MQ_REGION_ALIVE();
     if (!other.empty())
         cairo_region_subtract(region_, other.region_);
 }
 
 void PixelRegion::intersect(const RECT& rect) {
-    MQ_REGION_ALIVE();
     cairo_rectangle_int_t c;
     if (toCairo(rect, &c))
         cairo_region_intersect_rectangle(region_, &c);
@@ -185,7 +177,6 @@ void PixelRegion::intersect(const RECT& rect) {
 }
 
 void PixelRegion::intersect(const PixelRegion& other) {
-    MQ_REGION_ALIVE();
     if (other.empty())
         clear();
     else
@@ -193,13 +184,11 @@ void PixelRegion::intersect(const PixelRegion& other) {
 }
 
 void PixelRegion::exclusiveOr(const PixelRegion& other) {
-    MQ_REGION_ALIVE();
     if (!other.empty())
         cairo_region_xor(region_, other.region_);
 }
 
 void PixelRegion::offset(int dx, int dy) {
-    MQ_REGION_ALIVE();
     if (empty() || (dx == 0 && dy == 0))
         return;
     // Rebuilt through the clamp when a move would carry a rectangle past the limit.

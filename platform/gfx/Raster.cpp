@@ -99,12 +99,19 @@ void Mask::fillRect(const RECT& r, uint8_t v) {
             set(x, y, v);
 }
 
-void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, int code) {
+void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, int code,
+               const PixelRegion* outline) {
     if (!dc.surface() || rectEmpty(mask.box))
         return;
     const uint32_t colors[3] = {0, toPixel(pen), toPixel(bk)};
     const PixelRegion clip = dc.surfaceClip(mask.box);
-    dc.noteDamage(clip);
+    if (outline) {
+        PixelRegion touched = *outline;
+        touched.intersect(clip);
+        dc.noteDamage(touched);
+    } else {
+        dc.noteDamage(clip);
+    }
     for (const RECT c : clip) {
         for (int y = c.top; y < c.bottom; ++y) {
             uint32_t* row = dc.row(y);
@@ -163,7 +170,7 @@ bool copySameSize(DeviceContext& dst, const DeviceContext& src, const StretchGeo
     // Within one surface the rows are taken in the order that reads every source pixel
     // before it is overwritten: away from the side the pixels move to. The rectangles are
     // banded, so a band is a run of rectangles with the same top.
-    const bool upwards = dy < 0;  // source above: start at the bottom
+    const bool upwards = dy < 0;              // source above: start at the bottom
     const bool leftwards = dx < 0 && dy == 0; // source on the left in the same row: start at the right
     std::vector<std::pair<size_t, size_t>> bands;
     for (size_t i = 0; i < rects.size();) {
@@ -218,18 +225,18 @@ bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetc
     if (clip.empty())
         return true;
     dc.noteDamage(clip);
-    if (rop == SRCCOPY && !sourceIsTarget && fastPathsEnabled() && g.destW > 0 && g.destH > 0 && g.destW == g.srcW && g.destH == g.srcH) {
+    if (rop == SRCCOPY && !sourceIsTarget && fastPathsEnabled() && g.destW > 0 && g.destH > 0 &&
+        g.destW == g.srcW && g.destH == g.srcH) {
         // One source pixel for each destination pixel: the source rows are converted
         // straight into the destination rows.
         const int dx = g.srcX - g.destX, dy = g.srcY - g.destY;
+        uint8_t* base = cairo_image_surface_get_data(dc.surface());
+        const size_t stride = size_t(cairo_image_surface_get_stride(dc.surface()));
         for (const RECT c : clip) {
             const int x0 = std::max<int>(c.left, -dx), x1 = std::min<int>(c.right, g.srcTotalW - dx);
             const int y0 = std::max<int>(c.top, -dy), y1 = std::min<int>(c.bottom, g.srcTotalH - dy);
-            for (int y = y0; y < y1 && x0 < x1; ++y) {
-                uint32_t* out = dc.row(y) + x0;
-                fetch(y + dy, x0 + dx, x1 - x0, out);
-                makeOpaque(out, x1 - x0);
-            }
+            for (int y = y0; y < y1 && x0 < x1; ++y)
+                fetch(y + dy, x0 + dx, x1 - x0, reinterpret_cast<uint32_t*>(base + size_t(y) * stride) + x0);
         }
         return true;
     }

@@ -36,7 +36,10 @@ struct Mask {
     }
     void fillRect(const RECT& r, uint8_t v);
 };
-void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, int rop2);
+// outline, when given, is where the shape lies within its box (an outline leaves its inside
+// alone), so that only that is reported as damage.
+void applyMask(DeviceContext& dc, const Mask& mask, COLORREF pen, COLORREF bk, int rop2,
+               const PixelRegion* outline = nullptr);
 
 // Where a stretched source lands: destination rectangle (surface coordinates, width and
 // height may be negative to mirror) and source rectangle in source pixels (top-down).
@@ -45,6 +48,7 @@ struct StretchGeometry {
     int srcX, srcY, srcW, srcH;
     int srcTotalW, srcTotalH;
 };
+// Writes count source pixels of row y from column x0, opaque (alpha 0xFF).
 using SourceFetch = std::function<void(int y, int x0, int count, uint32_t* out)>;
 // Composes the source onto the context with the ternary operation; smooth selects the
 // filtered (HALFTONE) resampling. fetch may read the context's own surface when

@@ -5,6 +5,8 @@
 #include "platform/gfx/HandleTable.h"
 #include "platform/gfx/PixelRegion.h"
 
+#include <utility>
+
 namespace gfx {
 
 class Region : public GdiObject {

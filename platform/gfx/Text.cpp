@@ -5,7 +5,6 @@
 #include "platform/gfx/Rects.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <glib.h>
 #include <pango/pangocairo.h>
@@ -58,11 +57,15 @@ PangoLayout* makeLayout(const RealizedFont& font, const LOGFONT& lf, const Line&
 // The layout of a line as makeLayout gives it, kept for the next call with the same line
 // and font (realized fonts are never freed, so their address names them).
 PangoLayout* sharedLayout(const RealizedFont& font, const LOGFONT& lf, const Line& line) {
-    char head[96];
-    std::snprintf(head, sizeof head, "%p|%d|%d|%d|%d|", static_cast<const void*>(&font), int(lf.lfUnderline),
-                  int(lf.lfStrikeOut), line.underlineStart, line.underlineEnd);
-    return FontSystem::instance().layouts().get(std::string(head) + line.text,
-                                                [&] { return makeLayout(font, lf, line); });
+    struct Head {
+        const RealizedFont* font;
+        int underline, strikeOut, underlineStart, underlineEnd;
+    } head{&font, lf.lfUnderline, lf.lfStrikeOut, line.underlineStart, line.underlineEnd};
+    static_assert(sizeof(Head) == sizeof(void*) + 4 * sizeof(int), "no padding in the key");
+    std::string key;
+    key.reserve(sizeof head + line.text.size());
+    key.append(reinterpret_cast<const char*>(&head), sizeof head).append(line.text);
+    return FontSystem::instance().layouts().get(key, [&] { return makeLayout(font, lf, line); });
 }
 
 int measureWidth(const RealizedFont& font, const LOGFONT& lf, const Line& line) {

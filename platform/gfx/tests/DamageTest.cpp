@@ -20,8 +20,8 @@ std::vector<uint32_t> Pixels(cairo_surface_t* s) {
     cairo_surface_flush(s);
     std::vector<uint32_t> out(size_t(kW * kH));
     for (int y = 0; y < kH; ++y)
-        std::memcpy(&out[size_t(y * kW)], cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s),
-                    kW * 4);
+        std::memcpy(&out[size_t(y * kW)],
+                    cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s), kW * 4);
     return out;
 }
 
@@ -48,11 +48,29 @@ TEST(SurfaceDamage, EachCallAddsWhatItTouchedInsideTheClip) {
         bool some;  // whether anything at all is expected
     } cases[] = {
         {"nothing drawn", [](HDC) {}, RECT{}, false},
-        {"fill", [&](HDC dc) { RECT r{5, 5, 25, 15}; FillRect(dc, &r, red); }, RECT{15, 13, 35, 23}, true},
-        {"fill outside the clip", [&](HDC dc) { RECT r{60, 50, 90, 70}; FillRect(dc, &r, red); }, RECT{}, false},
-        {"fill across both clip rectangles", [&](HDC dc) { RECT r{-20, 30, 200, 60}; FillRect(dc, &r, red); },
+        {"fill",
+         [&](HDC dc) {
+             RECT r{5, 5, 25, 15};
+             FillRect(dc, &r, red);
+         },
+         RECT{15, 13, 35, 23}, true},
+        {"fill outside the clip",
+         [&](HDC dc) {
+             RECT r{60, 50, 90, 70};
+             FillRect(dc, &r, red);
+         },
+         RECT{}, false},
+        {"fill across both clip rectangles",
+         [&](HDC dc) {
+             RECT r{-20, 30, 200, 60};
+             FillRect(dc, &r, red);
+         },
          RECT{10, 38, 110, 68}, true},
-        {"pattern blit", [&](HDC dc) { SelectObject(dc, red); PatBlt(dc, 0, 0, 8, 8, PATINVERT); },
+        {"pattern blit",
+         [&](HDC dc) {
+             SelectObject(dc, red);
+             PatBlt(dc, 0, 0, 8, 8, PATINVERT);
+         },
          RECT{10, 8, 18, 16}, true},
         {"wide line",
          [&](HDC dc) {
@@ -105,7 +123,8 @@ TEST(SurfaceDamage, EachCallAddsWhatItTouchedInsideTheClip) {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 if (before[size_t(y * kW + x)] != after[size_t(y * kW + x)])
-                    ASSERT_TRUE(damage.contains(x, y)) << "changed pixel " << x << "," << y << " not reported";
+                    ASSERT_TRUE(damage.contains(x, y))
+                        << "changed pixel " << x << "," << y << " not reported";
         EXPECT_TRUE(TakeSurfaceDamage(dc).empty()) << "taking the damage forgets it";
         SelectObject(dc, GetStockObject(BLACK_PEN));
         SelectObject(dc, GetStockObject(WHITE_BRUSH));
@@ -144,6 +163,30 @@ TEST(SurfaceDamage, AccumulatesUntilTakenAndOnlyOnWindowSurfaces) {
     cv.Fill(RGB(1, 1, 1));
     EXPECT_TRUE(TakeSurfaceDamage(cv.dc).empty()) << "memory contexts keep no damage";
     DeleteObject(into);
+}
+
+// A band dragged over the window is drawn as an inverted outline on each move: only its
+// edges are damaged, never the area inside it.
+TEST(SurfaceDamage, OutlinesDamageOnlyTheirEdges) {
+    Surface surface;
+    HDC dc = CreateSurfaceDC(surface.s, POINT{0, 0}, nullptr, 0);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SetROP2(dc, R2_NOT);
+    Rectangle(dc, 10, 10, 100, 80);
+    const PixelRegion band = TakeSurfaceDamage(dc);
+    EXPECT_TRUE(band.contains(10, 10));
+    EXPECT_TRUE(band.contains(99, 79));
+    EXPECT_TRUE(band.contains(50, 10));
+    EXPECT_FALSE(band.contains(50, 40)) << "the inside of the band";
+    EXPECT_LE(band.rectCount(), 4);
+    RECT focus{20, 20, 60, 50};
+    DrawFocusRect(dc, &focus);
+    const PixelRegion ring = TakeSurfaceDamage(dc);
+    EXPECT_TRUE(ring.contains(20, 20));
+    EXPECT_TRUE(ring.contains(59, 49));
+    EXPECT_FALSE(ring.contains(40, 35));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteDC(dc);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ constexpr int kW = 64, kH = 48;
 void Noise(cairo_surface_t* s, uint32_t seed) {
     cairo_surface_flush(s);
     for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                                y * cairo_image_surface_get_stride(s));
         for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
             seed = seed * 1664525u + 1013904223u;
             row[x] = seed;
@@ -33,8 +34,8 @@ std::vector<uint32_t> Pixels(cairo_surface_t* s) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     std::vector<uint32_t> out(size_t(w * h));
     for (int y = 0; y < h; ++y)
-        std::memcpy(&out[size_t(y * w)], cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s),
-                    size_t(w) * 4);
+        std::memcpy(&out[size_t(y * w)],
+                    cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s), size_t(w) * 4);
     return out;
 }
 
@@ -117,7 +118,8 @@ TEST(FastPaths, GiveThePixelsOfTheGeneralPath) {
         {"copy up within one bitmap", [](Scene& s) { BitBlt(s.a, 2, 1, 50, 30, s.a, 2, 9, SRCCOPY); }},
         {"copy right within one bitmap", [](Scene& s) { BitBlt(s.a, 9, 3, 40, 30, s.a, 2, 3, SRCCOPY); }},
         {"copy left within one bitmap", [](Scene& s) { BitBlt(s.a, 1, 3, 40, 30, s.a, 8, 3, SRCCOPY); }},
-        {"copy diagonally within one bitmap", [](Scene& s) { BitBlt(s.a, 7, 5, 40, 30, s.a, 3, 1, SRCCOPY); }},
+        {"copy diagonally within one bitmap",
+         [](Scene& s) { BitBlt(s.a, 7, 5, 40, 30, s.a, 3, 1, SRCCOPY); }},
         {"copy within one bitmap through a clip with holes",
          [](Scene& s) {
              ClipTo(s.a, {{0, 0, 20, 20}, {30, 0, 64, 10}, {10, 25, 50, 40}});
@@ -164,7 +166,11 @@ TEST(FastPaths, GiveThePixelsOfTheGeneralPath) {
         {"same-size stretch", [](Scene& s) { StretchBlt(s.a, 4, 4, 30, 20, s.b, 5, 5, 30, 20, SRCCOPY); }},
         {"same-size stretch within one bitmap",
          [](Scene& s) { StretchBlt(s.a, 4, 4, 30, 20, s.a, 8, 2, 30, 20, SRCCOPY); }},
-        {"solid fill", [&](Scene& s) { RECT r{-5, 3, 40, 60}; FillRect(s.a, &r, solid); }},
+        {"solid fill",
+         [&](Scene& s) {
+             RECT r{-5, 3, 40, 60};
+             FillRect(s.a, &r, solid);
+         }},
         {"solid fill through a clip",
          [&](Scene& s) {
              ClipTo(s.w, {{0, 0, 10, 10}, {20, 5, 40, 30}});
@@ -181,39 +187,45 @@ TEST(FastPaths, GiveThePixelsOfTheGeneralPath) {
              PatBlt(s.a, 0, 0, 20, 20, BLACKNESS);
              PatBlt(s.w, 10, 10, 20, 20, WHITENESS);
          }},
-        {"rectangle interior", [&](Scene& s) {
+        {"rectangle interior",
+         [&](Scene& s) {
              SelectObject(s.a, solid);
              Rectangle(s.a, 2, 2, 30, 30);
          }},
         {"24-bit bottom-up picture at its size",
          [&](Scene& s) {
-             StretchDIBits(s.a, 3, 4, 20, 14, 0, 0, 20, 14, p24.bits.data(), &p24.info, DIB_RGB_COLORS, SRCCOPY);
+             StretchDIBits(s.a, 3, 4, 20, 14, 0, 0, 20, 14, p24.bits.data(), &p24.info, DIB_RGB_COLORS,
+                           SRCCOPY);
          }},
         {"32-bit bottom-up picture part",
          [&](Scene& s) {
-             StretchDIBits(s.w, 3, 4, 12, 9, 4, 2, 12, 9, p32.bits.data(), &p32.info, DIB_RGB_COLORS, SRCCOPY);
+             StretchDIBits(s.w, 3, 4, 12, 9, 4, 2, 12, 9, p32.bits.data(), &p32.info, DIB_RGB_COLORS,
+                           SRCCOPY);
          }},
         {"top-down pictures partly outside",
          [&](Scene& s) {
-             StretchDIBits(s.a, -5, 40, 20, 14, 0, 0, 20, 14, p24top.bits.data(), &p24top.info, DIB_RGB_COLORS,
-                           SRCCOPY);
-             StretchDIBits(s.w, 50, -6, 20, 14, 0, 0, 20, 14, p32top.bits.data(), &p32top.info, DIB_RGB_COLORS,
-                           SRCCOPY);
+             StretchDIBits(s.a, -5, 40, 20, 14, 0, 0, 20, 14, p24top.bits.data(), &p24top.info,
+                           DIB_RGB_COLORS, SRCCOPY);
+             StretchDIBits(s.w, 50, -6, 20, 14, 0, 0, 20, 14, p32top.bits.data(), &p32top.info,
+                           DIB_RGB_COLORS, SRCCOPY);
          }},
         {"picture source rectangle beyond the picture",
          [&](Scene& s) {
-             StretchDIBits(s.a, 0, 0, 30, 20, -4, -3, 30, 20, p24.bits.data(), &p24.info, DIB_RGB_COLORS, SRCCOPY);
+             StretchDIBits(s.a, 0, 0, 30, 20, -4, -3, 30, 20, p24.bits.data(), &p24.info, DIB_RGB_COLORS,
+                           SRCCOPY);
          }},
         {"picture with a viewport offset and a clip",
          [&](Scene& s) {
              SetViewportOrgEx(s.a, 7, 9, nullptr);
              ClipTo(s.a, {{0, 0, 15, 30}, {18, 12, 40, 30}});
-             StretchDIBits(s.a, 0, 0, 20, 14, 0, 0, 20, 14, p32.bits.data(), &p32.info, DIB_RGB_COLORS, SRCCOPY);
+             StretchDIBits(s.a, 0, 0, 20, 14, 0, 0, 20, 14, p32.bits.data(), &p32.info, DIB_RGB_COLORS,
+                           SRCCOPY);
          }},
         {"scan lines to the device",
          [&](Scene& s) {
              SetDIBitsToDevice(s.a, 2, 3, 20, 14, 0, 0, 0, 14, p24.bits.data(), &p24.info, DIB_RGB_COLORS);
-             SetDIBitsToDevice(s.w, 30, 10, 20, 10, 0, 2, 0, 14, p32top.bits.data(), &p32top.info, DIB_RGB_COLORS);
+             SetDIBitsToDevice(s.w, 30, 10, 20, 10, 0, 2, 0, 14, p32top.bits.data(), &p32top.info,
+                               DIB_RGB_COLORS);
          }},
     };
     for (const Case& c : cases) {
@@ -242,21 +254,21 @@ TEST(FastPaths, GiveThePixelsOfTheGeneralPath) {
 TEST(FastPaths, BitmapsOfAFreedSizeAreReusedAndComeBackBlack) {
     cairo_surface_t* used = nullptr;
     {
-        Canvas first(50, 40, RGB(255, 0, 0));
+        Canvas first(256, 200, RGB(255, 0, 0));
         used = GetBitmapSurface(first.bitmap);
     }
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP again = CreateCompatibleBitmap(dc, 50, 40);
+    HBITMAP again = CreateCompatibleBitmap(dc, 256, 200);
     EXPECT_EQ(GetBitmapSurface(again), used) << "the freed surface is taken again";
     HGDIOBJ old = SelectObject(dc, again);
-    for (int y = 0; y < 40; y += 7)
-        for (int x = 0; x < 50; x += 7)
+    for (int y = 0; y < 200; y += 7)
+        for (int x = 0; x < 256; x += 7)
             ASSERT_EQ(GetPixel(dc, x, y), RGB(0, 0, 0));
     SelectObject(dc, old);
     // A surface that someone else still holds is never handed out again.
     cairo_surface_t* kept = cairo_surface_reference(GetBitmapSurface(again));
     DeleteObject(again);
-    HBITMAP third = CreateCompatibleBitmap(dc, 50, 40);
+    HBITMAP third = CreateCompatibleBitmap(dc, 256, 200);
     EXPECT_NE(GetBitmapSurface(third), kept);
     DeleteObject(third);
     cairo_surface_destroy(kept);

@@ -46,7 +46,7 @@ TEST(Handles, ForeignValuesAreRefused) {
         onHeap,
         reinterpret_cast<void*>(uintptr_t(0x1000)),
         reinterpret_cast<void*>(~uintptr_t(0)),
-        reinterpret_cast<void*>(bits ^ 0xFFFFFFu),        // another slot
+        reinterpret_cast<void*>(bits ^ 0xFFFFFFu),            // another slot
         reinterpret_cast<void*>(bits + (uintptr_t(1) << 24)), // another generation
         reinterpret_cast<void*>(bits ^ (uintptr_t(1) << 50)), // not made by the table
     };

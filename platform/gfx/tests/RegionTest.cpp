@@ -130,7 +130,9 @@ std::vector<AlgebraCase> AlgebraCases() {
         {"empty rects skipped", {{5, 5, 5, 20}, {1, 1, 9, 9}}, {{7, 7, 3, 3}}},
         {"negative coordinates", {{-8, -8, 4, 4}}, {{-2, -6, 10, 2}}},
         {"ring and hole", {{0, 0, 30, 5}, {0, 25, 30, 30}, {0, 5, 5, 25}, {25, 5, 30, 25}}, {{3, 3, 27, 27}}},
-        {"staircases", {{0, 0, 10, 10}, {5, 5, 15, 15}, {10, 10, 20, 20}}, {{0, 10, 10, 20}, {10, 0, 20, 10}}},
+        {"staircases",
+         {{0, 0, 10, 10}, {5, 5, 15, 15}, {10, 10, 20, 20}},
+         {{0, 10, 10, 20}, {10, 0, 20, 10}}},
     };
     // And some made up from a fixed seed, for shapes nobody thought of.
     std::mt19937 rng(1234);
@@ -182,7 +184,8 @@ TEST(PixelRegions, SetAlgebraMatchesAPixelMask) {
                 EXPECT_EQ(byRect.rects().size(), r.rects().size()) << "one canonical set of rectangles";
             }
             // And through region handles.
-            HRGN ha = gfx::makeRegionHandle(ra), hb = gfx::makeRegionHandle(rb), hd = CreateRectRgn(0, 0, 0, 0);
+            HRGN ha = gfx::makeRegionHandle(ra), hb = gfx::makeRegionHandle(rb),
+                 hd = CreateRectRgn(0, 0, 0, 0);
             const int modes[] = {RGN_OR, RGN_DIFF, RGN_AND, RGN_XOR};
             const int kind = CombineRgn(hd, ha, hb, modes[int(op)]);
             EXPECT_EQ(kind, r.kind());
@@ -211,7 +214,13 @@ TEST(PixelRegions, OffsetContainsAndValueSemantics) {
     EXPECT_NE(copy, r);
     PixelRegion moved = std::move(r);
     EXPECT_EQ(moved.rectCount(), 2);
-    r = moved; // a moved-from region can be assigned again
+    // A region moved from is empty and usable.
+    EXPECT_TRUE(r.empty()); // NOLINT(bugprone-use-after-move)
+    const PixelRegion copyOfEmpty = r;
+    EXPECT_TRUE(copyOfEmpty.empty());
+    r.unite(RECT{0, 0, 1, 1});
+    EXPECT_EQ(r.rectCount(), 1);
+    r = moved;
     EXPECT_EQ(r, moved);
     int n = 0;
     for (const RECT& rc : moved) {

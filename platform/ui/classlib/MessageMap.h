@@ -152,6 +152,16 @@ inline HWND HandleFromValueForMaps(uintptr_t v) {
 #define ON_WM_MBUTTONDOWN() MQ_MOUSE_ENTRY(WM_MBUTTONDOWN, OnMButtonDown)
 #define ON_WM_MBUTTONUP() MQ_MOUSE_ENTRY(WM_MBUTTONUP, OnMButtonUp)
 #define ON_WM_MBUTTONDBLCLK() MQ_MOUSE_ENTRY(WM_MBUTTONDBLCLK, OnMButtonDblClk)
+#define ON_WM_VSCROLL()                                                                                      \
+    MQ_ENTRY(WM_VSCROLL, 0, 0, 0,                                                                            \
+             self->OnVScroll(UINT(LOWORD(_c.wParam)), UINT(HIWORD(_c.wParam)),                               \
+                             AfxScrollBarFromHandle(HandleFromValueForMaps(uintptr_t(_c.lParam))));          \
+             return 0;)
+#define ON_WM_HSCROLL()                                                                                      \
+    MQ_ENTRY(WM_HSCROLL, 0, 0, 0,                                                                            \
+             self->OnHScroll(UINT(LOWORD(_c.wParam)), UINT(HIWORD(_c.wParam)),                               \
+                             AfxScrollBarFromHandle(HandleFromValueForMaps(uintptr_t(_c.lParam))));          \
+             return 0;)
 #define ON_WM_MOUSEWHEEL()                                                                                   \
     MQ_ENTRY(                                                                                                \
         WM_MOUSEWHEEL, 0, 0, 0,                                                                              \

@@ -1,6 +1,7 @@
 #include "platform/ui/classlib/Wnd.h"
 
 #include "platform/ui/classlib/CmdUI.h"
+#include "platform/ui/classlib/ScrollBar.h"
 #include "platform/ui/classlib/WinApp.h"
 #include "platform/ui/classlib/AppMessageBox.h"
 #include "platform/ui/system/WindowSystem.h"
@@ -709,6 +710,12 @@ BOOL CWnd::OnEraseBkgnd(HDC) {
 void CWnd::OnTimer(UINT_PTR) {
     Default();
 }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
 void CWnd::OnShowWindow(BOOL, UINT) {
     Default();
 }
@@ -838,3 +845,10 @@ void CWnd::OnCancelMode() {
 UINT CWnd::OnGetDlgCode() {
     return UINT(Default());
 }
+
+CScrollBar* AfxScrollBarFromHandle(HWND hwnd) {
+    // A window that sends the same messages without being a scroll bar control (a drawn
+    // scroll bar) is not passed as one.
+    return hwnd ? dynamic_cast<CScrollBar*>(CWnd::FromHandle(hwnd)) : nullptr;
+}
+

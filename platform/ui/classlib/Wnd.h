@@ -10,6 +10,7 @@
 #include <string>
 
 class CFrameWnd;
+class CScrollBar;
 
 // A window class with these attributes (registered on first use); its name, which stays
 // valid while the class is registered.
@@ -206,6 +207,8 @@ class CWnd : public CCmdTarget {
     void OnMButtonUp(UINT flags, CPoint point);
     void OnMButtonDblClk(UINT flags, CPoint point);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     void OnNcMouseMove(UINT hit, CPoint point);
     void OnNcLButtonDown(UINT hit, CPoint point);
     void OnNcLButtonUp(UINT hit, CPoint point);
@@ -243,3 +246,8 @@ class CWnd : public CCmdTarget {
     int m_nFlags = 0;
     friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
 };
+
+// The scroll bar control a WM_VSCROLL or WM_HSCROLL names in its lParam (null for a
+// window's own scroll bars and for any other window).
+CScrollBar* AfxScrollBarFromHandle(HWND hwnd);
+
