@@ -22,6 +22,25 @@ TEST_F(EngineTest, PauseThenRemoveWhileTheWorkerRuns) {
         return l;
     });
     std::set<std::string> removed;
+    // Pause, drop one pending record, read the rest as a paint does, go on.
+    auto pauseAndRemoveOne = [&] {
+        if (engine.Pause(TRUE) != 0)
+            return;
+        CCriticalSectionLock lock(store_.GetLock());
+        int32_t victim = -1;
+        for (auto& [id, r] : store_.GetItems()) {
+            if (r->state == kThumbPending && victim < 0)
+                victim = id;
+            if (r->thumbnail && r->thumbnail->dib) {
+                EXPECT_GT(r->thumbnail->width, 0);
+            }
+        }
+        if (victim >= 0) {
+            removed.insert(store_.GetItem(victim)->name);
+            store_.RemoveItem(victim);
+        }
+        engine.Pause(FALSE);
+    };
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
         const int before = Counts(view_).done.load();
@@ -47,24 +66,9 @@ TEST_F(EngineTest, PauseThenRemoveWhileTheWorkerRuns) {
             }
             log.Release();
         }
-        // Every few steps: pause, drop one record, read the rest as a paint does, go on.
+        // Then every few steps: pause, drop one record, read the rest as a paint does, go on.
         while (Counts(view_).done.load() == before) {
-            if (engine.Pause(TRUE) == 0) {
-                CCriticalSectionLock lock(store_.GetLock());
-                int32_t victim = -1;
-                for (auto& [id, r] : store_.GetItems()) {
-                    if (r->state == kThumbPending && victim < 0)
-                        victim = id;
-                    if (r->thumbnail && r->thumbnail->dib) {
-                        EXPECT_GT(r->thumbnail->width, 0);
-                    }
-                }
-                if (victim >= 0) {
-                    removed.insert(store_.GetItem(victim)->name);
-                    store_.RemoveItem(victim);
-                }
-                engine.Pause(FALSE);
-            }
+            pauseAndRemoveOne();
             driver_.RunUntilIdle();
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }

@@ -13,6 +13,7 @@
 #include "platform/ui/system/UiThread.h"
 #include "platform/ui/system/Window.h"
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -236,6 +237,7 @@ HRESULT DropSource::GiveFeedback(DWORD) {
 
 HRESULT RegisterDragDrop(HWND hwnd, DropTarget* target) {
     MQ_UI_THREAD_ONLY();
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = WindowSystem::Get().Find(hwnd);
     if (!w)
         return DRAGDROP_E_INVALIDHWND;
@@ -249,6 +251,7 @@ HRESULT RegisterDragDrop(HWND hwnd, DropTarget* target) {
 
 HRESULT RevokeDragDrop(HWND hwnd) {
     MQ_UI_THREAD_ONLY();
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = WindowSystem::Get().Find(hwnd);
     if (!w)
         return DRAGDROP_E_INVALIDHWND;
@@ -261,11 +264,13 @@ HRESULT RevokeDragDrop(HWND hwnd) {
 }
 
 DropTarget* GetDropTarget(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = hwnd ? WindowSystem::Get().Find(hwnd) : nullptr;
     return w && !w->destroying ? w->dropTarget : nullptr;
 }
 
 bool IsDragInProgress() {
+    MQ_UI_THREAD_ONLY();
     return g_drag != nullptr;
 }
 
@@ -274,6 +279,7 @@ DataObject* DataOfDesktopCarriedDrag() {
 }
 
 HRESULT DoDragDrop(DataObject* data, DropSource* source, DWORD allowedEffects, DWORD* effect) {
+    MQ_UI_THREAD_ONLY();
     MQ_UI_THREAD_ONLY();
     if (effect)
         *effect = DROPEFFECT_NONE;

@@ -32,7 +32,8 @@ void ModalLoop::End() {
     if (!running_)
         return;
     ended_ = true;
-    // A loop nested inside this one may be waiting; when it ends, this one looks again.
+    // Called from inside the backend's wait (a desktop's callback), the wait must return for
+    // the loop to look again.
     if (WindowBackend* b = GetWindowBackend())
         b->Wake();
 }

@@ -125,10 +125,11 @@ void WindowSystem::Invalidate(WindowRecord& w, const gfx::PixelRegion& clientAre
     bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
     if (!children)
         return;
+    const RECT areaBox = clientArea.bounds();
     for (HWND c : w.children) {
         WindowRecord* cr = Find(c);
-        if (!cr || !(cr->style & WS_VISIBLE))
-            continue;
+        if (!cr || !(cr->style & WS_VISIBLE) || RectEmpty(RectIntersection(cr->rect, areaBox)))
+            continue; // (a parent with many children looks at each only by its rectangle)
         gfx::PixelRegion part = clientArea;
         part.intersect(RECT{cr->rect.left, cr->rect.top, cr->rect.right, cr->rect.bottom});
         if (part.empty())
@@ -164,6 +165,8 @@ void WindowSystem::Validate(WindowRecord& w, const gfx::PixelRegion* clientArea,
             Validate(*cr, nullptr, true);
             continue;
         }
+        if (cr->update.empty() && cr->children.empty())
+            continue; // nothing to take away
         gfx::PixelRegion part = *clientArea;
         part.offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
         Validate(*cr, &part, true);

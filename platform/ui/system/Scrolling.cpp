@@ -4,11 +4,13 @@
 
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/Painting.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
 #include "platform/ui/system/WindowDC.h"
 #include "platform/ui/system/UiThread.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstdint>
 #include <cstring>
@@ -22,8 +24,27 @@ WindowSystem& Sys() {
     return WindowSystem::Get();
 }
 
+// The rectangles of `dest` in an order in which copying each from its place before a move by
+// (dx, dy) never overwrites a pixel that a later copy reads. The region's rectangles lie in
+// bands (top to bottom, left to right within a band): the bands are taken against the
+// direction of the move, and the rectangles of a band against it too. (Each copy must itself
+// take its rows against the move.)
+std::vector<RECT> InMoveOrder(const gfx::PixelRegion& dest, int dx, int dy) {
+    std::vector<RECT> rects = dest.rects();
+    if (dy > 0)
+        std::reverse(rects.begin(), rects.end()); // bottom band first, each right to left
+    for (auto band = rects.begin(); band != rects.end();) {
+        auto bandEnd = std::find_if(band, rects.end(), [&](const RECT& r) { return r.top != band->top; });
+        const bool rightToLeft = dy > 0;
+        if (rightToLeft != (dx > 0))
+            std::reverse(band, bandEnd);
+        band = bandEnd;
+    }
+    return rects;
+}
+
 // Copies the pixels of `dest` (surface coordinates) from `dest` offset by (-dx, -dy), as one
-// translation: every source pixel is read before any pixel is written.
+// translation, in place.
 void MovePixels(cairo_surface_t* surface, const gfx::PixelRegion& dest, int dx, int dy) {
     if (!surface || dest.empty() || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
@@ -32,30 +53,20 @@ void MovePixels(cairo_surface_t* surface, const gfx::PixelRegion& dest, int dx, 
         return;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(surface);
     const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    // Only rectangles whose source and destination both lie on the surface are copied.
-    std::vector<RECT> rects;
-    for (const RECT& r : dest.rects()) {
-        RECT d = RectIntersection(RectIntersection(r, bounds), RectOffset(bounds, dx, dy));
-        if (!RectEmpty(d))
-            rects.push_back(d);
-    }
-    std::vector<std::vector<uint32_t>> saved(rects.size());
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const RECT& d = rects[i];
-        const size_t w = size_t(d.right - d.left);
-        saved[i].resize(w * size_t(d.bottom - d.top));
-        for (int y = d.top; y < d.bottom; ++y)
-            std::memcpy(&saved[i][size_t(y - d.top) * w],
-                        data + ptrdiff_t(y - dy) * stride + ptrdiff_t(d.left - dx) * 4, w * 4);
-    }
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const RECT& d = rects[i];
-        const size_t w = size_t(d.right - d.left);
-        for (int y = d.top; y < d.bottom; ++y)
-            std::memcpy(data + ptrdiff_t(y) * stride + ptrdiff_t(d.left) * 4,
-                        &saved[i][size_t(y - d.top) * w], w * 4);
+    // Only what has both its source and its destination on the surface is copied.
+    gfx::PixelRegion area = dest;
+    area.intersect(bounds);
+    area.intersect(RectOffset(bounds, dx, dy));
+    for (const RECT& d : InMoveOrder(area, dx, dy)) {
+        const size_t bytes = size_t(d.right - d.left) * 4;
+        const int rows = d.bottom - d.top;
+        for (int i = 0; i < rows; ++i) {
+            const int y = dy > 0 ? d.bottom - 1 - i : d.top + i;
+            std::memmove(data + ptrdiff_t(y) * stride + ptrdiff_t(d.left) * 4,
+                         data + ptrdiff_t(y - dy) * stride + ptrdiff_t(d.left - dx) * 4, bytes);
+        }
         cairo_surface_mark_dirty_rectangle(surface, d.left, d.top, d.right - d.left, d.bottom - d.top);
     }
 }
@@ -167,6 +178,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
 
     // What was still to be painted moves with the pixels; what received valid pixels is valid.
     if (!w.update.empty() && !moved.empty()) {
+        const bool erase = w.erase;
         gfx::PixelRegion stillInvalid = w.update;
         stillInvalid.intersect(scrollBox);
         stillInvalid.offset(dx, dy);
@@ -175,7 +187,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         nowValid.subtract(stillInvalid);
         s.Validate(w, &nowValid, false);
         if (!stillInvalid.empty())
-            s.Invalidate(w, stillInvalid, RDW_INVALIDATE | RDW_NOCHILDREN | (w.erase ? RDW_ERASE : 0));
+            s.Invalidate(w, stillInvalid, RDW_INVALIDATE | RDW_NOCHILDREN | (erase ? RDW_ERASE : 0));
     }
 
     for (HWND c : moving) {
@@ -209,31 +221,22 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
     RECT clipBox{};
     if (GetClipBox(dc, &clipBox) == ERROR)
         return FALSE;
-    const WindowDCInfo* info = FindWindowDC(dc);
-    cairo_surface_t* surface = GetDCSurface(dc);
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return FALSE;
-    // In the context's coordinates: what the window system lets it touch, less its own clip.
-    gfx::PixelRegion available;
-    POINT origin{};
-    if (info) {
-        origin = info->origin;
-        available = info->clip;
-        available.offset(-origin.x, -origin.y);
-    } else {
-        available.unite(
-            RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
+    // In the context's coordinates: what it may touch (for a window's context, what the
+    // window system lets it touch), less its own clip.
+    gfx::PixelRegion available(clipBox);
+    if (const WindowDCInfo* info = FindWindowDC(dc)) {
+        gfx::PixelRegion allowed = info->clip;
+        allowed.offset(-info->origin.x, -info->origin.y);
+        available.intersect(allowed);
     }
-    available.intersect(clipBox);
     const RECT everything{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
     gfx::PixelRegion incoming;
     gfx::PixelRegion moved =
         PlanScroll(available, scroll ? *scroll : clipBox, clip ? *clip : everything, dx, dy, &incoming);
-    gfx::PixelRegion onSurface = moved;
-    onSurface.offset(origin.x, origin.y);
-    MovePixels(surface, onSurface, dx, dy);
-    if (info)
-        ReportSurfaceDamage(info->topLevel, onSurface);
+    // Copies on the context itself, so that a DIB section's bits follow and a window's
+    // context records what changed.
+    for (const RECT& r : InMoveOrder(moved, dx, dy))
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left - dx, r.top - dy, SRCCOPY);
     HandOut(incoming, update, updateRect);
     return TRUE;
 }

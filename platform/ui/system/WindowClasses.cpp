@@ -65,6 +65,7 @@ BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wc) {
 }
 
 std::string GetClassNameOf(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     return w && w->cls ? w->cls->name : std::string();
 }

@@ -59,8 +59,9 @@ void ForgetWindow(HWND hwnd) {
         s.mouseWindow = nullptr;
     if (s.lastClick.hwnd == hwnd)
         s.lastClick = {};
-    for (auto& [value, other] : s.windows)
-        if (other->lastActivePopup == hwnd)
+    // Only top-level windows are activated, so only they remember a popup (not every window).
+    for (HWND t : s.topLevels)
+        if (WindowRecord* other = s.Find(t); other && other->lastActivePopup == hwnd)
             other->lastActivePopup = nullptr;
     UnlinkFromZOrder(w);
     s.paintQueue.Forget(hwnd);

@@ -59,10 +59,6 @@ void Restack(WindowRecord& w, HWND after) {
     }
 }
 
-RECT WholeWindow(const WindowRecord& w) {
-    return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
-}
-
 bool CanActivate(HWND hwnd) {
     WindowRecord* w = Sys().Find(hwnd);
     return w && !w->parent && !(w->exStyle & WS_EX_NOACTIVATE) && !(w->style & WS_DISABLED);

@@ -28,15 +28,17 @@ gfx::PixelRegion WindowSystem::VisibleRegion(const WindowRecord& w, bool clientO
         // cur's origin in parent client coordinates is cur->rect.left/top.
         int ox = -cur->rect.left + dx, oy = -cur->rect.top + dy; // parent client -> w window
         if (cur->style & WS_CLIPSIBLINGS) {
+            const RECT box = result.bounds(); // only shrinks below: still covers what is left
             for (HWND s : parent->children) {
                 if (s == cur->handle)
                     break;
                 const WindowRecord* sr = Find(s);
                 if (!sr || !(sr->style & WS_VISIBLE))
                     continue;
-                gfx::PixelRegion sib(
-                    RectOffset(RECT{0, 0, sr->rect.right - sr->rect.left, sr->rect.bottom - sr->rect.top},
-                               sr->rect.left + ox, sr->rect.top + oy));
+                const RECT sibBox = RectOffset(sr->rect, ox, oy);
+                if (RectEmpty(RectIntersection(sibBox, box)))
+                    continue; // clips nothing (many siblings are looked at only by their rectangle)
+                gfx::PixelRegion sib(sibBox);
                 if (sr->hasRegion) {
                     gfx::PixelRegion reg = sr->region;
                     reg.offset(sr->rect.left + ox, sr->rect.top + oy);
@@ -58,13 +60,15 @@ gfx::PixelRegion WindowSystem::VisibleRegion(const WindowRecord& w, bool clientO
         cur = parent;
     }
     if (clipChildren && (w.style & WS_CLIPCHILDREN)) {
+        const RECT box = result.bounds();
         for (HWND c : w.children) {
             const WindowRecord* cr = Find(c);
             if (!cr || !(cr->style & WS_VISIBLE))
                 continue;
-            gfx::PixelRegion child(
-                RectOffset(RECT{0, 0, cr->rect.right - cr->rect.left, cr->rect.bottom - cr->rect.top},
-                           cr->rect.left + w.client.left, cr->rect.top + w.client.top));
+            const RECT childBox = RectOffset(cr->rect, w.client.left, w.client.top);
+            if (RectEmpty(RectIntersection(childBox, box)))
+                continue;
+            gfx::PixelRegion child(childBox);
             if (cr->hasRegion) {
                 gfx::PixelRegion reg = cr->region;
                 reg.offset(cr->rect.left + w.client.left, cr->rect.top + w.client.top);

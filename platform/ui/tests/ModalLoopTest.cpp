@@ -343,14 +343,55 @@ TEST(ModalLoopUsers, QuitFromInsideNestedMenuDialogAndMessageBoxReachesTheOuterL
         Strings expected{"track@0", "menu@1", "command@0", "ask@1", "inside@2", "paint@2", "timer@2", "timer@2"};
         EXPECT_EQ(events, expected);
         EXPECT_EQ(dialogResult, -1);
-        if (where == QuitIn::MessageBox)
+        if (where == QuitIn::MessageBox) {
             EXPECT_EQ(boxResult, IDOK);
+        }
         EXPECT_FALSE(IsWindow(dialog));
         EXPECT_TRUE(IsWindowEnabled(host));
         EXPECT_EQ(ModalLoop::Depth(), 0);
         test::Host().extra = nullptr;
         DestroyMenu(menu);
     }
+}
+
+} // namespace
+
+namespace {
+
+// CWnd::RunModalLoop on the one loop: a window made hidden is shown when the loop first has
+// nothing to do (MLF_SHOWONIDLE), and its owner hears WM_ENTERIDLE each time the queue runs
+// empty after a message.
+TEST(ModalLoopUsers, RunModalLoopShowsOnIdleAndTellsTheOwner) {
+    HeadlessDesktop desktop;
+    DesktopDriver driver(desktop);
+    HWND owner = test::MakeHost(50, 50, 400, 300);
+    driver.RunUntilIdle();
+    CWnd box;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, "box", WS_POPUP, 100, 100, 120, 80, owner, nullptr));
+    HWND self = box.m_hWnd;
+    int enterIdle = 0;
+    test::Host().extra = [&](UINT m, WPARAM, LPARAM l) -> LRESULT {
+        if (m != WM_ENTERIDLE)
+            return -12345;
+        EXPECT_EQ(HandleFromValue(uintptr_t(l)), self);
+        ++enterIdle;
+        return 0;
+    };
+    bool visibleAtFirstIdle = false;
+    int idleBeforePost = -1;
+    desktop.WhenIdle([&] {
+        visibleAtFirstIdle = IsWindowVisible(self);
+        idleBeforePost = enterIdle;
+        PostMessage(self, WM_NULL, 0, 0); // one more message, one more idle period
+        desktop.WhenIdle([&] { box.EndModalLoop(7); });
+    });
+    EXPECT_FALSE(IsWindowVisible(self));
+    EXPECT_EQ(box.RunModalLoop(MLF_SHOWONIDLE), 7);
+    EXPECT_TRUE(visibleAtFirstIdle);
+    EXPECT_GE(idleBeforePost, 1); // showing it brings a paint, and another idle period
+    EXPECT_EQ(enterIdle, idleBeforePost + 1);
+    test::Host().extra = nullptr;
+    box.DestroyWindow();
 }
 
 } // namespace

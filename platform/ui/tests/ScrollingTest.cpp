@@ -1,12 +1,15 @@
 // Scrolling moves a window's pixels on its backing surface and invalidates only what comes in.
 #include "RecordingWindow.h"
 
+#include "platform/gfx/DcState.h"
+#include "platform/gfx/DibFunctions.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
 #include "platform/gfx/Rects.h"
 #include "platform/gfx/Regions.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -168,9 +171,11 @@ TEST_F(Scrolling, OnlyTheIncomingStripIsRepaintedAndErasedWhenAsked) {
 
 TEST_F(Scrolling, ThePendingUpdateRegionMovesWithThePixels) {
     RECT pending{10, 50, 20, 60};
-    InvalidateRect(top, &pending, FALSE);
+    InvalidateRect(top, &pending, TRUE);
     ScrollWindowEx(top, 0, -10, nullptr, nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(Describe(UpdateRect(top)), Describe(RECT{10, 40, 20, 50}));
+    driver.RunUntilIdle();
+    EXPECT_EQ(Take(), (Strings{"top:PAINT 10,40,20,50 erased"})) << "it still asks for its background";
     // A pending area scrolled out of the window is gone: valid pixels moved in over it.
     ValidateRect(top, nullptr);
     RECT nearTop{0, 0, 100, 5};
@@ -237,4 +242,60 @@ TEST_F(Scrolling, OnlyTheMovedPixelsAreReportedAsDamaged) {
     for (const RECT& r : desktop.DamagedAreas())
         UnionRect(&all, &all, &r);
     EXPECT_EQ(Describe(all), Describe(RECT{10, 15, 60, 60}));
+}
+
+TEST_F(Scrolling, EveryPixelMovesOnceInEveryDirectionAroundAChildThatStays) {
+    Child("c", RECT{30, 35, 55, 70}, kGreen);
+    const POINT moves[] = {{7, 5}, {-7, 5}, {7, -5}, {-7, -5}, {0, 9}, {0, -9}, {9, 0}, {-9, 0}};
+    for (POINT m : moves) {
+        SCOPED_TRACE(std::to_string(m.x) + "," + std::to_string(m.y));
+        DrawPicture();
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        ScrollWindowEx(top, m.x, m.y, nullptr, nullptr, update, nullptr, 0);
+        cairo_surface_t* surface = GetTopLevelSurface(top);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool child = x >= 30 && x < 55 && y >= 35 && y < 70;
+                if (child || PtInRegion(update, x, y))
+                    continue;
+                const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                const COLORREF got = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                wrong += got != Original(x - m.x, y - m.y);
+            }
+        EXPECT_EQ(wrong, 0);
+        DeleteObject(update);
+    }
+}
+
+TEST_F(Scrolling, ScrollDCOnAMemoryContextMovesTheBitsOfItsSection) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 40;
+    info.bmiHeader.biHeight = -30; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    HGDIOBJ old = SelectObject(memory, section);
+    auto pixels = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels[y * 40 + x] = 0xFF000000u | uint32_t(y << 8) | uint32_t(x);
+    RECT updateRect{};
+    EXPECT_TRUE(ScrollDC(memory, 3, -4, nullptr, nullptr, nullptr, &updateRect));
+    EXPECT_EQ(Describe(updateRect), Describe(RECT{0, 0, 40, 30}));
+    for (POINT p : {POINT{3, 0}, POINT{20, 10}, POINT{39, 25}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(pixels[p.y * 40 + p.x] & 0xFFFFFFu, uint32_t(((p.y + 4) << 8) | (p.x - 3)));
+    }
+    EXPECT_EQ(pixels[29 * 40 + 0] & 0xFFFFFFu, uint32_t((29 << 8) | 0)) << "nothing came in here";
+    SelectObject(memory, old);
+    DeleteObject(section);
+    DeleteDC(memory);
 }
