@@ -1,0 +1,48 @@
+// Putting one file in place without ever exposing a partial one: the bytes go to a
+// temporary file created exclusively beside the target, which is flushed, checked against
+// the source's size and given the source's mode and times before it is renamed to its
+// final name. Renames that must not replace anything use RENAME_NOREPLACE, or a hard link
+// where the file system lacks it.
+#pragma once
+
+#include "platform/base/Files.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct VerifiedCopyResult {
+    FileError error = FileError::None;
+    int sysError = 0;       // errno of the failing call, 0 when none
+    std::string failedPath; // the file the failure is about (source or target)
+    bool cancelled = false; // the progress callback asked to stop
+    bool exists = false;    // the target existed and replace was not allowed
+};
+
+struct VerifiedCopyOptions {
+    // Replace an existing target (the user agreed); otherwise an existing target is left
+    // alone and the result says `exists`.
+    bool replace = false;
+    // Called after each chunk with the bytes of that chunk; false stops the copy.
+    std::function<bool(uint64_t bytes)> progress;
+    // Flush the target folder after the rename. Callers that place many files in one folder
+    // turn this off and call SyncFolder once (before removing any source).
+    bool syncFolder = true;
+};
+
+// Copies the regular file (or symbolic link, as a link) `source` to `target`. On any
+// failure or cancel the temporary file is removed, `target` is as it was and `source` is
+// never written to.
+VerifiedCopyResult CopyFileVerified(const std::string& source, const std::string& target,
+                                    const VerifiedCopyOptions& options = {});
+
+// Renames `from` to `to` unless `to` exists (then Exists, nothing changed). Within one
+// file system only; across file systems the error is Other with sysError EXDEV.
+VerifiedCopyResult RenameNoReplace(const std::string& from, const std::string& to);
+
+// Flushes a folder's entries (after files were renamed into it or removed from it).
+void SyncFolder(const std::string& folder);
+
+// The error class of an errno value as file operations see it: a medium that went away
+// (ENOTCONN of a stopped FUSE server, ESTALE, EIO, ENODEV...) is NotReady.
+FileError FileOperationErrorFromErrno(int err);
