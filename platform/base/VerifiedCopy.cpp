@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -195,8 +196,15 @@ VerifiedCopyResult CopyFileVerified(const std::string& source, const std::string
         }
         if (n == 0)
             break;
-        if (!WriteAll(out, buf.data(), size_t(n)))
-            return fail(errno, target);
+        if (!WriteAll(out, buf.data(), size_t(n))) {
+            int e = errno;
+            // Some file systems (FUSE ones among them) say "access denied" when they are full.
+            struct statvfs vs {};
+            if (e != ENOSPC && e != EDQUOT && e != EFBIG && fstatvfs(out, &vs) == 0 &&
+                uint64_t(vs.f_bavail) * vs.f_frsize < uint64_t(st.st_size) - copied)
+                e = ENOSPC;
+            return fail(e, target);
+        }
         copied += uint64_t(n);
         if (options.progress && !options.progress(uint64_t(n))) {
             close(in);
