@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <deque>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -135,6 +136,11 @@ const char* reason_of(FileError e) {
 
 enum class Status { Done, Skipped, Stop };
 
+// How much is written before it is flushed and named: one flush of the file system then
+// serves a whole card folder, as `sync` after `cp` does.
+constexpr size_t kPendingFiles = 256;
+constexpr uint64_t kPendingBytes = 1024ull << 20;
+
 class Operation {
   public:
     Operation(SHFILEOPSTRUCTA& op, IFileOperationUi& ui, FileOperationReport& report)
@@ -154,6 +160,9 @@ class Operation {
 
     Status Fail(const std::string& path, FileError reason, int sysError, int code = 0);
     Status Abort();
+    Status FlushPending();
+    void FinishPendingQuietly();
+    void Placed(const std::string& source, const std::string& target, bool replace, bool tracked, bool report);
     bool Tick(const std::string& source, const std::string& target);
     void Advance(const Totals& t);
     OverwriteAnswer Ask(const std::string& source, const std::string& target, bool folder);
@@ -178,9 +187,21 @@ class Operation {
     std::vector<std::string> m_createdFolders;
     std::set<std::string> m_copiedSources;
     std::vector<FileOperationItem> m_itemWritten;
+    // Files written but not yet flushed and named: flushed together, in order.
+    struct Pending {
+        std::unique_ptr<PendingCopy> copy;
+        bool tracked = false; // part of a move across file systems
+        bool report = false;  // reported as written by itself
+    };
+    std::deque<Pending> m_pending;
+    uint64_t m_pendingBytes = 0;
+    std::set<std::string> m_pendingTargets;
+    bool m_flushing = false;
 };
 
 Status Operation::Fail(const std::string& path, FileError reason, int sysError, int code) {
+    // What was completely written before the failure still gets its name.
+    FinishPendingQuietly();
     if (reason == FileError::None)
         reason = FileError::Other;
     m_result = code ? code : FileOperationCodeOf(reason);
@@ -199,9 +220,66 @@ Status Operation::Fail(const std::string& path, FileError reason, int sysError, 
 }
 
 Status Operation::Abort() {
+    FinishPendingQuietly();
     m_report.aborted = true;
     m_result = ERROR_CANCELLED;
     return Status::Stop;
+}
+
+void Operation::Placed(const std::string& source, const std::string& target, bool replace, bool tracked,
+                       bool report) {
+    m_dirty.insert(ParentFolder(target));
+    if (tracked) {
+        if (!replace)
+            m_createdFiles.push_back(target);
+        m_copiedSources.insert(source);
+    }
+    m_progress.filesDone = std::min(m_progress.filesTotal, m_progress.filesDone + 1);
+    if (report)
+        Written(source, target);
+}
+
+Status Operation::FlushPending() {
+    // One flush of the file system serves the whole batch (all its files are on one file
+    // system only when they share a folder's device; the others are flushed by themselves).
+    const bool flushed = m_pending.size() > 1 && m_pending.front().copy->FlushFileSystem();
+    const std::string flushedFolder = flushed ? ParentFolder(m_pending.front().copy->target()) : std::string();
+    struct stat fst {};
+    const bool haveDevice = flushed && stat(flushedFolder.c_str(), &fst) == 0;
+    while (!m_pending.empty()) {
+        Pending p = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_pendingTargets.erase(p.copy->target());
+        struct stat pst {};
+        const bool sameDevice = haveDevice && stat(ParentFolder(p.copy->target()).c_str(), &pst) == 0 &&
+                                pst.st_dev == fst.st_dev;
+        const VerifiedCopyResult r = FinishCopyFile(*p.copy, sameDevice);
+        if (r.error != FileError::None) {
+            p.copy.reset();
+            return Fail(r.failedPath, r.error, r.sysError);
+        }
+        Placed(p.copy->source(), p.copy->target(), p.copy->replace(), p.tracked, p.report);
+    }
+    m_pendingBytes = 0;
+    return Status::Done;
+}
+
+void Operation::FinishPendingQuietly() {
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    while (!m_pending.empty()) {
+        Pending p = std::move(m_pending.front());
+        m_pending.pop_front();
+        if (FinishCopyFile(*p.copy).error != FileError::None) {
+            m_pending.clear(); // the rest are dropped: their temporary files go
+            break;
+        }
+        Placed(p.copy->source(), p.copy->target(), p.copy->replace(), p.tracked, p.report);
+    }
+    m_pendingTargets.clear();
+    m_pendingBytes = 0;
+    m_flushing = false;
 }
 
 bool Operation::Tick(const std::string& source, const std::string& target) {
@@ -371,6 +449,11 @@ int Operation::Run() {
         if (s == Status::Stop)
             break;
     }
+    if (m_result == ERROR_SUCCESS && !m_report.aborted)
+        FlushPending();
+    for (auto& w : m_itemWritten)
+        m_report.done.push_back(std::move(w));
+    m_itemWritten.clear();
     for (const auto& f : m_dirty)
         SyncFolder(f);
     m_dirty.clear();
@@ -385,6 +468,9 @@ int Operation::Run() {
 }
 
 Status Operation::Transfer(const std::string& source, std::string target, bool move, bool top) {
+    // A target still being written counts as taken: it is named before it is looked at.
+    if (m_pendingTargets.count(target) && FlushPending() == Status::Stop)
+        return Status::Stop;
     struct stat st {};
     if (lstat(source.c_str(), &st) != 0)
         return Fail(source, FileOperationErrorFromErrno(errno), errno);
@@ -510,27 +596,35 @@ Status Operation::Transfer(const std::string& source, std::string target, bool m
             m_progress.bytesDone = std::min(m_progress.bytesTotal, m_progress.bytesDone + bytes);
             return Tick(source, target);
         };
-        const VerifiedCopyResult r = CopyFileVerified(source, target, options);
+        std::unique_ptr<PendingCopy> pending;
+        VerifiedCopyResult r = BeginCopyFile(source, target, options, pending);
+        // Out of descriptors with files still open: name those, then try again.
+        if ((r.sysError == EMFILE || r.sysError == ENFILE) && !m_pending.empty()) {
+            if (FlushPending() == Status::Stop)
+                return Status::Stop;
+            r = BeginCopyFile(source, target, options, pending);
+        }
         if (r.cancelled) {
             s = Abort();
         } else if (r.error != FileError::None) {
             s = Fail(r.failedPath, r.error, r.sysError);
-        } else {
-            m_dirty.insert(ParentFolder(target));
-            if (m_tracking) {
-                if (!replace)
-                    m_createdFiles.push_back(target);
-                m_copiedSources.insert(source);
-            }
-            m_progress.filesDone = std::min(m_progress.filesTotal, m_progress.filesDone + 1);
-            if (top || !merge)
-                Written(source, target);
+        } else if (!pending) {
+            Placed(source, target, replace, m_tracking, top || !merge);
             s = Status::Done;
+        } else {
+            m_pendingBytes += uint64_t(st.st_size);
+            m_pendingTargets.insert(target);
+            m_pending.push_back({std::move(pending), m_tracking, top || !merge});
+            s = Status::Done;
+            if (m_pending.size() >= kPendingFiles || m_pendingBytes >= kPendingBytes)
+                s = FlushPending();
         }
     }
     if (!owner)
         return s;
 
+    if (s != Status::Stop)
+        s = FlushPending();
     m_tracking = false;
     if (s == Status::Stop) {
         RollBack();
@@ -566,6 +660,9 @@ Status Operation::CopyTree(const std::string& source, const std::string& target,
     int err = 0;
     if (!list_names(source, names, err))
         return Fail(source, FileOperationErrorFromErrno(err), err);
+    // Earlier files are named in the scope they were written in.
+    if (FlushPending() == Status::Stop)
+        return Status::Stop;
     // Inside a merge only what is written is reported; a new folder is reported whole.
     std::vector<FileOperationItem> outer;
     outer.swap(m_itemWritten);
@@ -583,6 +680,13 @@ Status Operation::CopyTree(const std::string& source, const std::string& target,
             m_itemWritten.swap(outer);
             return r;
         }
+    }
+    // Its files are named before the folder gets its own mode and times.
+    if (FlushPending() == Status::Stop) {
+        if (mergeInto)
+            outer.insert(outer.end(), m_itemWritten.begin(), m_itemWritten.end());
+        m_itemWritten.swap(outer);
+        return Status::Stop;
     }
     std::vector<FileOperationItem> inner;
     inner.swap(m_itemWritten);

@@ -130,8 +130,22 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-VerifiedCopyResult CopyFileVerified(const std::string& source, const std::string& target,
-                                    const VerifiedCopyOptions& options) {
+PendingCopy::~PendingCopy() {
+    if (m_in >= 0)
+        close(m_in);
+    if (m_out >= 0)
+        close(m_out);
+    if (!m_temp.empty())
+        unlink(m_temp.c_str());
+}
+
+bool PendingCopy::FlushFileSystem() const {
+    return m_out >= 0 && syncfs(m_out) == 0;
+}
+
+VerifiedCopyResult BeginCopyFile(const std::string& source, const std::string& target,
+                                 const VerifiedCopyOptions& options, std::unique_ptr<PendingCopy>& pending) {
+    pending.reset();
     struct stat lst {};
     if (lstat(source.c_str(), &lst) != 0)
         return failure(errno, source);
@@ -140,114 +154,123 @@ VerifiedCopyResult CopyFileVerified(const std::string& source, const std::string
     if (!S_ISREG(lst.st_mode))
         return failure(EINVAL, source);
 
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (in < 0)
+    auto p = std::make_unique<PendingCopy>();
+    p->m_source = source;
+    p->m_target = target;
+    p->m_replace = options.replace;
+    p->m_syncFolder = options.syncFolder;
+    p->m_in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (p->m_in < 0)
         return failure(errno, source);
     struct stat st {};
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = errno ? errno : EINVAL;
-        close(in);
-        return failure(e, source);
-    }
+    if (fstat(p->m_in, &st) != 0 || !S_ISREG(st.st_mode))
+        return failure(errno ? errno : EINVAL, source);
     // Copying a file onto itself would read what it has just replaced.
     struct stat tst {};
-    if (stat(target.c_str(), &tst) == 0) {
-        if (same_file(st, tst)) {
-            close(in);
-            VerifiedCopyResult r = failure(EEXIST, target);
-            r.exists = true;
-            return r;
-        }
-        if (!options.replace) {
-            close(in);
-            VerifiedCopyResult r = failure(EEXIST, target);
-            r.exists = true;
-            return r;
-        }
+    if (stat(target.c_str(), &tst) == 0 &&
+        (same_file(st, tst) || !options.replace)) {
+        VerifiedCopyResult r = failure(EEXIST, target);
+        r.exists = true;
+        return r;
     }
-    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
-
-    std::string tmp;
-    const int out = CreateTemporaryBeside(target, 0600, tmp);
-    if (out < 0) {
-        const int e = errno;
-        close(in);
-        return failure(e, target);
-    }
-    auto fail = [&](int err, const std::string& path) {
-        close(in);
-        close(out);
-        unlink(tmp.c_str());
-        return failure(err, path);
-    };
+    posix_fadvise(p->m_in, 0, 0, POSIX_FADV_SEQUENTIAL);
+    p->m_out = CreateTemporaryBeside(target, 0600, p->m_temp);
+    if (p->m_out < 0)
+        return failure(errno, target);
     // Reserve the space first, so that a full medium is found before any byte is written.
-    if (st.st_size > 0 && fallocate(out, FALLOC_FL_KEEP_SIZE, 0, st.st_size) != 0 &&
+    if (st.st_size > 0 && fallocate(p->m_out, FALLOC_FL_KEEP_SIZE, 0, st.st_size) != 0 &&
         (errno == ENOSPC || errno == EDQUOT))
-        return fail(errno, target);
+        return failure(errno, target);
 
     std::vector<unsigned char> buf(kChunk);
-    uint64_t copied = 0;
     for (;;) {
-        const ssize_t n = read(in, buf.data(), buf.size());
+        const ssize_t n = read(p->m_in, buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(errno, source);
+            return failure(errno, source);
         }
         if (n == 0)
             break;
-        if (!WriteAll(out, buf.data(), size_t(n))) {
+        if (!WriteAll(p->m_out, buf.data(), size_t(n))) {
             int e = errno;
             // Some file systems (FUSE ones among them) say "access denied" when they are full.
             struct statvfs vs {};
-            if (e != ENOSPC && e != EDQUOT && e != EFBIG && fstatvfs(out, &vs) == 0 &&
-                uint64_t(vs.f_bavail) * vs.f_frsize < uint64_t(st.st_size) - copied)
+            if (e != ENOSPC && e != EDQUOT && e != EFBIG && fstatvfs(p->m_out, &vs) == 0 &&
+                uint64_t(vs.f_bavail) * vs.f_frsize < uint64_t(st.st_size) - p->m_copied)
                 e = ENOSPC;
-            return fail(e, target);
+            return failure(e, target);
         }
-        copied += uint64_t(n);
+        p->m_copied += uint64_t(n);
         if (options.progress && !options.progress(uint64_t(n))) {
-            close(in);
-            close(out);
-            unlink(tmp.c_str());
             VerifiedCopyResult r;
             r.cancelled = true;
             return r;
         }
     }
-    if (fchmod(out, st.st_mode & 07777) != 0 && !unsupported(errno))
-        return fail(errno, target);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (futimens(out, times) != 0 && !unsupported(errno))
-        return fail(errno, target);
-    if (fsync(out) != 0)
-        return fail(errno, target);
-    // The copy counts only when both sides hold exactly the bytes read.
-    struct stat outSt {}, inSt {};
-    if (fstat(out, &outSt) != 0)
-        return fail(errno, target);
-    if (fstat(in, &inSt) != 0)
-        return fail(errno, source);
-    if (uint64_t(outSt.st_size) != copied)
-        return fail(EIO, target);
-    if (uint64_t(inSt.st_size) != copied)
-        return fail(EIO, source);
-    close(in);
-    if (close(out) != 0) {
-        const int e = errno;
-        unlink(tmp.c_str());
-        return failure(e, target);
-    }
-    const int err = place(tmp, target, options.replace);
+    p->m_mode = st.st_mode & 07777;
+    p->m_times[0] = st.st_atim;
+    p->m_times[1] = st.st_mtim;
+    // The source is done with; what it held when read is what the copy must hold.
+    struct stat inSt {};
+    if (fstat(p->m_in, &inSt) != 0)
+        return failure(errno, source);
+    if (uint64_t(inSt.st_size) != p->m_copied)
+        return failure(EIO, source);
+    close(p->m_in);
+    p->m_in = -1;
+    // The source's mode and times go with the data, so that one flush writes both.
+    if (fchmod(p->m_out, p->m_mode) != 0 && !unsupported(errno))
+        return failure(errno, target);
+    if (futimens(p->m_out, p->m_times) != 0 && !unsupported(errno))
+        return failure(errno, target);
+    // Start writing it back now; Finish waits for it.
+    sync_file_range(p->m_out, 0, 0, SYNC_FILE_RANGE_WRITE);
+    pending = std::move(p);
+    return {};
+}
+
+VerifiedCopyResult FinishCopyFile(PendingCopy& p, bool flushed) {
+    if (p.m_out < 0)
+        return failure(EBADF, p.m_target);
+    auto fail = [&](int err, const std::string& path) {
+        close(p.m_out);
+        p.m_out = -1;
+        unlink(p.m_temp.c_str());
+        p.m_temp.clear();
+        return failure(err, path);
+    };
+    if (!flushed && fsync(p.m_out) != 0)
+        return fail(errno, p.m_target);
+    // The copy counts only when it holds exactly the bytes read from the source.
+    struct stat outSt {};
+    if (fstat(p.m_out, &outSt) != 0)
+        return fail(errno, p.m_target);
+    if (uint64_t(outSt.st_size) != p.m_copied)
+        return fail(EIO, p.m_target);
+    const int closed = close(p.m_out);
+    p.m_out = -1;
+    if (closed != 0)
+        return fail(errno, p.m_target);
+    const int err = place(p.m_temp, p.m_target, p.m_replace);
     if (err != 0) {
-        unlink(tmp.c_str());
-        VerifiedCopyResult r = failure(err, target);
+        VerifiedCopyResult r = fail(err, p.m_target);
         r.exists = err == EEXIST;
         return r;
     }
-    if (options.syncFolder)
-        SyncFolder(ParentFolder(target));
+    p.m_temp.clear();
+    if (p.m_syncFolder)
+        SyncFolder(ParentFolder(p.m_target));
     return {};
+}
+
+VerifiedCopyResult CopyFileVerified(const std::string& source, const std::string& target,
+                                    const VerifiedCopyOptions& options) {
+    std::unique_ptr<PendingCopy> pending;
+    VerifiedCopyResult r = BeginCopyFile(source, target, options, pending);
+    if (r.error != FileError::None || r.cancelled || !pending)
+        return r;
+    return FinishCopyFile(*pending);
 }
 
 VerifiedCopyResult RenameNoReplace(const std::string& from, const std::string& to) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <sys/stat.h>
 #include <string>
 
 struct VerifiedCopyResult {
@@ -35,6 +37,44 @@ struct VerifiedCopyOptions {
 // never written to.
 VerifiedCopyResult CopyFileVerified(const std::string& source, const std::string& target,
                                     const VerifiedCopyOptions& options = {});
+
+// The same in two steps, so that many files can be written before they are flushed one
+// after another (one journal commit serves them all): Begin writes the temporary file and
+// starts its write-back; Finish flushes it, checks it and gives it its final name; a pending
+// copy that is dropped (or never finished) removes its temporary file.
+class PendingCopy {
+  public:
+    PendingCopy() = default;
+    ~PendingCopy();
+    PendingCopy(const PendingCopy&) = delete;
+    PendingCopy& operator=(const PendingCopy&) = delete;
+    const std::string& source() const { return m_source; }
+    const std::string& target() const { return m_target; }
+    bool replace() const { return m_replace; }
+    // Flushes the whole file system this file is written to (one journal commit and one
+    // cache flush for a batch of files instead of one per file); false when that failed,
+    // and each file must then be flushed by itself.
+    bool FlushFileSystem() const;
+
+  private:
+    friend VerifiedCopyResult BeginCopyFile(const std::string&, const std::string&, const VerifiedCopyOptions&,
+                                            std::unique_ptr<PendingCopy>&);
+    friend VerifiedCopyResult FinishCopyFile(PendingCopy&, bool);
+    std::string m_source, m_target, m_temp;
+    int m_in = -1;
+    int m_out = -1;
+    uint64_t m_copied = 0;
+    unsigned m_mode = 0;
+    struct timespec m_times[2]{};
+    bool m_replace = false;
+    bool m_syncFolder = true;
+};
+
+// A symbolic link is placed at once (`pending` stays empty).
+VerifiedCopyResult BeginCopyFile(const std::string& source, const std::string& target,
+                                 const VerifiedCopyOptions& options, std::unique_ptr<PendingCopy>& pending);
+// `flushed`: FlushFileSystem succeeded after this file was written, its fsync is not needed.
+VerifiedCopyResult FinishCopyFile(PendingCopy& pending, bool flushed = false);
 
 // Renames `from` to `to` unless `to` exists (then Exists, nothing changed). Within one
 // file system only; across file systems the error is Other with sysError EXDEV.

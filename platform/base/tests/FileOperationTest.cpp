@@ -559,3 +559,22 @@ TEST(FileOperation, CardPulledOutMidCopy) {
         EXPECT_EQ(SnapshotDiff(Snapshot(card.path()), before), "") << "every picture on the card is whole";
     }
 }
+
+// Files are named in batches; a second source for a name still being written meets it as
+// an existing file all the same.
+TEST(FileOperation, TwoSourcesForOneNameInOneBatch) {
+    TempFolder dir;
+    const std::string a = dir.Write("a/x.jpg", "from a"), b = dir.Write("b/x.jpg", "from b");
+    const std::string dst = dir.Mkdir("dst");
+    RecordingFileOperationUi ui;
+    OpRun r = RunOp(FO_COPY, {a, b}, {dst}, 0, ui);
+    EXPECT_EQ(r.result, 0);
+    ASSERT_EQ(ui.questions.size(), 1u) << "the second is asked about";
+    EXPECT_EQ(ui.questions[0].source, b);
+    EXPECT_EQ(ReadAll(dst + "/x.jpg"), "from a");
+    fs::remove(dst + "/x.jpg");
+    r = RunOp(FO_COPY, {a, b}, {dst}, FOF_RENAMEONCOLLISION, ui);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(ReadAll(dst + "/x.jpg"), "from a");
+    EXPECT_EQ(ReadAll(dst + "/コピー ～ x.jpg"), "from b");
+}
