@@ -53,7 +53,8 @@ void MakePictures(const std::string& folder, int count) {
             w = gen();
         char name[32];
         std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i);
-        std::ofstream(folder + name, std::ios::binary).write(reinterpret_cast<const char*>(buf.data()), std::streamsize(bytes));
+        std::ofstream(folder + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(buf.data()), std::streamsize(bytes));
     }
     Run("sync");
 }
@@ -115,7 +116,8 @@ int main() {
                     for (const auto& e : fs::directory_iterator(source))
                         s += e.file_size();
                     return s;
-                }()) / 1e6,
+                }()) /
+                    1e6,
                 source.c_str());
 
     std::vector<Target> targets;

@@ -55,7 +55,8 @@ int CShellFileOp::Copy(const char* source, const char* destination, int collide)
 
 int CShellFileOp::Move(const char* source, const char* destination) {
     return Execute(FO_MOVE, source, destination,
-                   FOF_MULTIDESTFILES | FOF_WANTMAPPINGHANDLE | FOF_ALLOWUNDO | FOF_SIMPLEPROGRESS, nullptr, nullptr);
+                   FOF_MULTIDESTFILES | FOF_WANTMAPPINGHANDLE | FOF_ALLOWUNDO | FOF_SIMPLEPROGRESS, nullptr,
+                   nullptr);
 }
 
 int CShellFileOp::Delete(const char* list, BOOL allowUndo, BOOL noConfirm) {
@@ -137,9 +138,11 @@ int CShellFileOp::Execute(UINT function, const char* source, const char* destina
         std::set<std::string> leftForShell;
         for (const auto& s : SplitDoubleNullList(cardSource->GetBlock()))
             leftForShell.insert(name_of(s));
-        const std::vector<std::string> planned = SplitDoubleNullList(builtTargets ? builtTargets->GetBlock() : nullptr);
+        const std::vector<std::string> planned =
+            SplitDoubleNullList(builtTargets ? builtTargets->GetBlock() : nullptr);
         for (const auto& f : SplitDoubleNullList(finalNames->GetBlock()))
-            if (!leftForShell.count(name_of(f)) && std::find(planned.begin(), planned.end(), f) == planned.end())
+            if (!leftForShell.count(name_of(f)) &&
+                std::find(planned.begin(), planned.end(), f) == planned.end())
                 written.Add(f.c_str());
     }
 

@@ -38,7 +38,8 @@ class IFileOpUndoRecord {
   public:
     virtual ~IFileOpUndoRecord() = default;
     // `function` FO_COPY: undoing deletes `destination`.
-    virtual void SetUndoInfo(UINT function, const CFileNameList& source, const CFileNameList& destination) = 0;
+    virtual void SetUndoInfo(UINT function, const CFileNameList& source,
+                             const CFileNameList& destination) = 0;
     virtual void ClearUndoInfo() = 0;
 };
 

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
-#include <deque>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -162,7 +162,8 @@ class Operation {
     Status Abort();
     Status FlushPending();
     void FinishPendingQuietly();
-    void Placed(const std::string& source, const std::string& target, bool replace, bool tracked, bool report);
+    void Placed(const std::string& source, const std::string& target, bool replace, bool tracked,
+                bool report);
     bool Tick(const std::string& source, const std::string& target);
     void Advance(const Totals& t);
     OverwriteAnswer Ask(const std::string& source, const std::string& target, bool folder);
@@ -210,7 +211,7 @@ Status Operation::Fail(const std::string& path, FileError reason, int sysError, 
     f.path = path;
     f.reason = reason;
     f.sysError = sysError;
-    const char* why = code == DE_SAMEFILE      ? "コピー元とコピー先が同じファイルです。"
+    const char* why = code == DE_SAMEFILE ? "コピー元とコピー先が同じファイルです。"
                       : code == DE_DESTSUBTREE ? "コピー先がコピー元のフォルダの中にあります。"
                                                : reason_of(reason);
     f.text = "[ " + path + " ]" + verb_of(m_function) + why;
@@ -243,7 +244,8 @@ Status Operation::FlushPending() {
     // One flush of the file system serves the whole batch (all its files are on one file
     // system only when they share a folder's device; the others are flushed by themselves).
     const bool flushed = m_pending.size() > 1 && m_pending.front().copy->FlushFileSystem();
-    const std::string flushedFolder = flushed ? ParentFolder(m_pending.front().copy->target()) : std::string();
+    const std::string flushedFolder =
+        flushed ? ParentFolder(m_pending.front().copy->target()) : std::string();
     struct stat fst {};
     const bool haveDevice = flushed && stat(flushedFolder.c_str(), &fst) == 0;
     while (!m_pending.empty()) {
@@ -251,8 +253,8 @@ Status Operation::FlushPending() {
         m_pending.pop_front();
         m_pendingTargets.erase(p.copy->target());
         struct stat pst {};
-        const bool sameDevice = haveDevice && stat(ParentFolder(p.copy->target()).c_str(), &pst) == 0 &&
-                                pst.st_dev == fst.st_dev;
+        const bool sameDevice =
+            haveDevice && stat(ParentFolder(p.copy->target()).c_str(), &pst) == 0 && pst.st_dev == fst.st_dev;
         const VerifiedCopyResult r = FinishCopyFile(*p.copy, sameDevice);
         if (r.error != FileError::None) {
             p.copy.reset();
@@ -341,7 +343,8 @@ bool Operation::ResolveTargets(const std::vector<std::string>& sources, std::vec
             return false;
         }
         for (size_t i = 0; i < sources.size(); ++i)
-            targets.push_back(to[i].find('/') == std::string::npos ? join(ParentFolder(sources[i]), to[i]) : to[i]);
+            targets.push_back(to[i].find('/') == std::string::npos ? join(ParentFolder(sources[i]), to[i])
+                                                                   : to[i]);
         return true;
     }
     if ((m_flags & FOF_MULTIDESTFILES) && to.size() == sources.size()) {
@@ -349,7 +352,8 @@ bool Operation::ResolveTargets(const std::vector<std::string>& sources, std::vec
             struct stat st {};
             const bool sourceIsFolder = lstat(sources[i].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
             // A file given an existing folder as its destination goes into that folder.
-            targets.push_back(!sourceIsFolder && IsFolder(to[i]) ? join(to[i], LastComponent(sources[i])) : to[i]);
+            targets.push_back(!sourceIsFolder && IsFolder(to[i]) ? join(to[i], LastComponent(sources[i]))
+                                                                 : to[i]);
         }
         return true;
     }
@@ -389,8 +393,9 @@ int Operation::Run() {
         struct stat st {};
         if (lstat(s.c_str(), &st) != 0) {
             const int e = errno;
-            Fail(s, FileErrorFromErrnoForPath(e, s) == FileError::NotFound ? FileError::NotFound
-                                                                             : FileOperationErrorFromErrno(e),
+            Fail(s,
+                 FileErrorFromErrnoForPath(e, s) == FileError::NotFound ? FileError::NotFound
+                                                                        : FileOperationErrorFromErrno(e),
                  e);
             return m_result;
         }

@@ -52,8 +52,8 @@ constexpr int ERROR_INVALID_PARAMETER = 87;
 constexpr int ERROR_DISK_FULL = 112;
 constexpr int ERROR_ALREADY_EXISTS = 183;
 constexpr int ERROR_CANCELLED = 1223;
-constexpr int DE_SAMEFILE = 0x71;      // source and destination are the same file
-constexpr int DE_DESTSUBTREE = 0x76;   // the destination lies inside the source folder
+constexpr int DE_SAMEFILE = 0x71;    // source and destination are the same file
+constexpr int DE_DESTSUBTREE = 0x76; // the destination lies inside the source folder
 constexpr int DE_ERROR_UNKNOWN = 0x402;
 
 // The record, packed as the original is (the flags field is 16 bits wide and the fields

@@ -22,9 +22,9 @@ enum class OverwriteAnswer {
 
 // "A file of this name already exists in the destination."
 struct OverwriteQuestion {
-    UINT function = 0;  // FO_COPY or FO_MOVE
-    std::string source; // what would be written
-    std::string target; // what is there
+    UINT function = 0;   // FO_COPY or FO_MOVE
+    std::string source;  // what would be written
+    std::string target;  // what is there
     bool folder = false; // both are folders: their contents would be merged
     uint64_t sourceSize = 0;
     uint64_t targetSize = 0;
@@ -36,8 +36,8 @@ struct OverwriteQuestion {
 // files count every file and folder handled, renamed and deleted ones included.
 struct FileOperationProgress {
     UINT function = 0;
-    std::string title;      // the caller's progress title, may be empty
-    bool simple = false;    // FOF_SIMPLEPROGRESS: no file names are shown
+    std::string title;   // the caller's progress title, may be empty
+    bool simple = false; // FOF_SIMPLEPROGRESS: no file names are shown
     uint64_t bytesDone = 0;
     uint64_t bytesTotal = 0;
     uint32_t filesDone = 0;
@@ -54,10 +54,10 @@ struct FileOperationProgress {
 // An error the operation stopped at.
 struct FileOperationFailure {
     UINT function = 0;
-    std::string path;      // the file the error is about
+    std::string path; // the file the error is about
     FileError reason = FileError::Other;
-    int sysError = 0;      // errno, 0 when the failure is not a system call's
-    std::string text;      // the message to show: "[ path ]" followed by what went wrong
+    int sysError = 0; // errno, 0 when the failure is not a system call's
+    std::string text; // the message to show: "[ path ]" followed by what went wrong
 };
 
 class IFileOperationUi {

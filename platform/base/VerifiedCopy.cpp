@@ -167,8 +167,7 @@ VerifiedCopyResult BeginCopyFile(const std::string& source, const std::string& t
         return failure(errno ? errno : EINVAL, source);
     // Copying a file onto itself would read what it has just replaced.
     struct stat tst {};
-    if (stat(target.c_str(), &tst) == 0 &&
-        (same_file(st, tst) || !options.replace)) {
+    if (stat(target.c_str(), &tst) == 0 && (same_file(st, tst) || !options.replace)) {
         VerifiedCopyResult r = failure(EEXIST, target);
         r.exists = true;
         return r;
@@ -274,7 +273,8 @@ VerifiedCopyResult CopyFileVerified(const std::string& source, const std::string
 }
 
 VerifiedCopyResult RenameNoReplace(const std::string& from, const std::string& to) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (lstat(from.c_str(), &a) != 0)
         return failure(errno, from);
     if (lstat(to.c_str(), &b) == 0) {

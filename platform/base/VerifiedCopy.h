@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 
 struct VerifiedCopyResult {
     FileError error = FileError::None;
@@ -57,8 +57,8 @@ class PendingCopy {
     bool FlushFileSystem() const;
 
   private:
-    friend VerifiedCopyResult BeginCopyFile(const std::string&, const std::string&, const VerifiedCopyOptions&,
-                                            std::unique_ptr<PendingCopy>&);
+    friend VerifiedCopyResult BeginCopyFile(const std::string&, const std::string&,
+                                            const VerifiedCopyOptions&, std::unique_ptr<PendingCopy>&);
     friend VerifiedCopyResult FinishCopyFile(PendingCopy&, bool);
     std::string m_source, m_target, m_temp;
     int m_in = -1;

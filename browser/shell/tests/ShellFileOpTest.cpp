@@ -1,5 +1,5 @@
-#include "browser/shell/FileNameList.h"
 #include "browser/shell/ShellFileOp.h"
+#include "browser/shell/FileNameList.h"
 #include "browser/shell/ShellNames.h"
 
 #include "RecordingShellServices.h"
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -42,12 +42,22 @@ TEST(FileNameList, BytesLengthsAndCountsAsGiven) {
         {"new", [](CFileNameList&) {}, "\0\0"s, 0, 0},
         {"one name", [](CFileNameList& l) { l.Add("ab"); }, "ab\0\0"s, 2, 1},
         {"two names", [](CFileNameList& l) { l.Add("ab"), l.Add("c"); }, "ab\0c\0\0"s, 4, 2},
-        {"empty name refused", [](CFileNameList& l) { l.Add("ab"); EXPECT_FALSE(l.Add("")); }, "ab\0\0"s, 2, 1},
+        {"empty name refused",
+         [](CFileNameList& l) {
+             l.Add("ab");
+             EXPECT_FALSE(l.Add(""));
+         },
+         "ab\0\0"s, 2, 1},
         {"null refused", [](CFileNameList& l) { EXPECT_FALSE(l.Add(nullptr)); }, "\0\0"s, 0, 0},
         {"remove all", [](CFileNameList& l) { l.Add("ab"), l.Add("c"), l.RemoveAll(); }, "\0\0"s, 0, 0},
         {"remove all of nothing", [](CFileNameList& l) { l.RemoveAll(); }, "\0\0"s, 0, 0},
         {"UTF-8 names", [](CFileNameList& l) { l.Add("/カード/写真.JPG"); }, "/カード/写真.JPG\0\0"s, 21, 1},
-        {"init again", [](CFileNameList& l) { l.Add("x"); EXPECT_TRUE(l.Init()); }, "\0\0"s, 0, 0},
+        {"init again",
+         [](CFileNameList& l) {
+             l.Add("x");
+             EXPECT_TRUE(l.Init());
+         },
+         "\0\0"s, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +88,10 @@ TEST(ShellNames, CopyAndShortcutNamesTakeTheFirstFreeName) {
         {"copy of a free name stays", {}, false, "a.jpg"},
         {"copy of a taken name", {"a.jpg"}, false, "コピー ～ a.jpg"},
         {"copy when the copy is taken too", {"a.jpg", "コピー ～ a.jpg"}, false, "コピー (2) ～ a.jpg"},
-        {"copy skips taken numbers", {"a.jpg", "コピー ～ a.jpg", "コピー (2) ～ a.jpg"}, false, "コピー (3) ～ a.jpg"},
+        {"copy skips taken numbers",
+         {"a.jpg", "コピー ～ a.jpg", "コピー (2) ～ a.jpg"},
+         false,
+         "コピー (3) ～ a.jpg"},
         {"shortcut when free", {}, true, "a.jpgへのショートカット.lnk"},
         {"shortcut taken", {"a.jpgへのショートカット.lnk"}, true, "a.jpgへのショートカット (2).lnk"},
         {"shortcut 2 taken",
@@ -151,7 +164,8 @@ struct Desk {
     std::vector<std::string> pictures;
     Desk() {
         for (int i = 1; i <= 2; ++i)
-            pictures.push_back(dir.Write("card/IMG" + std::to_string(i) + ".JPG", "picture " + std::to_string(i)));
+            pictures.push_back(
+                dir.Write("card/IMG" + std::to_string(i) + ".JPG", "picture " + std::to_string(i)));
         shown = dir.Mkdir("shown");
         selected = dir.Mkdir("selected");
         other = dir.Mkdir("other");
@@ -170,7 +184,9 @@ TEST(ShellFileOp, EdgeCases) {
     struct Row {
         const char* name;
         Op op;
-        std::function<void(Desk&, RecordingShell&, std::vector<std::string>& src, std::vector<std::string>& dst)> setup;
+        std::function<void(Desk&, RecordingShell&, std::vector<std::string>& src,
+                           std::vector<std::string>& dst)>
+            setup;
         int result;
         // Afterwards.
         std::function<void(Desk&, RecordingShell&, const std::vector<std::string>& src,
@@ -213,7 +229,8 @@ TEST(ShellFileOp, EdgeCases) {
          0,
          [](Desk&, RecordingShell& s, auto&, auto&) {
              EXPECT_EQ(s.thumbnails.added, std::vector<std::string>{"IMG2.JPG"});
-             EXPECT_TRUE(s.clipboard.files.size() == 1 && s.clipboard.emptied == 0) << "a copy leaves the clipboard";
+             EXPECT_TRUE(s.clipboard.files.size() == 1 && s.clipboard.emptied == 0)
+                 << "a copy leaves the clipboard";
          },
          1},
         {"collision renames are what the undo record and the view get", CopyCollide,
@@ -227,7 +244,8 @@ TEST(ShellFileOp, EdgeCases) {
              const std::string renamed = d.shown + "/コピー ～ IMG1.JPG";
              EXPECT_EQ(ReadAll(dst[0]), "the user's own");
              EXPECT_EQ(ReadAll(renamed), "picture 1");
-             EXPECT_EQ(s.undo.destination, std::vector<std::string>{renamed}) << "an undo deletes only the copy";
+             EXPECT_EQ(s.undo.destination, std::vector<std::string>{renamed})
+                 << "an undo deletes only the copy";
              EXPECT_EQ(s.thumbnails.added, std::vector<std::string>{"コピー ～ IMG1.JPG"});
          },
          1},
@@ -291,8 +309,7 @@ TEST(ShellFileOp, EdgeCases) {
              dst = {Into(d.shown, d.pictures[0])};
              s.clipboard.files = {d.pictures[1]};
          },
-         0,
-         [](Desk&, RecordingShell& s, auto&, auto&) { EXPECT_EQ(s.clipboard.emptied, 0); }, 1},
+         0, [](Desk&, RecordingShell& s, auto&, auto&) { EXPECT_EQ(s.clipboard.emptied, 0); }, 1},
         {"the card folder refuses: nothing at all happens", CopyOp,
          [](Desk& d, RecordingShell& s, auto& src, auto& dst) {
              s.pane.cardFolder = true;
@@ -438,15 +455,21 @@ TEST(ShellFileOp, OperationsPassTheirFlags) {
         UINT function;
         FILEOP_FLAGS flags;
     } cases[] = {
-        {"copy", [](CShellFileOp& o, const char* s, const char* d) { return o.Copy(s, d, 0); }, FO_COPY, 0x41},
-        {"copy with collide", [](CShellFileOp& o, const char* s, const char* d) { return o.Copy(s, d, 1); }, FO_COPY, 0x69},
+        {"copy", [](CShellFileOp& o, const char* s, const char* d) { return o.Copy(s, d, 0); }, FO_COPY,
+         0x41},
+        {"copy with collide", [](CShellFileOp& o, const char* s, const char* d) { return o.Copy(s, d, 1); },
+         FO_COPY, 0x69},
         {"move", [](CShellFileOp& o, const char* s, const char* d) { return o.Move(s, d); }, FO_MOVE, 0x161},
-        {"delete", [](CShellFileOp& o, const char* s, const char*) { return o.Delete(s, FALSE, FALSE); }, FO_DELETE, 0x01},
+        {"delete", [](CShellFileOp& o, const char* s, const char*) { return o.Delete(s, FALSE, FALSE); },
+         FO_DELETE, 0x01},
         {"delete for good without asking",
-         [](CShellFileOp& o, const char* s, const char*) { return o.Delete(s, FALSE, TRUE); }, FO_DELETE, 0x11},
-        {"delete to the trash", [](CShellFileOp& o, const char* s, const char*) { return o.Delete(s, TRUE, FALSE); },
-         FO_DELETE, 0x41},
-        {"rename", [](CShellFileOp& o, const char* s, const char* d) { return o.Rename(s, d); }, FO_RENAME, 0x41},
+         [](CShellFileOp& o, const char* s, const char*) { return o.Delete(s, FALSE, TRUE); }, FO_DELETE,
+         0x11},
+        {"delete to the trash",
+         [](CShellFileOp& o, const char* s, const char*) { return o.Delete(s, TRUE, FALSE); }, FO_DELETE,
+         0x41},
+        {"rename", [](CShellFileOp& o, const char* s, const char* d) { return o.Rename(s, d); }, FO_RENAME,
+         0x41},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

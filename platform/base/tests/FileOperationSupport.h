@@ -3,9 +3,9 @@
 // temporary files.
 #pragma once
 
-#include "platform/base/FileOperation.h"
 #include "RecordingFileOperationUi.h"
 #include "TempFolder.h"
+#include "platform/base/FileOperation.h"
 
 #include <filesystem>
 #include <map>
@@ -111,7 +111,8 @@ inline bool AllComplete(const std::map<std::string, std::string>& copy,
 }
 
 // "" when the two snapshots hold the same files; else the first path that differs.
-inline std::string SnapshotDiff(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+inline std::string SnapshotDiff(const std::map<std::string, std::string>& a,
+                                const std::map<std::string, std::string>& b) {
     for (const auto& [rel, bytes] : a) {
         auto it = b.find(rel);
         if (it == b.end())

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,7 +92,8 @@ TEST(FileOperation, CopiesFilesAndFolderTreesWithTheirTimesAndModes) {
         RecordingFileOperationUi ui;
         const std::string target = dest.folder + "/copy";
         const std::string single = dest.folder + "/single.JPG";
-        const OpRun r = RunOp(FO_COPY, {tree.root, tree.pictures[0]}, {target, single}, FOF_MULTIDESTFILES, ui);
+        const OpRun r =
+            RunOp(FO_COPY, {tree.root, tree.pictures[0]}, {target, single}, FOF_MULTIDESTFILES, ui);
         ASSERT_EQ(r.result, 0) << (ui.errors.empty() ? "" : ui.errors[0].text);
         EXPECT_FALSE(r.aborted);
         EXPECT_EQ(SnapshotDiff(Snapshot(tree.root), before), "") << "the sources are untouched";
@@ -199,7 +200,7 @@ TEST(FileOperation, OverwriteConfirmationAnsweredEachWay) {
         FILEOP_FLAGS flags;
         std::vector<A> answers;
         size_t questions;
-        const char* first;  // content of the two targets afterwards
+        const char* first; // content of the two targets afterwards
         const char* second;
         int result;
         bool aborted;
@@ -285,7 +286,8 @@ TEST(FileOperation, CancelHalfwayLeavesEverySourceAndNoPartialFile) {
             std::string bad;
             EXPECT_TRUE(AllComplete(Snapshot(target), before, bad)) << bad;
             if (function == FO_MOVE)
-                EXPECT_FALSE(fs::exists(target)) << "a move across file systems that did not complete takes its copies back";
+                EXPECT_FALSE(fs::exists(target))
+                    << "a move across file systems that did not complete takes its copies back";
             EXPECT_TRUE(Temporaries(dest.folder).empty());
             EXPECT_TRUE(r.report.done.empty());
             fs::remove_all(target);
@@ -315,8 +317,9 @@ TEST(FileOperation, FullDiskHalfwayLeavesEverySourceAndNoPartialFile) {
             std::vector<std::string> files;
             // The second file is larger than the limit; the five together do not fit the volume.
             for (int i = 0; i < 5; ++i)
-                files.push_back(src.Write("IM00000" + std::to_string(i) + ".JPG",
-                                          RandomBytes(i == 1 && c.fileLimit ? 6 * 1024 * 1024 : 2500 * 1024, unsigned(i))));
+                files.push_back(src.Write(
+                    "IM00000" + std::to_string(i) + ".JPG",
+                    RandomBytes(i == 1 && c.fileLimit ? 6 * 1024 * 1024 : 2500 * 1024, unsigned(i))));
             const auto before = Snapshot(src.path());
             fs::create_directories(c.folder + "/full");
             RecordingFileOperationUi ui;
@@ -331,7 +334,8 @@ TEST(FileOperation, FullDiskHalfwayLeavesEverySourceAndNoPartialFile) {
             EXPECT_FALSE(r.aborted);
             ASSERT_EQ(ui.errors.size(), 1u);
             EXPECT_EQ(ui.errors[0].reason, FileError::DiskFull);
-            EXPECT_NE(ui.errors[0].text.find(ui.errors[0].path), std::string::npos) << "the message names the file";
+            EXPECT_NE(ui.errors[0].text.find(ui.errors[0].path), std::string::npos)
+                << "the message names the file";
             std::string bad;
             const auto copied = Snapshot(c.folder + "/full");
             EXPECT_TRUE(AllComplete(copied, before, bad)) << bad;
@@ -341,7 +345,9 @@ TEST(FileOperation, FullDiskHalfwayLeavesEverySourceAndNoPartialFile) {
             } else {
                 // Each picture is in one place or the other, whole.
                 for (const auto& [rel, bytes] : before)
-                    EXPECT_TRUE((fs::exists(src / rel) && ReadAll(src / rel) == bytes) != (copied.count(rel) > 0)) << rel;
+                    EXPECT_TRUE((fs::exists(src / rel) && ReadAll(src / rel) == bytes) !=
+                                (copied.count(rel) > 0))
+                        << rel;
             }
             EXPECT_TRUE(Temporaries(c.folder).empty());
             fs::remove_all(c.folder + "/full");
@@ -380,7 +386,8 @@ TEST(FileOperation, SourceOrDestinationVanishingMidOperation) {
         TempFolder src;
         std::vector<std::string> files;
         for (int i = 0; i < 3; ++i)
-            files.push_back(src.Write("IM00000" + std::to_string(i) + ".JPG", RandomBytes(3 * 1024 * 1024, unsigned(i))));
+            files.push_back(
+                src.Write("IM00000" + std::to_string(i) + ".JPG", RandomBytes(3 * 1024 * 1024, unsigned(i))));
         // The card is pulled while the first picture is copied: the next one is gone.
         RecordingFileOperationUi ui;
         ui.onProgress = [&](const FileOperationProgress& p) {

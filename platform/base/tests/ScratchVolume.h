@@ -6,10 +6,10 @@
 
 #include "TempFolder.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <csignal>
 #include <sys/stat.h>
 
 class ScratchVolume {
@@ -83,10 +83,12 @@ class ScratchVolume {
     }
     bool Mount(const std::string& kind, bool readOnly) {
         if (kind == "tmpfs") {
-            if (!Run("mount -t tmpfs -o size=" + std::to_string(m_megabytes) + "m,mode=0777 tmpfs " + m_mount))
+            if (!Run("mount -t tmpfs -o size=" + std::to_string(m_megabytes) + "m,mode=0777 tmpfs " +
+                     m_mount))
                 return false;
         } else {
-            if (!Run("command -v mkfs.vfat") || !Run("command -v fusefat") || !std::filesystem::exists("/dev/fuse")) {
+            if (!Run("command -v mkfs.vfat") || !Run("command -v fusefat") ||
+                !std::filesystem::exists("/dev/fuse")) {
                 m_why = "no tmpfs mount permitted and mkfs.vfat, fusefat or /dev/fuse missing";
                 return false;
             }

@@ -1,5 +1,5 @@
-#include "platform/base/FileOperation.h"
 #include "platform/base/Trash.h"
+#include "platform/base/FileOperation.h"
 
 #include "FileOperationSupport.h"
 #include "ScratchVolume.h"
