@@ -585,3 +585,46 @@ TEST(FileOperation, TwoSourcesForOneNameInOneBatch) {
     EXPECT_EQ(ReadAll(dst + "/x.jpg"), "from a");
     EXPECT_EQ(ReadAll(dst + "/コピー ～ x.jpg"), "from b");
 }
+
+// More files than a batch holds, with few descriptors to spare: each file is still written
+// once, whole, under its own name.
+TEST(FileOperation, ManyFilesWithFewDescriptors) {
+    TempFolder src, dst;
+    for (int i = 0; i < 300; ++i)
+        src.Write("DCIM/100ABCDE/IM" + std::to_string(100000 + i) + ".JPG",
+                  RandomBytes(1000 + size_t(i), unsigned(i)));
+    const auto before = Snapshot(src / "DCIM");
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    setrlimit(RLIMIT_NOFILE, &low);
+    RecordingFileOperationUi ui;
+    const OpRun r = RunOp(FO_COPY, {src / "DCIM"}, {dst / "DCIM"}, FOF_MULTIDESTFILES, ui);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_EQ(r.result, 0) << (ui.errors.empty() ? "" : ui.errors[0].text);
+    EXPECT_EQ(SnapshotDiff(Snapshot(dst / "DCIM"), before), "");
+    EXPECT_TRUE(Temporaries(dst.path()).empty());
+}
+
+// A move off a write-protected card: the pictures arrive, the card keeps them, the error
+// says so.
+TEST(FileOperation, MoveFromAWriteProtectedCardKeepsTheCard) {
+    ScratchVolume card(16);
+    if (!card.ok())
+        GTEST_SKIP() << card.why();
+    fs::create_directories(card / "DCIM/100ABCDE");
+    for (int i = 1; i <= 3; ++i)
+        std::ofstream(card / ("DCIM/100ABCDE/IM00000" + std::to_string(i) + ".JPG"), std::ios::binary)
+            << RandomBytes(200000, unsigned(i));
+    const auto before = Snapshot(card / "DCIM");
+    if (!card.MakeReadOnly())
+        GTEST_SKIP() << "cannot mount the card read-only";
+    TempFolder disk;
+    RecordingFileOperationUi ui;
+    const OpRun r = RunOp(FO_MOVE, {card / "DCIM"}, {disk / "DCIM"}, FOF_MULTIDESTFILES, ui);
+    EXPECT_TRUE(r.result == ERROR_WRITE_PROTECT || r.result == ERROR_ACCESS_DENIED) << r.result;
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(SnapshotDiff(Snapshot(card / "DCIM"), before), "");
+    EXPECT_EQ(SnapshotDiff(Snapshot(disk / "DCIM"), before), "") << "the copies are complete";
+}
