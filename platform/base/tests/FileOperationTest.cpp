@@ -102,9 +102,8 @@ TEST(FileOperation, CopiesFilesAndFolderTreesWithTheirTimesAndModes) {
                   "");
         EXPECT_EQ(ReadAll(single), ReadAll(tree.pictures[0]));
         // fusefat keeps no times it is given; FAT's own are in 2 s steps.
-        if (!dest.fat)
-            EXPECT_EQ(MTime(single), MTime(tree.pictures[0]));
         if (!dest.fat) {
+            EXPECT_EQ(MTime(single), MTime(tree.pictures[0]));
             EXPECT_EQ(Mode(target + "/DCIM/100ABCDE/IM000002.JPG"), mode_t(0444));
             EXPECT_EQ(fs::read_symlink(target + "/shortcut.lnk"), "DCIM/100ABCDE/IM000001.JPG");
         }
@@ -143,10 +142,12 @@ TEST(FileOperation, MoveIsARenameWithinAFileSystemAndAVerifiedCopyAcross) {
                                dest.fat ? WithoutLinks(expected) : expected),
                   "");
         EXPECT_EQ(ReadAll(single), pictureBytes);
-        if (!dest.fat)
+        if (!dest.fat) {
             EXPECT_EQ(MTime(target + "/DCIM/100ABCDE/IM000001.JPG"), pictureTime);
-        if (dest.folder == same.path())
+        }
+        if (dest.folder == same.path()) {
             EXPECT_EQ(Inode(single), inode) << "a rename keeps the file itself";
+        }
         EXPECT_TRUE(Temporaries(dest.folder).empty());
         fs::remove_all(target);
         fs::remove(single);
@@ -285,9 +286,10 @@ TEST(FileOperation, CancelHalfwayLeavesEverySourceAndNoPartialFile) {
             EXPECT_EQ(SnapshotDiff(Snapshot(tree.root), before), "");
             std::string bad;
             EXPECT_TRUE(AllComplete(Snapshot(target), before, bad)) << bad;
-            if (function == FO_MOVE)
+            if (function == FO_MOVE) {
                 EXPECT_FALSE(fs::exists(target))
                     << "a move across file systems that did not complete takes its copies back";
+            }
             EXPECT_TRUE(Temporaries(dest.folder).empty());
             EXPECT_TRUE(r.report.done.empty());
             fs::remove_all(target);
