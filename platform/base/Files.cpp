@@ -456,6 +456,17 @@ bool WriteAll(int fd, const void* bytes, size_t count) {
     return true;
 }
 
+int CreateTemporaryBeside(const std::string& finalPath, unsigned perm, std::string& tempPath) {
+    if (finalPath.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // ".<name>.XXXXXX", the name cut so the whole stays within a file name's 255 bytes.
+    std::string hidden(1, '.');
+    hidden.append(Utf8TruncateBytes(LastComponent(finalPath), 240)).append(".");
+    return create_temporary(join(ParentFolder(finalPath), hidden), mode_t(perm), tempPath);
+}
+
 FileError ReplaceFileAtomically(const std::string& path, const std::function<bool(int fd)>& writer) {
     if (path.empty() || path.back() == '/')
         return FileError::PathNotFound;
@@ -469,11 +480,8 @@ FileError ReplaceFileAtomically(const std::string& path, const std::function<boo
     const bool replacing = stat(path.c_str(), &old) == 0;
     const mode_t mode = old.st_mode & 07777;
 
-    // ".<name>.XXXXXX", the name cut so the whole stays within a file name's 255 bytes.
-    std::string hidden(1, '.');
-    hidden.append(Utf8TruncateBytes(LastComponent(path), 240)).append(".");
     std::string tmp;
-    const int fd = create_temporary(join(folder, hidden), replacing ? 0600 : 0666, tmp);
+    const int fd = CreateTemporaryBeside(path, replacing ? 0600 : 0666, tmp);
     if (fd < 0)
         return FileErrorFromErrno(errno);
 

@@ -97,6 +97,11 @@ FileError ReplaceFileAtomically(const std::string& path, const std::function<boo
 FileError ReplaceFileAtomically(const std::string& path, const void* bytes, size_t count);
 FileError ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// A new, empty file beside `finalPath` (same folder, hidden name ".<name>.XXXXXX"), created
+// exclusively (O_EXCL, never through a symbolic link) with `perm` less the umask and open
+// for reading and writing. Returns the descriptor and its path, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& finalPath, unsigned perm, std::string& tempPath);
+
 // Writes all of `count` bytes to fd, retrying short writes and interruptions; false with
 // errno set on failure.
 bool WriteAll(int fd, const void* bytes, size_t count);
