@@ -156,11 +156,21 @@ INT_PTR CDialog::DoModal() {
     CModalOwnerScope disabled(owner);
     m_bModal = true;
     m_nModalResult = -1;
+    // Set before the dialog is made, so that an EndDialog from OnInitDialog is seen.
+    m_bInModalLoop = true;
     if (!CreateFromTemplate(*t, owner, false)) {
         m_bModal = false;
+        m_bInModalLoop = false;
         if (m_hWnd)
             DestroyWindow();
         return -1;
+    }
+    if (!m_bInModalLoop) {
+        // Ended while it was being made: it closes without ever being shown.
+        const int result = m_nModalResult;
+        DestroyWindow();
+        m_bModal = false;
+        return result;
     }
     if (!(t->style & DS_CENTER) && !(t->x || t->y))
         CenterWindow(m_pParentWnd);
@@ -175,7 +185,6 @@ INT_PTR CDialog::DoModal() {
         }
     }
     // The dialog's own loop: its keyboard interface sees every message first.
-    m_bInModalLoop = true;
     while (m_bInModalLoop && ::IsWindow(self)) {
         MSG msg;
         if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
