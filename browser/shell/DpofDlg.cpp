@@ -8,7 +8,7 @@
 #include "browser/views/ItemStore.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/classlib/ComboBox.h"
+#include "platform/ui/controls/Controls.h"
 #include "platform/ui/classlib/PaintDC.h"
 #include "platform/ui/system/MessageBox.h"
 
@@ -61,10 +61,10 @@ BOOL CDpofDlg::OnInitDialog() {
         return TRUE;
     }
     SendDlgItemMessage(kQuantityId, EM_LIMITTEXT, kQuantityChars);
-    if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kPictureId))) {
-        combo->ResetContent();
-        for (const CDpofEntry& e : m_selection.GetEntries())
-            combo->AddString(e.GetFileName().c_str());
+    SendDlgItemMessage(kPictureId, CB_RESETCONTENT);
+    for (const CDpofEntry& e : m_selection.GetEntries()) {
+        const std::string name = e.GetFileName();
+        SendDlgItemMessage(kPictureId, CB_ADDSTRING, 0, LPARAM(reinterpret_cast<uintptr_t>(name.c_str())));
     }
     ShowCurrent();
     return TRUE;
