@@ -39,7 +39,13 @@ INT_PTR CDpofDlg::ShowForView(CItemStore& store, const std::string& viewFolder, 
 HWND CDpofDlg::MessageOwner() const {
     if (m_hWnd && ::IsWindowVisible(m_hWnd))
         return m_hWnd;
-    return m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return ParentFrame();
+}
+
+// The top-level window the dialog was opened over (the view's frame when the view opened it).
+HWND CDpofDlg::ParentFrame() const {
+    HWND parent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return parent ? ::GetAncestor(parent, GA_ROOT) : nullptr;
 }
 
 BOOL CDpofDlg::OnInitDialog() {
@@ -179,8 +185,14 @@ void CDpofDlg::OnApplyToAll() {
 }
 
 std::unique_ptr<IDpofProgress> CDpofDlg::CreateWriteProgress() {
-    CWnd* frame = m_pParentWnd ? m_pParentWnd : this;
-    return std::make_unique<CDpofWriteProgress>(m_texts, this, frame);
+    HWND frame = ParentFrame();
+    return std::make_unique<CDpofWriteProgress>(m_texts, this, frame ? CWnd::FromHandle(frame) : this);
+}
+
+void CDpofDlg::OnCancel() {
+    // While the order is written the progress window's button is the one that cancels.
+    if (!m_progress)
+        CDialog::OnCancel();
 }
 
 void CDpofDlg::OnOK() {

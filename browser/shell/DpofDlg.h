@@ -48,6 +48,7 @@ class CDpofDlg : public CDialog {
   protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
     // The window that follows the write, shown for this dialog over its parent frame.
     virtual std::unique_ptr<IDpofProgress> CreateWriteProgress();
 
@@ -69,6 +70,7 @@ class CDpofDlg : public CDialog {
     void ShowTotal();
     RECT PreviewFrame() const;
     HWND MessageOwner() const;
+    HWND ParentFrame() const;
 
     CItemStore& m_store;
     std::string m_folder;

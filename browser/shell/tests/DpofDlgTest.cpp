@@ -317,6 +317,27 @@ TEST_F(DpofDlgTest, ApplyToAllAndDoNotPrint) {
                                    {3, "/DCIM/100ABCDE/IM000003.JPG"}}));
 }
 
+// After OK the order is brought in step with the card the dialog edited: a picture that
+// left the card while the dialog was open loses its job.
+TEST_F(DpofDlgTest, OkKeepsTheEditedCardInStep) {
+    FillStore(store, owner, folder);
+    desktop.SetAutoAdvance(true);
+    CDpofDlg d(store, folder, frame);
+    d.SetFormatProbe([](const std::string&) { return WORD(6); });
+    Later({[&] { Click(CDpofDlg::kPrintId); },
+           [&] {
+               fs::remove(card / "DCIM/101ABCDE/IM000009.JPG");
+               Click(IDOK);
+           }});
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(OrderOnCard(), (Jobs{{2, "/DCIM/100ABCDE/IM000002.JPG"}, {1, "/DCIM/100ABCDE/IM000001.JPG"}}));
+    // The backup is the dialog's own write, which the synchronisation replaced.
+    const std::string backup = ReadAll(card / "MISC/AUTPRINT.bak");
+    EXPECT_NE(backup.find("101ABCDE/IM000009.JPG"), std::string::npos);
+    EXPECT_NE(backup.find("100ABCDE/IM000001.JPG"), std::string::npos);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(DpofDlgTest, CancelAndEscapeWriteNothing) {
     FillStore(store, owner, folder);
     for (int key : {0, VK_ESCAPE}) {
@@ -380,8 +401,11 @@ TEST_F(DpofDlgTest, NothingToOrderOrAnOrderThatCannotBeRead) {
         boxes.Clear();
         bool shown = false;
         desktop.WhenIdle([&] { shown = true; });
-        CDpofDlg d(local, folder, frame);
-        EXPECT_EQ(d.DoModal(), IDCANCEL);
+        // As the thumbnail view opens it: over the view, a child of the frame.
+        CWnd view;
+        ASSERT_TRUE(view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame, 59648));
+        EXPECT_EQ(CDpofDlg::ShowForView(local, folder, &view), IDCANCEL);
+        view.DestroyWindow();
         const auto seen = boxes.Shown();
         ASSERT_EQ(seen.size(), c.texts.size());
         for (size_t i = 0; i < seen.size(); ++i) {
