@@ -8,8 +8,8 @@
 #include "browser/views/ItemStore.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/controls/Controls.h"
 #include "platform/ui/classlib/PaintDC.h"
+#include "platform/ui/controls/Controls.h"
 #include "platform/ui/system/MessageBox.h"
 
 #include <cstdlib>

@@ -72,7 +72,8 @@ void CDpofWriteProgress::End(bool completed) {
 }
 
 void CDpofWriteProgress::Show(int32_t written) {
-    const int32_t percent = m_jobs > 0 ? int32_t(int64_t(std::clamp(written, 0, m_jobs)) * 100 / m_jobs) : 100;
+    const int32_t percent =
+        m_jobs > 0 ? int32_t(int64_t(std::clamp(written, 0, m_jobs)) * 100 / m_jobs) : 100;
     if (m_bar.m_hWnd)
         m_bar.SetPos(std::clamp(written, 0, m_jobs));
     SetDlgItemText(kPercentId, (std::to_string(percent) + "%").c_str());

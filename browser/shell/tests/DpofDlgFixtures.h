@@ -20,11 +20,12 @@ namespace dpofdlg_test {
 
 // The order already on the card: IM000002 of the view's folder twice, a picture of another
 // folder three times.
-inline const std::string kOrderOnCard = "[HDR]\r\nGEN REV = 01.10\r\nGEN CRT = \"camera\"\r\n\r\n"
-                                        "[JOB]\r\nPRT PID = 001\r\nPRT TYP = STD\r\nPRT QTY = 002\r\n"
-                                        "IMG FMT = EXIF2 -J\r\n<IMG SRC = \"../DCIM/100ABCDE/IM000002.JPG\">\r\n\r\n"
-                                        "[JOB]\r\nPRT PID = 002\r\nPRT TYP = STD\r\nPRT QTY = 003\r\n"
-                                        "IMG FMT = EXIF2 -J\r\n<IMG SRC = \"../DCIM/101ABCDE/IM000009.JPG\">\r\n\r\n";
+inline const std::string kOrderOnCard =
+    "[HDR]\r\nGEN REV = 01.10\r\nGEN CRT = \"camera\"\r\n\r\n"
+    "[JOB]\r\nPRT PID = 001\r\nPRT TYP = STD\r\nPRT QTY = 002\r\n"
+    "IMG FMT = EXIF2 -J\r\n<IMG SRC = \"../DCIM/100ABCDE/IM000002.JPG\">\r\n\r\n"
+    "[JOB]\r\nPRT PID = 002\r\nPRT TYP = STD\r\nPRT QTY = 003\r\n"
+    "IMG FMT = EXIF2 -J\r\n<IMG SRC = \"../DCIM/101ABCDE/IM000009.JPG\">\r\n\r\n";
 
 struct Picture {
     const char* name;
@@ -32,7 +33,8 @@ struct Picture {
     int height;
 };
 // Landscape, portrait and wide: the preview fits each differently.
-inline const Picture kPictures[] = {{"IM000001.JPG", 160, 120}, {"IM000002.JPG", 90, 120}, {"IM000003.JPG", 200, 80}};
+inline const Picture kPictures[] = {
+    {"IM000001.JPG", 160, 120}, {"IM000002.JPG", 90, 120}, {"IM000003.JPG", 200, 80}};
 
 struct StoreOwner : IItemStoreOwner {
     std::string folder;

@@ -100,7 +100,8 @@ TEST(DpofDlgOnGtk, TheDialogAndItsPreviewOnRealWindows) {
     FillStore(store, owner, folder);
 
     auto* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 40, 860, 640)));
+    ASSERT_TRUE(
+        frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 40, 860, 640)));
     mkdir("test-artifacts", 0755);
     g_steps.png = "test-artifacts/dpof-dialog-gtk.png";
     g_steps.ppm = "test-artifacts/dpof-dialog-gtk.ppm";

@@ -36,7 +36,8 @@ class DpofDlgTest : public ::testing::Test {
         card.Write("DCIM/101ABCDE/IM000009.JPG", "x");
         card.Write("MISC/AUTPRINT.MRK", kOrderOnCard);
         frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 840, 630)));
+        ASSERT_TRUE(
+            frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 840, 630)));
         driver.RunUntilIdle();
     }
     void TearDown() override {
@@ -95,7 +96,8 @@ class DpofDlgTest : public ::testing::Test {
                                       LPARAM(reinterpret_cast<uintptr_t>(name.data())));
         name.resize(n > 0 ? size_t(n) : 0);
         EXPECT_NE(IsDlgButtonChecked(dlg, CDpofDlg::kPrintId), IsDlgButtonChecked(dlg, CDpofDlg::kNoPrintId));
-        return Shown{name, Text(CDpofDlg::kQuantityId), IsDlgButtonChecked(dlg, CDpofDlg::kPrintId) == BST_CHECKED,
+        return Shown{name, Text(CDpofDlg::kQuantityId),
+                     IsDlgButtonChecked(dlg, CDpofDlg::kPrintId) == BST_CHECKED,
                      IsWindowEnabled(Item(CDpofDlg::kQuantityId)) != FALSE, Text(CDpofDlg::kTotalId)};
     }
     void ExpectShown(const char* name, const char* quantity, bool print, const char* total) const {
@@ -140,9 +142,9 @@ TEST_F(DpofDlgTest, ControlsSetTheQuantitiesAndOkWritesTheOrder) {
     d.SetFormatProbe([&](const std::string& path) {
         // Each job's picture is probed while the progress window is up.
         HWND progress = FindWindow(nullptr, "処理中");
-        progressSeen.push_back(fs::path(path).filename().string() + (progress && IsWindowVisible(progress)
-                                                                         ? " " + GetDlgItemTextOf(progress, 1020)
-                                                                         : " no window"));
+        progressSeen.push_back(
+            fs::path(path).filename().string() +
+            (progress && IsWindowVisible(progress) ? " " + GetDlgItemTextOf(progress, 1020) : " no window"));
         return WORD(9);
     });
     uint64_t okAt = 0;
@@ -255,15 +257,22 @@ TEST_F(DpofDlgTest, ThePreviewShowsTheChosenPictureFittedInItsFrame) {
         if (off > 4) {
             const POINT outside = wide ? POINT{centre.x, centre.y - side / 2 + off / 2}
                                        : POINT{centre.x - side / 2 + off / 2, centre.y};
-            const POINT inside = wide ? POINT{centre.x - side / 2 + 3, centre.y} : POINT{centre.x, centre.y - side / 2 + 3};
+            const POINT inside =
+                wide ? POINT{centre.x - side / 2 + 3, centre.y} : POINT{centre.x, centre.y - side / 2 + 3};
             EXPECT_EQ(desktop.ScreenPixel(outside.x, outside.y), face);
             EXPECT_NE(desktop.ScreenPixel(inside.x, inside.y), face);
         }
         // The frame's border stays drawn around it.
         EXPECT_EQ(desktop.ScreenPixel(f.left - 1, centre.y), GetSysColor(COLOR_WINDOWFRAME));
     };
-    Later({[&] { check(kPictures[0]); Spin(CDpofDlg::kPictureSpinId, true); },
-           [&] { check(kPictures[1]); Spin(CDpofDlg::kPictureSpinId, true); },
+    Later({[&] {
+               check(kPictures[0]);
+               Spin(CDpofDlg::kPictureSpinId, true);
+           },
+           [&] {
+               check(kPictures[1]);
+               Spin(CDpofDlg::kPictureSpinId, true);
+           },
            [&] {
                check(kPictures[2]);
                desktop.WriteWindowPng(dlg, test::ArtifactPath("dpof-dialog-wide.png"));
@@ -436,7 +445,8 @@ TEST_F(DpofDlgTest, CancelInTheProgressWindowKeepsThePreviousOrder) {
             if (progress) {
                 RECT r{};
                 GetClientRect(GetDlgItem(progress, CDpofWriteProgress::kCancelId), &r);
-                driver.ClickIn(GetDlgItem(progress, CDpofWriteProgress::kCancelId), r.right / 2, r.bottom / 2);
+                driver.ClickIn(GetDlgItem(progress, CDpofWriteProgress::kCancelId), r.right / 2,
+                               r.bottom / 2);
             }
         }
         return WORD(6);
@@ -460,9 +470,10 @@ TEST_F(DpofDlgTest, AThousandPicturesAreAskedAbout) {
     std::string order = "[HDR]\r\n\r\n\r\n\r\n";
     for (int i = 1; i <= 999; ++i) {
         char line[160];
-        std::snprintf(line, sizeof line,
-                      "[JOB]\r\nPRT PID = %03d\r\nPRT QTY = 001\r\n<IMG SRC = \"../DCIM/102ABCDE/IM%06d.JPG\">\r\n", i,
-                      i);
+        std::snprintf(
+            line, sizeof line,
+            "[JOB]\r\nPRT PID = %03d\r\nPRT QTY = 001\r\n<IMG SRC = \"../DCIM/102ABCDE/IM%06d.JPG\">\r\n", i,
+            i);
         order += line;
     }
     card.Write("MISC/AUTPRINT.MRK", order);
@@ -487,7 +498,9 @@ TEST_F(DpofDlgTest, AThousandPicturesAreAskedAbout) {
         const INT_PTR result = d.DoModal();
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Shown()[0].caption, "プリント指定");
-        EXPECT_EQ(boxes.Shown()[0].text, "1000枚以上の画像をプリント指定することはできません。\nこのまま９９９枚までの保存を続けますか？");
+        EXPECT_EQ(
+            boxes.Shown()[0].text,
+            "1000枚以上の画像をプリント指定することはできません。\nこのまま９９９枚までの保存を続けますか？");
         EXPECT_EQ(boxes.Shown()[0].type, UINT(MB_YESNO | MB_ICONEXCLAMATION));
         if (answer == IDNO) {
             EXPECT_EQ(result, IDCANCEL);
@@ -541,8 +554,9 @@ TEST_F(DpofDlgTest, AReadOnlyCardKeepsItsOrder) {
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_EQ(d.GetWriteResult(), DpofWriteResult::Failed);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "ファイルを書き込めませんでした。\nメディアが書き込み禁止になっているか、"
-                                     "空き容量が不足しているか、変換ライブラリが見つかりません。");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "ファイルを書き込めませんでした。\nメディアが書き込み禁止になっているか、"
+              "空き容量が不足しているか、変換ライブラリが見つかりません。");
     EXPECT_EQ(boxes.Shown()[0].caption, "Marlquin");
     EXPECT_EQ(boxes.Shown()[0].type, UINT(MB_OK | MB_ICONHAND));
     EXPECT_EQ(ReadAll(mount + "/MISC/AUTPRINT.MRK"), kOrderOnCard);
