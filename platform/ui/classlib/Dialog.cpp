@@ -157,11 +157,21 @@ INT_PTR CDialog::DoModal() {
     CModalOwnerScope disabled(owner);
     m_bModal = true;
     m_nModalResult = -1;
+    // Set before the dialog is made, so that an EndDialog from OnInitDialog is seen.
+    m_bInModalLoop = true;
     if (!CreateFromTemplate(*t, owner, false)) {
         m_bModal = false;
+        m_bInModalLoop = false;
         if (m_hWnd)
             DestroyWindow();
         return -1;
+    }
+    if (!m_bInModalLoop) {
+        // Ended while it was being made: it closes without ever being shown.
+        const int result = m_nModalResult;
+        DestroyWindow();
+        m_bModal = false;
+        return result;
     }
     if (!(t->style & DS_CENTER) && !(t->x || t->y))
         CenterWindow(m_pParentWnd);
@@ -176,7 +186,6 @@ INT_PTR CDialog::DoModal() {
         }
     }
     // The dialog's keyboard interface sees every message for the dialog first.
-    m_bInModalLoop = true;
     ModalLoop loop;
     loop.SetEndCondition([&] { return !m_bInModalLoop || !::IsWindow(self); })
         .SetFilter([&](MSG& msg) {

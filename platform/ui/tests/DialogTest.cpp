@@ -253,6 +253,33 @@ TEST_F(DialogFixture, TheCloseBoxAndAMissingTemplateAreHandled) {
     EXPECT_TRUE(IsWindowEnabled(host));
 }
 
+// A dialog that finds nothing to do ends itself in OnInitDialog: it is never shown and
+// DoModal returns at once with its result.
+class CEndsAtOnceDlg : public CDialog {
+  public:
+    using CDialog::CDialog;
+    bool visibleAtInit = true;
+
+  protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        visibleAtInit = IsWindowVisible() != FALSE;
+        EndDialog(IDABORT);
+        return TRUE;
+    }
+};
+
+TEST_F(DialogFixture, EndDialogFromOnInitDialogClosesItUnshown) {
+    CEndsAtOnceDlg d(&t, CWnd::FromHandle(host));
+    bool waited = false;
+    desktop.WhenIdle([&] { waited = true; });
+    EXPECT_EQ(IDABORT, d.DoModal());
+    EXPECT_FALSE(d.visibleAtInit);
+    EXPECT_FALSE(waited) << "no loop ran for it";
+    EXPECT_EQ(nullptr, d.GetSafeHwnd());
+    EXPECT_TRUE(IsWindowEnabled(host));
+}
+
 TEST_F(DialogFixture, ModelessDialogsLiveUntilDestroyed) {
     DialogTemplate m = PlayTimeTemplate();
     m.style |= WS_VISIBLE;
