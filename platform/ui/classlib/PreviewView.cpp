@@ -271,6 +271,9 @@ void CPreviewView::SetScaledSize(UINT page) {
                                    (window.cy - info.rectScreen.Height()) / 2 - 1);
         if (page == 1)
             info.rectScreen.OffsetRect(m_nSecondPageOffset, 0);
+    } else if (info.rectScreen.Width() < window.cx) {
+        // A zoomed sheet narrower than the window stands in its middle.
+        info.rectScreen.OffsetRect((window.cx - info.rectScreen.Width()) / 2, 0);
     }
 }
 

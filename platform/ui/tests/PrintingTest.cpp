@@ -423,6 +423,13 @@ TEST(PrintPreview, StepsPagesShowsOneOrTwoZoomsAndGivesTheFrameBackOnClose) {
     EXPECT_EQ(RGB(255, 255, 255), desktop.ScreenPixel(rest.x, rest.y));
     ASSERT_TRUE(desktop.WriteWindowPng(frame->m_hWnd, test::ArtifactPath("preview-page1.png")));
 
+    // The toolbar's buttons follow the preview's update handlers.
+    HWND bar = preview->m_pToolBar->m_hWnd;
+    preview->m_pToolBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, AFX_ID_PREVIEW_PREV)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bar, AFX_ID_PREVIEW_NEXT)));
+    EXPECT_EQ("2 ﾍﾟｰｼﾞ(&T)", GetWindowTextOf(GetDlgItem(bar, AFX_ID_PREVIEW_NUMPAGE)));
+
     CCmdUIState prev, next;
     preview->OnUpdatePrevPage(&prev);
     preview->OnUpdateNextPage(&next);
@@ -460,6 +467,9 @@ TEST(PrintPreview, StepsPagesShowsOneOrTwoZoomsAndGivesTheFrameBackOnClose) {
     preview->OnUpdateNumPageChange(&pagesButton);
     EXPECT_TRUE(pagesButton.enabled);
     EXPECT_EQ("1 ﾍﾟｰｼﾞ(&O)", pagesButton.text);
+    preview->m_pToolBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ("1 ﾍﾟｰｼﾞ(&O)", GetWindowTextOf(GetDlgItem(bar, AFX_ID_PREVIEW_NUMPAGE)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bar, AFX_ID_PREVIEW_PREV)));
 
     // Zoom: three states, one page while zoomed; each state shows the sheet larger.
     int widths[3] = {left.Width(), 0, 0};
