@@ -6,7 +6,6 @@
 #include "platform/ui/classlib/Wnd.h"
 #include "platform/ui/controls/Controls.h"
 
-
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
   public:
@@ -28,7 +27,8 @@ class CListCtrl : public CWnd {
         it.mask = LVIF_STATE;
         it.state = state;
         it.stateMask = mask;
-        return BOOL(SendMessage(LVM_SETITEMSTATE, WPARAM(intptr_t(item)), LPARAM(reinterpret_cast<uintptr_t>(&it))));
+        return BOOL(
+            SendMessage(LVM_SETITEMSTATE, WPARAM(intptr_t(item)), LPARAM(reinterpret_cast<uintptr_t>(&it))));
     }
     int GetNextItem(int start, int flags) const {
         return int(SendMessage(LVM_GETNEXTITEM, WPARAM(intptr_t(start)), MAKELPARAM(flags, 0)));
@@ -37,9 +37,9 @@ class CListCtrl : public CWnd {
         return BOOL(SendMessage(LVM_REDRAWITEMS, WPARAM(intptr_t(first)), LPARAM(last)));
     }
     DWORD GetExtendedStyle() const { return DWORD(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
-    DWORD SetExtendedStyle(DWORD style) { return DWORD(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(style))); }
-    // The header child of the list, when it has one.
-    CWnd* GetHeaderCtrl() const {
-        return FromHandle(HandleFromValue(uintptr_t(SendMessage(LVM_GETHEADER))));
+    DWORD SetExtendedStyle(DWORD style) {
+        return DWORD(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(style)));
     }
+    // The header child of the list, when it has one.
+    CWnd* GetHeaderCtrl() const { return FromHandle(HandleFromValue(uintptr_t(SendMessage(LVM_GETHEADER)))); }
 };

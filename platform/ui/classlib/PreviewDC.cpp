@@ -48,7 +48,8 @@ void CPreviewDC::SetAttribDC(HDC printerDC) {
     }
     // The page picture's context is compatible with the printer, so it answers for it.
     m_hDC = ::CreateCompatibleDC(printerDC);
-    m_hPage = ::CreateCompatibleBitmap(printerDC, std::max<int>(1, m_sizePage.cx), std::max<int>(1, m_sizePage.cy));
+    m_hPage =
+        ::CreateCompatibleBitmap(printerDC, std::max<int>(1, m_sizePage.cx), std::max<int>(1, m_sizePage.cy));
     if (m_hDC && m_hPage)
         m_hOldBitmap = ::SelectObject(m_hDC, m_hPage);
 }

@@ -54,7 +54,7 @@ class CPreviewDC {
     HBITMAP m_hPage = nullptr;
     HGDIOBJ m_hOldBitmap = nullptr;
     int m_nSavedState = 0;
-    CSize m_sizePage;      // the printable area in printer pixels
+    CSize m_sizePage; // the printable area in printer pixels
     CSize m_sizeScreenPPI{96, 96};
     CSize m_sizePrinterPPI{300, 300};
     int m_nScaleNum = 1;

@@ -123,7 +123,8 @@ BOOL CPreviewView::SetPrintView(CView* printView) {
     ::RestoreDC(*m_pPreviewDC, previewState);
     ::RestoreDC(m_hdcPrint, printState);
 
-    m_sizePrinterPPI = CSize(::GetDeviceCaps(m_hdcPrint, LOGPIXELSX), ::GetDeviceCaps(m_hdcPrint, LOGPIXELSY));
+    m_sizePrinterPPI =
+        CSize(::GetDeviceCaps(m_hdcPrint, LOGPIXELSX), ::GetDeviceCaps(m_hdcPrint, LOGPIXELSY));
     m_nPages = m_pPreviewInfo->m_nNumPreviewPages;
     if (m_nPages == 0)
         m_nPages = 1;
@@ -175,14 +176,17 @@ void CPreviewView::SetZoomState(UINT newState, UINT page, CPoint point) {
     if (oldRatio.cx == 0 || point == CPoint(0, 0))
         onSheet = CPoint(0, 0);
     else
-        onSheet = CPoint(MulDiv(onSheet.x, oldRatio.cy, oldRatio.cx), MulDiv(onSheet.y, oldRatio.cy, oldRatio.cx));
+        onSheet =
+            CPoint(MulDiv(onSheet.x, oldRatio.cy, oldRatio.cx), MulDiv(onSheet.y, oldRatio.cy, oldRatio.cx));
     const CSize ratio = m_pageInfo[0].sizeScaleRatio;
     CPoint target(m_pageInfo[0].rectScreen.left + MulDiv(onSheet.x, ratio.cx, ratio.cy),
                   m_pageInfo[0].rectScreen.top + MulDiv(onSheet.y, ratio.cx, ratio.cy));
     CRect client;
     GetClientRect(&client);
     m_ptCenterPoint = onSheet;
-    m_ptScroll = point == CPoint(0, 0) ? CPoint(0, 0) : CPoint(target.x - client.Width() / 2, target.y - client.Height() / 2);
+    m_ptScroll = point == CPoint(0, 0)
+                     ? CPoint(0, 0)
+                     : CPoint(target.x - client.Width() / 2, target.y - client.Height() / 2);
     ClampScroll();
     Invalidate(TRUE);
 }
@@ -253,7 +257,8 @@ void CPreviewView::SetScaledSize(UINT page) {
         break;
     case ZOOM_MIDDLE:
         info.sizeScaleRatio.cy = zoomOut.cy;
-        info.sizeScaleRatio.cx = paperLarger ? (zoomOut.cx + zoomOut.cy) / 2 : (3 * zoomOut.cx - zoomOut.cy) / 2;
+        info.sizeScaleRatio.cx =
+            paperLarger ? (zoomOut.cx + zoomOut.cy) / 2 : (3 * zoomOut.cx - zoomOut.cy) / 2;
         break;
     default: // ZOOM_IN: the sheet at the screen's resolution, or twice the fitting size
         if (paperLarger)
@@ -264,8 +269,8 @@ void CPreviewView::SetScaledSize(UINT page) {
     }
     CSize scaled(MulDiv(info.sizeUnscaled.cx, info.sizeScaleRatio.cx, info.sizeScaleRatio.cy),
                  MulDiv(info.sizeUnscaled.cy, info.sizeScaleRatio.cx, info.sizeScaleRatio.cy));
-    info.rectScreen = CRect(kPreviewMargin, kPreviewMargin, scaled.cx + kPreviewMargin + 3,
-                            scaled.cy + kPreviewMargin + 3);
+    info.rectScreen =
+        CRect(kPreviewMargin, kPreviewMargin, scaled.cx + kPreviewMargin + 3, scaled.cy + kPreviewMargin + 3);
     if (m_nZoomState == ZOOM_OUT) {
         info.rectScreen.OffsetRect((window.cx - info.rectScreen.Width()) / 2 - 1,
                                    (window.cy - info.rectScreen.Height()) / 2 - 1);
@@ -295,7 +300,8 @@ void CPreviewView::OnDisplayPageNumber(UINT page, UINT pagesDisplayed) {
     m_strPageNumber = FormatPageNumbers(format, page, page + pagesDisplayed - 1);
     m_bPageNumDisplayed = TRUE;
     if (CFrameWnd* frame = PreviewFrame(this))
-        frame->SendMessage(WM_SETMESSAGESTRING, 0, LPARAM(reinterpret_cast<uintptr_t>(m_strPageNumber.c_str())));
+        frame->SendMessage(WM_SETMESSAGESTRING, 0,
+                           LPARAM(reinterpret_cast<uintptr_t>(m_strPageNumber.c_str())));
 }
 
 void CPreviewView::OnDraw(HDC dc) {
@@ -347,7 +353,8 @@ void CPreviewView::OnDraw(HDC dc) {
         }
         OnDisplayPageNumber(m_nCurrentPage, i + 1);
         m_pPreviewDC->SetScaleRatio(m_pageInfo[i].sizeScaleRatio.cx, m_pageInfo[i].sizeScaleRatio.cy);
-        POINT offset{::GetDeviceCaps(m_hdcPrint, PHYSICALOFFSETX), ::GetDeviceCaps(m_hdcPrint, PHYSICALOFFSETY)};
+        POINT offset{::GetDeviceCaps(m_hdcPrint, PHYSICALOFFSETX),
+                     ::GetDeviceCaps(m_hdcPrint, PHYSICALOFFSETY)};
         m_pPreviewDC->PrinterDPtoScreenDP(&offset);
         m_pPreviewDC->SetTopLeftOffset(CSize(offset.x + r.left + 1, offset.y + r.top + 1));
         m_pPreviewDC->ClipToPage();
@@ -461,8 +468,8 @@ void CPreviewView::OnPreviewClose() {
         m_pPreviewInfo->m_nCurPage = m_nCurrentPage;
     CView* orig = m_pOrigView ? m_pOrigView : m_pPrintView;
     if (orig)
-        orig->OnEndPrintPreview(m_pPreviewDC ? m_pPreviewDC->GetSafeHdc() : nullptr, m_pPreviewInfo, POINT{0, 0},
-                                this);
+        orig->OnEndPrintPreview(m_pPreviewDC ? m_pPreviewDC->GetSafeHdc() : nullptr, m_pPreviewInfo,
+                                POINT{0, 0}, this);
     else
         DestroyWindow();
 }

@@ -54,9 +54,9 @@ class CPreviewView : public CView {
     CView* m_pOrigView = nullptr;  // the view that opened the preview
     CView* m_pPrintView = nullptr; // the view whose pages are shown
     CPreviewDC* m_pPreviewDC = nullptr;
-    HDC m_hdcPrint = nullptr; // the printer context (the print information owns it)
+    HDC m_hdcPrint = nullptr;                      // the printer context (the print information owns it)
     CPrintPreviewState* m_pPreviewState = nullptr; // owned from DoPrintPreview on
-    CDialogBar* m_pToolBar = nullptr;               // deletes itself
+    CDialogBar* m_pToolBar = nullptr;              // deletes itself
     CPrintInfo* m_pPreviewInfo = nullptr;
 
   protected:

@@ -28,10 +28,10 @@ class CPrintInfo {
     BOOL m_bPreview = FALSE;           // drawing for the preview, not the printer
     BOOL m_bContinuePrinting = TRUE;   // cleared by OnPrepareDC to end the run
     UINT m_nCurPage = 1;
-    UINT m_nNumPreviewPages = 0;       // 0: the preview's own choice, 1 or 2
-    std::string m_strPageDesc;         // "page %u\npages %u-%u\n": the preview's page number texts
-    void* m_lpUserData = nullptr;      // the program's own, never touched here
-    CRect m_rectDraw;                  // the page's drawable area in logical units
-    int m_nJobNumber = 0;              // StartDoc's document number
+    UINT m_nNumPreviewPages = 0;  // 0: the preview's own choice, 1 or 2
+    std::string m_strPageDesc;    // "page %u\npages %u-%u\n": the preview's page number texts
+    void* m_lpUserData = nullptr; // the program's own, never touched here
+    CRect m_rectDraw;             // the page's drawable area in logical units
+    int m_nJobNumber = 0;         // StartDoc's document number
     UINT m_nOffsetPage = 0;
 };

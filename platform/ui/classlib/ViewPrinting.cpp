@@ -20,7 +20,8 @@ CFrameWnd* MainFrame(const CWnd* view) {
 
 // While the preview shows, closing the frame closes the preview.
 BOOL PreviewCloseProc(CFrameWnd* frame) {
-    if (CWnd* pane = frame->GetDlgItem(int(AFX_IDW_PANE_FIRST)); pane && pane->IsKindOf(RUNTIME_CLASS(CPreviewView)))
+    if (CWnd* pane = frame->GetDlgItem(int(AFX_IDW_PANE_FIRST));
+        pane && pane->IsKindOf(RUNTIME_CLASS(CPreviewView)))
         static_cast<CPreviewView*>(pane)->OnPreviewClose();
     return FALSE;
 }
@@ -76,7 +77,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     } else {
         pd->m_pd.nFromPage = WORD(info->GetMinPage());
         pd->m_pd.nToPage = WORD(info->GetMaxPage());
-        const INT_PTR answer = app ? app->DoPrintDialog(pd) : AfxRunPrintDialog(AfxDefaultPrintSettings(), pd);
+        const INT_PTR answer =
+            app ? app->DoPrintDialog(pd) : AfxRunPrintDialog(AfxDefaultPrintSettings(), pd);
         if (answer != IDOK)
             return FALSE;
     }
@@ -141,7 +143,8 @@ void CView::OnFilePrint() {
             if (!info.m_bContinuePrinting)
                 break;
             if (status.m_hWnd)
-                status.SetDlgItemText(AFX_IDC_PRINT_PAGENUM, FormatPageNumber(pageFormat, info.m_nCurPage).c_str());
+                status.SetDlgItemText(AFX_IDC_PRINT_PAGENUM,
+                                      FormatPageNumber(pageFormat, info.m_nCurPage).c_str());
             info.m_rectDraw.SetRect(0, 0, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES));
             ::DPtoLP(dc, reinterpret_cast<POINT*>(&info.m_rectDraw), 2);
             if (::StartPage(dc) < 0) {
@@ -188,7 +191,8 @@ void CView::OnFilePrintPreview() {
 BOOL CView::DoPrintPreview(UINT toolbarId, CView* printView, const CRuntimeClass* previewViewClass,
                            CPrintPreviewState* state) {
     CFrameWnd* frame = MainFrame(this);
-    if (!frame || !state || !previewViewClass || !previewViewClass->IsDerivedFrom(RUNTIME_CLASS(CPreviewView)))
+    if (!frame || !state || !previewViewClass ||
+        !previewViewClass->IsDerivedFrom(RUNTIME_CLASS(CPreviewView)))
         return FALSE;
     CCreateContext context;
     context.m_pCurrentFrame = frame;

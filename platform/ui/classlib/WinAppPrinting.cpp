@@ -10,6 +10,7 @@ INT_PTR CWinApp::DoPrintDialog(CPrintDialogBase* dialog) {
 }
 
 void CWinApp::OnFilePrintSetup() {
-    std::unique_ptr<CPrintDialogBase> dialog(AfxNewPrintDialog(TRUE, PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE, m_pMainWnd));
+    std::unique_ptr<CPrintDialogBase> dialog(AfxNewPrintDialog(
+        TRUE, PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE, m_pMainWnd));
     DoPrintDialog(dialog.get());
 }

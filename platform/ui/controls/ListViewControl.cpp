@@ -43,7 +43,8 @@ class ListViewControl : public ControlBase {
         case LVM_GETNEXTITEM:
             return NextItem(int(int32_t(wParam)), UINT(LOWORD(lParam)));
         case LVM_GETSELECTEDCOUNT:
-            return LRESULT(std::count_if(states_.begin(), states_.end(), [](uint8_t s) { return (s & LVIS_SELECTED) != 0; }));
+            return LRESULT(std::count_if(states_.begin(), states_.end(),
+                                         [](uint8_t s) { return (s & LVIS_SELECTED) != 0; }));
         case LVM_GETITEMSTATE: {
             const int i = int(int32_t(wParam));
             return i >= 0 && size_t(i) < states_.size() ? LRESULT(states_[size_t(i)] & UINT(lParam)) : 0;
@@ -129,7 +130,8 @@ class ListViewControl : public ControlBase {
     }
 
     LRESULT NextItem(int start, UINT flags) const {
-        const UINT want = (flags & LVNI_SELECTED ? LVIS_SELECTED : 0) | (flags & LVNI_FOCUSED ? LVIS_FOCUSED : 0);
+        const UINT want =
+            (flags & LVNI_SELECTED ? LVIS_SELECTED : 0) | (flags & LVNI_FOCUSED ? LVIS_FOCUSED : 0);
         for (size_t i = size_t(std::max(start + 1, 0)); i < states_.size(); ++i)
             if ((states_[i] & want) == want)
                 return LRESULT(i);

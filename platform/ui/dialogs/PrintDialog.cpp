@@ -63,10 +63,12 @@ INT_PTR CPrintDialog::DoModal() {
     m_destinations.clear();
     PrintResult listed = ListPrintDestinations(m_destinations);
     if (!listed.ok() || m_destinations.empty()) {
-        std::string text = listed.error == PrintError::NoServer        ? kNoServerText
-                           : listed.error == PrintError::NoDestination ? kNoPrinterText
-                                                                       : "プリンタの一覧を取得できませんでした。";
-        if (listed.error != PrintError::NoServer && listed.error != PrintError::NoDestination && !listed.text.empty())
+        std::string text = listed.error == PrintError::NoServer ? kNoServerText
+                           : listed.error == PrintError::NoDestination
+                               ? kNoPrinterText
+                               : "プリンタの一覧を取得できませんでした。";
+        if (listed.error != PrintError::NoServer && listed.error != PrintError::NoDestination &&
+            !listed.text.empty())
             text += "\n" + listed.text;
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return IDCANCEL;
@@ -99,7 +101,8 @@ void CPrintDialog::BuildTemplate() {
     m_frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     m_frame.cx = 260;
     m_frame.caption = setup ? "プリンタの設定" : "印刷";
-    auto add = [&](const char* cls, int id, DWORD style, int x, int y, int cx, int cy, const char* text = "") {
+    auto add = [&](const char* cls, int id, DWORD style, int x, int y, int cx, int cy,
+                   const char* text = "") {
         m_frame.controls.push_back(MakeDialogControl(cls, id, style, x, y, cx, cy, text));
     };
     add("Button", -1, BS_GROUPBOX, 7, 4, 246, 46, "プリンタ");
@@ -125,12 +128,13 @@ void CPrintDialog::BuildTemplate() {
         add("Button", -1, BS_GROUPBOX, 133, y, 120, 62, "印刷部数");
         add("Static", -1, SS_LEFT, 140, y + 16, 30, 10, "部数:");
         add("Edit", kCopies, WS_BORDER | WS_TABSTOP | ES_NUMBER | WS_GROUP, 172, y + 14, 40, 12);
-        add("msctls_updown32", kCopiesSpin, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 212,
-            y + 14, 10, 12);
+        add("msctls_updown32", kCopiesSpin, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS,
+            212, y + 14, 10, 12);
         add("Button", kCollate, BS_AUTOCHECKBOX | WS_TABSTOP, 140, y + 32, 100, 10, "部単位で印刷(&C)");
         y += 68;
         if (!(m_pd.Flags & PD_HIDEPRINTTOFILE)) {
-            add("Button", kPrintToFile, BS_AUTOCHECKBOX | WS_TABSTOP, 7, y + 2, 120, 10, "ファイルへ出力(&L)");
+            add("Button", kPrintToFile, BS_AUTOCHECKBOX | WS_TABSTOP, 7, y + 2, 120, 10,
+                "ファイルへ出力(&L)");
         }
     }
     add("Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 146, y, 50, 14, "OK");
@@ -150,7 +154,8 @@ BOOL CPrintDialog::OnInitDialog() {
     CheckRadioButton(kPortrait, kLandscape,
                      m_settings.orientation == PrintOrientation::Landscape ? kLandscape : kPortrait);
     if (::GetDlgItem(m_hWnd, kCopies)) {
-        const int copies = (m_pd.Flags & PD_USEDEVMODECOPIES) ? m_settings.copies : std::max<int>(1, m_pd.nCopies);
+        const int copies =
+            (m_pd.Flags & PD_USEDEVMODECOPIES) ? m_settings.copies : std::max<int>(1, m_pd.nCopies);
         SetDlgItemInt(kCopies, UINT(copies), FALSE);
         ::SendDlgItemMessage(m_hWnd, kCopiesSpin, UDM_SETRANGE32, 1, PrintSettings::kMaxCopies);
         CheckDlgButton(kCollate, m_settings.collate ? BST_CHECKED : BST_UNCHECKED);
@@ -210,7 +215,8 @@ BOOL CPrintDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         // The paper stays when the new printer offers it too.
         const PrintDestination& before = m_destinations[size_t(m_nPrinter)];
         int paper = int(SendDlgItemMessage(kPaper, CB_GETCURSEL));
-        std::string keep = paper >= 0 && paper < int(before.media.size()) ? before.media[size_t(paper)].name : "";
+        std::string keep =
+            paper >= 0 && paper < int(before.media.size()) ? before.media[size_t(paper)].name : "";
         m_nPrinter = ChosenPrinter();
         FillPapers(keep);
         ShowPrinterInfo();

@@ -16,6 +16,7 @@
 #include "platform/ui/classlib/PreviewView.h"
 #include "platform/ui/classlib/PrintInfo.h"
 #include "platform/ui/classlib/PrintingDialog.h"
+#include "platform/ui/classlib/WinApp.h"
 #include "platform/ui/dialogs/PrintDialog.h"
 
 #include <cups/cups.h>
@@ -87,7 +88,8 @@ struct NoServer {
 };
 
 TEST(PrintDialog, ListsTheServersPrintersAndPutsCopiesRangePaperAndOrientationIntoTheSettings) {
-    PrivatePrintServer server({{"office", Kind::Pdf, false, "A4", 300}, {"photo", Kind::Pdf, true, "Letter", 300}});
+    PrivatePrintServer server(
+        {{"office", Kind::Pdf, false, "A4", 300}, {"photo", Kind::Pdf, true, "Letter", 300}});
     ASSERT_TRUE(server.ok()) << server.error();
     HeadlessDesktop desktop;
     DesktopDriver driver(desktop);
@@ -162,7 +164,8 @@ TEST(PrintDialog, ListsTheServersPrintersAndPutsCopiesRangePaperAndOrientationIn
 // The print dialog's first form, once fed by the caller, now lists the server's printers:
 // the printer, the copies and the selection still come back on OK.
 TEST(PrintDialog, PrinterCopiesAndSelectionComeBackOnOk) {
-    PrivatePrintServer server({{"Office_Laser", Kind::Pdf, true, "A4", 300}, {"PhotoPrinter", Kind::Pdf, false, "A4", 300}});
+    PrivatePrintServer server(
+        {{"Office_Laser", Kind::Pdf, true, "A4", 300}, {"PhotoPrinter", Kind::Pdf, false, "A4", 300}});
     ASSERT_TRUE(server.ok()) << server.error();
     HeadlessDesktop desktop;
     DesktopDriver driver(desktop);
@@ -190,7 +193,8 @@ TEST(PrintDialog, PrinterCopiesAndSelectionComeBackOnOk) {
 }
 
 TEST(PrintDialog, SetupFormKeepsTheCallersBlockAndAsksOnlyForPrinterPaperAndOrientation) {
-    PrivatePrintServer server({{"office", Kind::Pdf, true, "A4", 300}, {"photo", Kind::Pdf, false, "Letter", 300}});
+    PrivatePrintServer server(
+        {{"office", Kind::Pdf, true, "A4", 300}, {"photo", Kind::Pdf, false, "Letter", 300}});
     ASSERT_TRUE(server.ok()) << server.error();
     HeadlessDesktop desktop;
     DesktopDriver driver(desktop);
@@ -202,7 +206,8 @@ TEST(PrintDialog, SetupFormKeepsTheCallersBlockAndAsksOnlyForPrinterPaperAndOrie
     kept.copies = 2;
     HGLOBAL block = DevModeFromSettings(kept);
     ASSERT_TRUE(block);
-    CPrintDialog d(TRUE, PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE, CWnd::FromHandle(host));
+    CPrintDialog d(TRUE, PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE,
+                   CWnd::FromHandle(host));
     d.m_pd.hDevMode = block;
     std::string caption;
     bool hasCopies = true, hasRange = true;
@@ -221,15 +226,47 @@ TEST(PrintDialog, SetupFormKeepsTheCallersBlockAndAsksOnlyForPrinterPaperAndOrie
     EXPECT_EQ("プリンタの設定", caption);
     EXPECT_FALSE(hasCopies);
     EXPECT_FALSE(hasRange);
-    EXPECT_EQ(0, chosen); // the kept printer is gone: the default one is offered
+    EXPECT_EQ(0, chosen);              // the kept printer is gone: the default one is offered
     EXPECT_EQ(block, d.m_pd.hDevMode); // written into the caller's block
-    EXPECT_FALSE(d.m_pd.hDC);         // the set-up form makes no context
+    EXPECT_FALSE(d.m_pd.hDC);          // the set-up form makes no context
     PrintSettings s;
     ASSERT_TRUE(SettingsFromDevMode(block, s));
     EXPECT_EQ("photo", s.printer);
     EXPECT_EQ(2, s.copies); // kept from the block
     EXPECT_EQ(0u, boxes.Count());
     GlobalFree(block);
+}
+
+TEST(PrintDialog, TheApplicationKeepsTheSettingsBetweenRuns) {
+    PrivatePrintServer server({{"office", Kind::Pdf, true, "A4", 300}, {"photo", Kind::Pdf, false, "A4", 300}});
+    ASSERT_TRUE(server.ok()) << server.error();
+    HeadlessDesktop desktop;
+    DesktopDriver driver(desktop);
+    RecordingMessageBoxSink boxes;
+    CWinApp app("PrintSettingsTest");
+    std::vector<std::string> chosen;
+    auto run = [&](const char* pick) {
+        desktop.WhenIdle([&, pick] {
+            driver.SetAutoRun(false);
+            HWND dlg = CWnd::GetActiveWindow()->m_hWnd;
+            std::vector<std::string> items = ComboItems(dlg, CPrintDialog::kPrinter);
+            chosen.push_back(items[size_t(SendDlgItemMessage(dlg, CPrintDialog::kPrinter, CB_GETCURSEL, 0, 0))]);
+            if (pick)
+                Choose(dlg, CPrintDialog::kPrinter, IndexOf(items, pick));
+            Click(dlg, IDOK);
+        });
+        app.OnFilePrintSetup();
+    };
+    run("photo");
+    ASSERT_TRUE(app.m_hDevMode);
+    run(nullptr); // the second run starts from what the first one chose
+    ASSERT_EQ(2u, chosen.size());
+    EXPECT_EQ("office", chosen[0]);
+    EXPECT_EQ("photo", chosen[1]);
+    PrintSettings s;
+    ASSERT_TRUE(SettingsFromDevMode(app.m_hDevMode, s));
+    EXPECT_EQ("photo", s.printer);
+    EXPECT_EQ(0u, boxes.Count());
 }
 
 TEST(PrintDialog, WithoutServerOrPrinterItSaysSoInsteadOfOpening) {
@@ -292,13 +329,15 @@ class CBarFrame : public CFrameWnd {
     CControlBar bar;
     CPagesView* view = nullptr;
     BOOL Make() {
-        if (!CreateEx(0, nullptr, "Pictures", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 800, 600, nullptr,
-                      nullptr))
+        if (!CreateEx(0, nullptr, "Pictures", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 800, 600,
+                      nullptr, nullptr))
             return FALSE;
-        if (!bar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 1, RECT{0, 0, 100, 30}))
+        if (!bar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 1,
+                           RECT{0, 0, 100, 30}))
             return FALSE;
         view = new CPagesView;
-        if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, AFX_IDW_PANE_FIRST))
+        if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this,
+                          AFX_IDW_PANE_FIRST))
             return FALSE;
         SetActiveView(view);
         RecalcLayout();
@@ -328,8 +367,8 @@ TEST(ViewPrinting, TwoPagesArriveAtThePrintServerAsAPdfJob) {
     EXPECT_EQ((std::vector<UINT>{1, 2}), view->printed);
     EXPECT_EQ(1, view->begun);
     EXPECT_EQ(1, view->ended);
-    EXPECT_TRUE(view->statusShown);            // the status dialog showed while pages went out
-    EXPECT_FALSE(CPagesView::FindStatus());    // and is gone afterwards
+    EXPECT_TRUE(view->statusShown);         // the status dialog showed while pages went out
+    EXPECT_FALSE(CPagesView::FindStatus()); // and is gone afterwards
     EXPECT_TRUE(frame->IsWindowEnabled());
 
     const std::string pdf = server.outputPath("pdf");
@@ -381,7 +420,8 @@ TEST(ViewPrinting, AJobTheServerRefusesIsReportedAndCancelPrintsNothing) {
     view->OnFilePrint();
     EXPECT_EQ(2u, view->printed.size());
     ASSERT_EQ(1u, boxes.Count());
-    EXPECT_NE(std::string::npos, boxes.Shown().back().text.find("印刷できませんでした")) << boxes.Shown().back().text;
+    EXPECT_NE(std::string::npos, boxes.Shown().back().text.find("印刷できませんでした"))
+        << boxes.Shown().back().text;
     frame->DestroyWindow();
 }
 
@@ -458,8 +498,10 @@ TEST(PrintPreview, StepsPagesShowsOneOrTwoZoomsAndGivesTheFrameBackOnClose) {
     CRect left = preview->GetPageRect(0), right = preview->GetPageRect(1);
     EXPECT_LT(left.right, right.left);
     EXPECT_EQ(left.Size(), right.Size());
-    POINT l = DesktopDriver::ScreenPointOf(preview->m_hWnd, left.left + left.Width() / 4, left.top + left.Height() / 4);
-    POINT r = DesktopDriver::ScreenPointOf(preview->m_hWnd, right.left + right.Width() / 4, right.top + right.Height() / 4);
+    POINT l = DesktopDriver::ScreenPointOf(preview->m_hWnd, left.left + left.Width() / 4,
+                                           left.top + left.Height() / 4);
+    POINT r = DesktopDriver::ScreenPointOf(preview->m_hWnd, right.left + right.Width() / 4,
+                                           right.top + right.Height() / 4);
     EXPECT_EQ(kColours[1], desktop.ScreenPixel(l.x, l.y));
     EXPECT_EQ(kColours[2], desktop.ScreenPixel(r.x, r.y));
     ASSERT_TRUE(desktop.WriteWindowPng(frame->m_hWnd, test::ArtifactPath("preview-two-pages.png")));
