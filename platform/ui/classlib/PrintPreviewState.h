@@ -11,6 +11,10 @@ class CFrameWnd;
 constexpr UINT AFX_IDW_PANE_SAVE = 0xEA21;   // the hidden main pane's id during preview
 constexpr UINT AFX_IDW_PREVIEW_BAR = 0xE802; // the preview's toolbar
 
+// The close procedure preview mode starts with: closing the frame closes the preview (the
+// frame stays).
+BOOL AfxPreviewCloseProc(CFrameWnd* frame);
+
 struct CPrintPreviewState {
     virtual ~CPrintPreviewState() = default;
 
@@ -21,6 +25,6 @@ struct CPrintPreviewState {
     HACCEL hAccelTable = nullptr;
     CView* pViewActiveOld = nullptr;
     // Called instead of closing the frame while the preview shows; FALSE keeps it open.
-    BOOL (*lpfnCloseProc)(CFrameWnd* frame) = nullptr;
+    BOOL (*lpfnCloseProc)(CFrameWnd* frame) = AfxPreviewCloseProc;
     std::vector<HWND> hiddenBars; // bars the preview hid, shown again when it closes
 };

@@ -18,14 +18,6 @@ CFrameWnd* MainFrame(const CWnd* view) {
     return view->GetTopLevelFrame();
 }
 
-// While the preview shows, closing the frame closes the preview.
-BOOL PreviewCloseProc(CFrameWnd* frame) {
-    if (CWnd* pane = frame->GetDlgItem(int(AFX_IDW_PANE_FIRST));
-        pane && pane->IsKindOf(RUNTIME_CLASS(CPreviewView)))
-        static_cast<CPreviewView*>(pane)->OnPreviewClose();
-    return FALSE;
-}
-
 std::string FormatPageNumber(const std::string& format, UINT page) {
     std::string out;
     for (size_t i = 0; i < format.size(); ++i) {
@@ -39,6 +31,13 @@ std::string FormatPageNumber(const std::string& format, UINT page) {
 }
 
 } // namespace
+
+BOOL AfxPreviewCloseProc(CFrameWnd* frame) {
+    if (CWnd* pane = frame->GetDlgItem(int(AFX_IDW_PANE_FIRST));
+        pane && pane->IsKindOf(RUNTIME_CLASS(CPreviewView)))
+        static_cast<CPreviewView*>(pane)->OnPreviewClose();
+    return FALSE;
+}
 
 BOOL CView::OnPreparePrinting(CPrintInfo* info) {
     return DoPreparePrinting(info);
@@ -204,8 +203,6 @@ BOOL CView::DoPrintPreview(UINT toolbarId, CView* printView, const CRuntimeClass
         return FALSE;
     view->m_pPreviewState = state;
     view->m_pOrigView = this;
-    if (!state->lpfnCloseProc)
-        state->lpfnCloseProc = PreviewCloseProc;
     frame->OnSetPreviewMode(TRUE, state);
     if (toolbarId) {
         auto* bar = new CDialogBar;
