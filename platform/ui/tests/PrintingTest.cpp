@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -238,7 +239,8 @@ TEST(PrintDialog, SetupFormKeepsTheCallersBlockAndAsksOnlyForPrinterPaperAndOrie
 }
 
 TEST(PrintDialog, TheApplicationKeepsTheSettingsBetweenRuns) {
-    PrivatePrintServer server({{"office", Kind::Pdf, true, "A4", 300}, {"photo", Kind::Pdf, false, "A4", 300}});
+    PrivatePrintServer server(
+        {{"office", Kind::Pdf, true, "A4", 300}, {"photo", Kind::Pdf, false, "A4", 300}});
     ASSERT_TRUE(server.ok()) << server.error();
     HeadlessDesktop desktop;
     DesktopDriver driver(desktop);
@@ -250,7 +252,8 @@ TEST(PrintDialog, TheApplicationKeepsTheSettingsBetweenRuns) {
             driver.SetAutoRun(false);
             HWND dlg = CWnd::GetActiveWindow()->m_hWnd;
             std::vector<std::string> items = ComboItems(dlg, CPrintDialog::kPrinter);
-            chosen.push_back(items[size_t(SendDlgItemMessage(dlg, CPrintDialog::kPrinter, CB_GETCURSEL, 0, 0))]);
+            chosen.push_back(
+                items[size_t(SendDlgItemMessage(dlg, CPrintDialog::kPrinter, CB_GETCURSEL, 0, 0))]);
             if (pick)
                 Choose(dlg, CPrintDialog::kPrinter, IndexOf(items, pick));
             Click(dlg, IDOK);
@@ -296,6 +299,7 @@ class CPagesView : public CView {
     DECLARE_DYNCREATE(CPagesView)
   public:
     UINT pages = 2;
+    std::function<void(UINT)> onPage; // runs while a page is drawn
     std::vector<UINT> printed;
     int begun = 0, ended = 0;
     bool statusShown = false;
@@ -307,6 +311,8 @@ class CPagesView : public CView {
     void OnEndPrinting(HDC, CPrintInfo*) override { ++ended; }
     void OnPrint(HDC dc, CPrintInfo* info) override {
         printed.push_back(info->m_nCurPage);
+        if (onPage)
+            onPage(info->m_nCurPage);
         if (HWND status = FindStatus())
             statusShown = ::IsWindowVisible(status) != FALSE;
         const CRect& r = info->m_rectDraw;
@@ -423,6 +429,50 @@ TEST(ViewPrinting, AJobTheServerRefusesIsReportedAndCancelPrintsNothing) {
     EXPECT_NE(std::string::npos, boxes.Shown().back().text.find("印刷できませんでした"))
         << boxes.Shown().back().text;
     frame->DestroyWindow();
+}
+
+// Cancel in the status dialog and a quit message during the run both stop it after the
+// page being printed; nothing reaches the server, and the quit message is posted again.
+TEST(ViewPrinting, CancelOrQuitDuringTheRunStopsItAndSendsNothing) {
+    PrivatePrintServer server({{"pdf", Kind::Pdf, true, "A4", 150}});
+    ASSERT_TRUE(server.ok()) << server.error();
+    HeadlessDesktop desktop;
+    DesktopDriver driver(desktop);
+    RecordingMessageBoxSink boxes;
+    ResourceModule resources;
+    enum class Stop { Cancel, Quit };
+    for (Stop stop : {Stop::Cancel, Stop::Quit}) {
+        SCOPED_TRACE(stop == Stop::Cancel ? "cancel" : "quit");
+        std::filesystem::remove(server.outputPath("pdf"));
+        auto* frame = new CBarFrame;
+        ASSERT_TRUE(frame->Make());
+        CPagesView* view = frame->view;
+        view->pages = 3;
+        view->onPage = [&](UINT page) {
+            if (page != 1)
+                return;
+            if (stop == Stop::Cancel)
+                PostMessage(CPagesView::FindStatus(), WM_COMMAND, IDCANCEL, 0);
+            else
+                PostQuitMessage(7);
+        };
+        desktop.WhenIdle([&] {
+            driver.SetAutoRun(false);
+            Click(CWnd::GetActiveWindow()->m_hWnd, IDOK);
+        });
+        view->OnFilePrint();
+        EXPECT_EQ((std::vector<UINT>{1}), view->printed);
+        EXPECT_EQ(1, view->ended);
+        EXPECT_FALSE(CPagesView::FindStatus());
+        EXPECT_FALSE(std::filesystem::exists(server.outputPath("pdf")));
+        MSG quit;
+        const bool quitWaiting = PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        EXPECT_EQ(stop == Stop::Quit, quitWaiting);
+        if (quitWaiting)
+            EXPECT_EQ(7u, quit.wParam);
+        EXPECT_EQ(0u, boxes.Count());
+        frame->DestroyWindow();
+    }
 }
 
 TEST(PrintPreview, StepsPagesShowsOneOrTwoZoomsAndGivesTheFrameBackOnClose) {
