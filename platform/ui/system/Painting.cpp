@@ -10,6 +10,7 @@
 #include "platform/gfx/Region.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -179,6 +180,7 @@ HWND WindowSystem::FindWindowToPaint(HWND filter) const {
 } // namespace ui
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held || !ps)
@@ -210,12 +212,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
+    MQ_UI_THREAD_ONLY();
     if (ps && ps->hdc)
         CloseDC(ps->hdc);
     return TRUE;
 }
 
 HDC GetDC(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!hwnd) {
         // The screen: a context for its metrics and for making compatible contexts.
@@ -232,6 +236,7 @@ HDC GetDC(HWND hwnd) {
 }
 
 HDC GetWindowDC(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -241,6 +246,7 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND, HDC hdc) {
+    MQ_UI_THREAD_ONLY();
     if (!hdc)
         return 0;
     CloseDC(hdc);
@@ -248,20 +254,24 @@ int ReleaseDC(HWND, HDC hdc) {
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    MQ_UI_THREAD_OR_FORWARD(ui::ForwardInvalidateRect(hwnd, rect, erase));
     return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    MQ_UI_THREAD_OR_FORWARD(ui::ForwardInvalidateRgn(hwnd, region, erase));
     if (!region)
         return InvalidateRect(hwnd, nullptr, erase);
     return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -278,6 +288,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w || !gfx::setRegionPixels(region, w->update))
@@ -293,6 +304,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     if (!IsWindow(hwnd))
         return FALSE;
     PaintNow(hwnd, false);
@@ -300,6 +312,7 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!hwnd) {
         std::vector<HWND> tops = s.topLevels;

@@ -8,6 +8,7 @@
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
 #include "platform/ui/system/WindowDC.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -137,6 +138,7 @@ bool Inside(const RECT& inner, const RECT& outer) {
 
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
                    RECT* updateRect, UINT flags) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held)
@@ -209,11 +211,13 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    MQ_UI_THREAD_ONLY();
     UINT flags = SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN);
     return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr, flags) != ERROR;
 }
 
 BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect) {
+    MQ_UI_THREAD_ONLY();
     RECT clipBox{};
     if (GetClipBox(dc, &clipBox) == ERROR)
         return FALSE;

@@ -2,6 +2,7 @@
 #include "platform/ui/system/WindowSystem.h"
 
 #include "platform/ui/system/WindowTree.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -114,6 +115,7 @@ RECT DefaultTopLevelRect(int x, int y, int cx, int cy) {
 
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!s.backend)
         return nullptr; // no desktop installed: nowhere to show a window
@@ -243,6 +245,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 }
 
 BOOL DestroyWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held || held->destroying)

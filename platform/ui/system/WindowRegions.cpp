@@ -3,6 +3,7 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Region.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -92,6 +93,7 @@ WindowSystem& Sys() {
 } // namespace
 
 BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w || count < 0 || (count > 0 && !rects))
@@ -109,6 +111,7 @@ BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) 
 }
 
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     if (!Sys().Find(hwnd))
         return 0;
     if (!region)
@@ -122,6 +125,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
 }
 
 BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -136,6 +140,7 @@ BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {
 }
 
 bool GetWindowRegionRects(HWND hwnd, RECT* out, int capacity, int* count) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !w->hasRegion)
         return false;
