@@ -194,8 +194,7 @@ TEST(Gallery, EveryControl) {
     EXPECT_EQ(desktop.ScreenPixel(box.left + 100, listRow) & 0xFFFFFF, highlight);
     // The tree draws its drop target highlighted.
     RECT item{};
-    *reinterpret_cast<HTREEITEM*>(&item) = misc;
-    ASSERT_TRUE(SendMessage(tree.GetSafeHwnd(), TVM_GETITEMRECT, TRUE, LPARAM(reinterpret_cast<uintptr_t>(&item))));
+    ASSERT_TRUE(tree.GetItemRect(misc, &item, TRUE));
     EXPECT_GT(CountColour(desktop, tree.GetSafeHwnd(), item, highlight), 20);
     tree.Detach();
 }
