@@ -267,6 +267,35 @@ TEST_F(FileOperationDialogsTest, DeletionAnsweredByClicking) {
     }
 }
 
+TEST_F(FileOperationDialogsTest, ADeletionForGoodIsAskedWithNoAsTheDefault) {
+    // Asked when the volume of the item has no trash (the engine's tests make one).
+    const std::string item = "/media/card/DCIM/100ABCDE/IM000001.JPG";
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> answer;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"yes", [&](HWND w) { Click(w, IDYES); }, true},
+        {"no", [&](HWND w) { Click(w, IDNO); }, false},
+        {"enter", [&](HWND) {
+             driver.SetAutoRun(false);
+             driver.PressKey(VK_RETURN);
+             driver.SetAutoRun(true);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        WhenAsked("ファイルの削除の確認", c.answer);
+        EXPECT_EQ(dialogs.ConfirmPermanentDelete(frame->GetSafeHwnd(), item), c.yes);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], CFileOperationDialogs::PermanentDeleteQuestionText(item));
+        EXPECT_EQ(owners[0], frame->GetSafeHwnd());
+        owners.clear();
+    }
+}
+
 TEST_F(FileOperationDialogsTest, QuestionTexts) {
     TempFolder dir;
     const std::string folder = dir.Mkdir("DCIM");
