@@ -45,8 +45,9 @@ TEST_F(ProgressOnGtk, TheBarsOnRealWindows) {
 
     RECT bar{};
     ::GetWindowRect(::GetDlgItem(dlg.GetSafeHwnd(), CProgressDlg::kBarId), &bar);
-    ASSERT_TRUE(PumpUntil([&] { return ScreenShows(bar.left + 3, (bar.top + bar.bottom) / 2, RGB(0, 255, 0)); }))
-        << "the bar never showed";
+    ASSERT_TRUE(PumpUntil([&] {
+        return ScreenShows(bar.left + 3, (bar.top + bar.bottom) / 2, RGB(0, 255, 0));
+    })) << "the bar never showed";
     GdkPixbuf* shot = Screen();
     Save(shot, "progress-gtk.png");
     const int y = (bar.top + bar.bottom) / 2;

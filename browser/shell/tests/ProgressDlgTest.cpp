@@ -38,7 +38,8 @@ class ProgressDlgTest : public ::testing::Test {
         ASSERT_NE(texts, nullptr) << LastResourceLibraryError();
         AfxSetResourceHandle(texts);
         frame = new CRecordingFrame;
-        ASSERT_TRUE(frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 640, 430)));
+        ASSERT_TRUE(
+            frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 640, 430)));
         driver.RunUntilIdle();
     }
     void TearDown() override {
@@ -136,7 +137,7 @@ TEST_F(ProgressDlgTest, TheBarLiesInItsFrameInClientCoordinates) {
     driver.RunUntilIdle();
     // The dialog has a caption and a border: the bar's frame in client coordinates is below
     // and right of the window's own origin by them.
-    RECT window{}, client{};
+    RECT window{};
     dlg.GetWindowRect(&window);
     POINT origin{0, 0};
     ::ClientToScreen(dlg.GetSafeHwnd(), &origin);
@@ -146,7 +147,6 @@ TEST_F(ProgressDlgTest, TheBarLiesInItsFrameInClientCoordinates) {
     EXPECT_EQ(bar.left + origin.x, screen.left);
     EXPECT_EQ(bar.top + origin.y, screen.top);
     EXPECT_EQ(bar.right - bar.left, screen.right - screen.left);
-    (void)client;
     // Drawn there, and nothing drawn above it where the window origin would have put it.
     EXPECT_EQ(WrongPixels(dlg, 40, 100, kBlueBar), 0);
     const COLORREF face = desktop.ScreenPixel(screen.left + 5, screen.top - 3) & 0xFFFFFF;

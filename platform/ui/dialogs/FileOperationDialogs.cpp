@@ -51,8 +51,8 @@ bool CFileOperationDialogs::ConfirmDelete(HWND owner, const std::vector<std::str
     const std::string text = DeleteQuestionText(items, toTrash);
     // What cannot be undone is asked with No as the default.
     const UINT type = MB_YESNO | (toTrash ? MB_ICONQUESTION : MB_ICONEXCLAMATION | MB_DEFBUTTON2);
-    return ::MessageBox(QuestionOwner(owner), text.c_str(), items.size() == 1 ? kDeleteCaption : kDeleteManyCaption,
-                        type) == IDYES;
+    return ::MessageBox(QuestionOwner(owner), text.c_str(),
+                        items.size() == 1 ? kDeleteCaption : kDeleteManyCaption, type) == IDYES;
 }
 
 bool CFileOperationDialogs::ConfirmPermanentDelete(HWND owner, const std::string& item) {

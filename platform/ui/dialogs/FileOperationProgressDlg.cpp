@@ -49,8 +49,8 @@ BOOL CFileOperationProgressDlg::Open(HWND owner, const FileOperationProgress& pr
     m_frame.caption = CaptionOf(progress);
     const DWORD line = SS_LEFTNOWORDWRAP | SS_NOPREFIX;
     int y = 7;
-    m_frame.controls.push_back(MakeDialogControl("Static", kActionId, line, 7, y, 246, 10,
-                                                 ActionOf(progress.function).c_str()));
+    m_frame.controls.push_back(
+        MakeDialogControl("Static", kActionId, line, 7, y, 246, 10, ActionOf(progress.function).c_str()));
     y += 13;
     if (!m_simple) {
         m_frame.controls.push_back(MakeDialogControl("Static", kSourceId, line, 7, y, 246, 10));

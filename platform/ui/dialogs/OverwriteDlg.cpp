@@ -109,9 +109,11 @@ BOOL COverwriteDlg::OnInitDialog() {
     int x = (clientW - rowW) / 2;
     HWND first = nullptr;
     for (int i = 0; i < count; ++i) {
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON);
-        HWND b = ::CreateWindowEx(0, WC_BUTTON, kAnswers[i].text, style, x, buttonsY, buttonW, buttonH, m_hWnd,
-                                  reinterpret_cast<HMENU>(uintptr_t(kAnswers[i].id)), nullptr, nullptr);
+        DWORD style =
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON);
+        HWND b =
+            ::CreateWindowEx(0, WC_BUTTON, kAnswers[i].text, style, x, buttonsY, buttonW, buttonH, m_hWnd,
+                             reinterpret_cast<HMENU>(uintptr_t(kAnswers[i].id)), nullptr, nullptr);
         ::SendMessage(b, WM_SETFONT, WPARAM(reinterpret_cast<uintptr_t>(font)), FALSE);
         if (i == 0)
             first = b;

@@ -39,7 +39,9 @@ class SteppingUi : public IFileOperationUi {
     bool ConfirmDelete(HWND o, const std::vector<std::string>& i, bool t) override {
         return real_.ConfirmDelete(o, i, t);
     }
-    bool ConfirmPermanentDelete(HWND o, const std::string& i) override { return real_.ConfirmPermanentDelete(o, i); }
+    bool ConfirmPermanentDelete(HWND o, const std::string& i) override {
+        return real_.ConfirmPermanentDelete(o, i);
+    }
     OverwriteAnswer ConfirmOverwrite(HWND o, const OverwriteQuestion& q) override {
         return real_.ConfirmOverwrite(o, q);
     }
@@ -61,7 +63,8 @@ class FileOperationDialogsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 840, 630)));
+        ASSERT_TRUE(
+            frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 840, 630)));
         ::SetActiveWindow(frame->GetSafeHwnd());
         driver.RunUntilIdle();
     }
@@ -278,11 +281,13 @@ TEST_F(FileOperationDialogsTest, ADeletionForGoodIsAskedWithNoAsTheDefault) {
     const Case cases[] = {
         {"yes", [&](HWND w) { Click(w, IDYES); }, true},
         {"no", [&](HWND w) { Click(w, IDNO); }, false},
-        {"enter", [&](HWND) {
+        {"enter",
+         [&](HWND) {
              driver.SetAutoRun(false);
              driver.PressKey(VK_RETURN);
              driver.SetAutoRun(true);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
