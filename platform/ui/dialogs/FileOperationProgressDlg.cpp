@@ -45,7 +45,6 @@ BOOL CFileOperationProgressDlg::Open(HWND owner, const FileOperationProgress& pr
     m_frame = DialogTemplate{};
     m_frame.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
     m_frame.cx = 260;
-    m_frame.cy = m_simple ? 62 : 86;
     m_frame.caption = CaptionOf(progress);
     const DWORD line = SS_LEFTNOWORDWRAP | SS_NOPREFIX;
     int y = 7;
@@ -60,6 +59,7 @@ BOOL CFileOperationProgressDlg::Open(HWND owner, const FileOperationProgress& pr
     m_barTop = y;
     m_frame.controls.push_back(
         MakeDialogControl("Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 203, y + 15, 50, 14, "キャンセル"));
+    m_frame.cy = y + 15 + 14 + 7;
     if (!CreateIndirect(&m_frame, owner ? CWnd::FromHandle(owner) : nullptr))
         return FALSE;
     CenterWindow(owner ? CWnd::FromHandle(owner) : nullptr);
