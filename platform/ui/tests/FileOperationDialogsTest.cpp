@@ -250,6 +250,35 @@ TEST_F(FileOperationDialogsTest, CancelInTheProgressWindowHalfwayThroughACopy) {
     }
 }
 
+TEST_F(FileOperationDialogsTest, AQuitMessageStopsTheCopyAndIsLeftForTheProgram) {
+    TempFolder src, dst;
+    for (int i = 0; i < 3; ++i)
+        src.Write("IM00000" + std::to_string(i) + ".JPG", RandomBytes(2 * 1024 * 1024, unsigned(i + 10)));
+    const auto before = Snapshot(src.path());
+    SteppingUi ui(dialogs);
+    bool posted = false;
+    ui.beforeUpdate = [&](const FileOperationProgress& p) {
+        if (!posted && p.bytesDone > 0) {
+            ::PostQuitMessage(7);
+            posted = true;
+        }
+    };
+    std::vector<std::string> from;
+    for (const auto& [rel, bytes] : before)
+        from.push_back(src.path() + "/" + rel);
+    const OpRun r = Run(FO_COPY, from, {dst.path()}, 0, &ui);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(r.result, ERROR_CANCELLED);
+    EXPECT_TRUE(r.aborted);
+    EXPECT_EQ(SnapshotDiff(Snapshot(src.path()), before), "");
+    std::string bad;
+    EXPECT_TRUE(AllComplete(Snapshot(dst.path()), before, bad)) << bad;
+    EXPECT_TRUE(Temporaries(dst.path()).empty());
+    MSG msg{};
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit message was eaten";
+    EXPECT_EQ(msg.wParam, WPARAM(7));
+}
+
 TEST_F(FileOperationDialogsTest, DeletionAnsweredByClicking) {
     struct Case {
         int click;
