@@ -257,7 +257,7 @@ Timing Measure(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 101;
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 41;
     HeadlessDesktop desktop(kWidth + 200, kHeight + 200); // the window system's scenarios run on it
     Scene scene;
     std::printf(

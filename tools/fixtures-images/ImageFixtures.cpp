@@ -1,5 +1,7 @@
 #include "tools/fixtures-images/ImageFixtures.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -56,30 +58,51 @@ class TiffWriter {
     bool big_;
 };
 
-// TIFF structure with IFD0 -> Exif IFD (version), optional IFD1 with a JPEG thumbnail.
-Bytes ExifTiff(bool big, int exifVersion, const Bytes& thumbnail) {
+// TIFF structure with IFD0 -> Exif IFD (version), optional IFD1 with a JPEG thumbnail. A
+// date, when given, is written as IFD0's DateTime and the Exif IFD's DateTimeOriginal, the
+// 20 bytes of text after the IFDs it belongs to.
+Bytes ExifTiff(bool big, int exifVersion, const Bytes& thumbnail, int orientation = 1,
+               const std::string& dateTime = {}) {
     TiffWriter t(big);
     Bytes b;
     b.push_back(big ? 'M' : 'I');
     b.push_back(big ? 'M' : 'I');
     t.U16(b, 42);
     t.U32(b, 8);
-    // IFD0 at 8: 2 entries (orientation, Exif IFD pointer) + next IFD.
-    const uint32_t ifd0 = 8, ifd0Size = 2 + 2 * 12 + 4;
-    const uint32_t exifIfd = ifd0 + ifd0Size;
-    const uint32_t exifEntries = exifVersion != -1 ? 1 : 0;
+    const bool dated = !dateTime.empty();
+    const uint32_t dateBytes = dated ? 20 : 0;
+    // IFD0 at 8: orientation, the date, the Exif IFD pointer + next IFD, then its date text.
+    const uint32_t ifd0 = 8, ifd0Entries = dated ? 3 : 2, ifd0Size = 2 + ifd0Entries * 12 + 4;
+    const uint32_t ifd0Date = ifd0 + ifd0Size;
+    const uint32_t exifIfd = ifd0Date + dateBytes;
+    const uint32_t exifEntries = (exifVersion != -1 ? 1 : 0) + (dated ? 1 : 0);
     const uint32_t exifSize = 2 + exifEntries * 12 + 4;
-    const uint32_t ifd1 = exifIfd + exifSize;
+    const uint32_t exifDate = exifIfd + exifSize;
+    const uint32_t ifd1 = exifDate + dateBytes;
     const uint32_t ifd1Size = 2 + 3 * 12 + 4;
     const uint32_t thumbAt = ifd1 + ifd1Size;
-    t.U16(b, 2);
-    t.Entry(b, 0x0112, 3, 1, 1);
+    auto dateText = [&] {
+        std::string d = dateTime.substr(0, 19);
+        d.resize(19, ' ');
+        b.insert(b.end(), d.begin(), d.end());
+        b.push_back(0);
+    };
+    t.U16(b, uint16_t(ifd0Entries));
+    t.Entry(b, 0x0112, 3, 1, uint32_t(orientation));
+    if (dated)
+        t.Entry(b, 0x0132, 2, 20, ifd0Date);
     t.Entry(b, 0x8769, 4, 1, exifIfd);
     t.U32(b, thumbnail.empty() ? 0 : ifd1);
+    if (dated)
+        dateText();
     t.U16(b, uint16_t(exifEntries));
-    if (exifEntries)
+    if (exifVersion != -1)
         t.EntryBytes(b, 0x9000, 7, exifVersion == 1 ? "0110" : "0220");
+    if (dated)
+        t.Entry(b, 0x9003, 2, 20, exifDate);
     t.U32(b, 0);
+    if (dated)
+        dateText();
     if (!thumbnail.empty()) {
         t.U16(b, 3);
         t.Entry(b, 0x0103, 3, 1, 6);
@@ -121,7 +144,10 @@ Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1) {
     while (c.next_scanline < c.image_height) {
         const int y = int(c.next_scanline);
         for (int x = 0; x < width; ++x) {
-            PatternColor(x, y, width, height, &row[3 * x]);
+            if (o.pixels)
+                std::copy_n(o.pixels->data() + (size_t(y) * size_t(width) + size_t(x)) * 3, 3, &row[3 * x]);
+            else
+                PatternColor(x, y, width, height, &row[3 * x]);
             if (o.noise) {
                 for (int c = 0; c < 3; ++c) {
                     seed = seed * 1664525u + 1013904223u;
@@ -164,10 +190,22 @@ Bytes MakeJpeg(int width, int height, const JpegOptions& o) {
         JpegOptions t;
         t.jfifVersion = 0;
         t.quality = 80;
+        Bytes small;
+        if (o.pixels && o.pixels->size() >= size_t(width) * size_t(height) * 3) {
+            // The picture itself, scaled down by picking the nearest pixel.
+            small.resize(size_t(o.thumbnailWidth) * size_t(o.thumbnailHeight) * 3);
+            for (int y = 0; y < o.thumbnailHeight; ++y)
+                for (int x = 0; x < o.thumbnailWidth; ++x) {
+                    const size_t from = (size_t(y * height / o.thumbnailHeight) * size_t(width) +
+                                         size_t(x * width / o.thumbnailWidth)) * 3;
+                    std::copy_n(o.pixels->data() + from, 3, &small[(size_t(y) * size_t(o.thumbnailWidth) + size_t(x)) * 3]);
+                }
+            t.pixels = &small;
+        }
         thumb = Encode(o.thumbnailWidth, o.thumbnailHeight, t, nullptr);
     }
     Bytes app1 = {'E', 'x', 'i', 'f', 0, 0};
-    const Bytes tiff = ExifTiff(o.bigEndianExif, o.exifVersion, thumb);
+    const Bytes tiff = ExifTiff(o.bigEndianExif, o.exifVersion, thumb, o.orientation, o.dateTime);
     app1.insert(app1.end(), tiff.begin(), tiff.end());
     return Encode(width, height, o, &app1);
 }

@@ -27,6 +27,11 @@ struct JpegOptions {
     int noise = 0;     // pseudo-random grain of up to +-noise levels, for camera-like entropy
     bool arithmetic = false; // arithmetic entropy coding instead of Huffman
     const Bytes* thumbnailJpeg = nullptr; // the Exif thumbnail as given, in place of a made one
+    // A picture of our own instead of the pattern: width x height blue-green-red triples,
+    // top row first. A made Exif thumbnail is then this picture scaled down.
+    const Bytes* pixels = nullptr;
+    int orientation = 1;  // the Exif orientation tag
+    std::string dateTime; // "YYYY:MM:DD HH:MM:SS": DateTime and DateTimeOriginal; none when empty
 };
 
 Bytes MakeJpeg(int width, int height, const JpegOptions& options = {});

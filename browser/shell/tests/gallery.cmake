@@ -5,3 +5,4 @@ if(TARGET test_shell_skinned_gallery)
   add_dependencies(test_shell_skinned_gallery bundle_Mossgrave)
   set_property(TEST test_shell_skinned_gallery APPEND PROPERTY ENVIRONMENT "NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=0")
 endif()
+

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
+#include "platform/gfx/Regions.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/ui/system/UiThread.h"
 
@@ -101,6 +102,8 @@ void PaintFrame(WindowRecord& w) {
     int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
     RECT whole{0, 0, width, height};
     bool activeLook = Sys().active == Sys().TopLevelOf(w.handle);
+    // The frame is all that is drawn: the client area keeps what its window painted.
+    ExcludeClipRect(dc, w.client.left, w.client.top, w.client.right, w.client.bottom);
     // Frame band first, then the caption band over it, then a line round the outside.
     FillRect(dc, &whole, GetSysColorBrush(activeLook ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
     if ((w.style & WS_CAPTION) == WS_CAPTION) {
@@ -199,8 +202,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SetFocus(hwnd);
         return 0;
     case WM_NCACTIVATE:
-        if (w.ncPaint == false && (w.style & (WS_CAPTION | WS_THICKFRAME)))
-            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+        // The caption and border change their look; the client area keeps what it shows
+        // (invalidating the whole window would erase a parent over children it does not
+        // repaint).
+        if ((w.style & (WS_CAPTION | WS_THICKFRAME)) && IsWindowVisible(hwnd))
+            PaintFrame(w);
         return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT ps;

@@ -1,6 +1,8 @@
 // The window system's records: lookup, coordinates, visibility, backing surfaces.
 #include "platform/ui/system/WindowSystem.h"
 
+#include "platform/base/Strings.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
@@ -14,15 +16,14 @@ WindowRecord::~WindowRecord() {
         GetWindowObjectHooks().releaseTemporary(temporary);
 }
 
+// Names compare as the rest of the system compares them: ASCII letters folded, every other
+// byte as it is, whatever the locale.
 std::string FoldCase(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        c = char(std::tolower((unsigned char)c));
-    return out;
+    return ToLowerAscii(s);
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
-    return FoldCase(a) == FoldCase(b);
+    return CompareNoCase(a, b) == 0;
 }
 
 WindowSystem& WindowSystem::Get() {

@@ -115,6 +115,25 @@ TEST_F(Painting, AParentWithoutClipChildrenRepaintsItsChildrenToo) {
     EXPECT_EQ(desktop.ScreenPixel(5, 5), kGrey);
 }
 
+TEST_F(Painting, RepaintingTheFrameLeavesTheClientAreaAsItWasPainted) {
+    // A frame drawn again (its activation changed, say) draws only its border and caption.
+    HWND top = Make("top", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 150}, kGrey);
+    HWND child = Make("c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 80, 80}, kBlue, top);
+    ShowWindow(top, SW_SHOW);
+    driver.RunUntilIdle();
+    POINT inChild{20, 20}, inClient{150, 100};
+    ClientToScreen(child, &inChild);
+    ClientToScreen(top, &inClient);
+    ASSERT_EQ(desktop.ScreenPixel(inChild.x, inChild.y), kBlue);
+    ASSERT_EQ(desktop.ScreenPixel(inClient.x, inClient.y), kGrey);
+    for (UINT message : {WM_NCACTIVATE, WM_NCPAINT}) {
+        SendMessage(top, message, FALSE, 0);
+        driver.RunUntilIdle();
+        EXPECT_EQ(desktop.ScreenPixel(inChild.x, inChild.y), kBlue) << message;
+        EXPECT_EQ(desktop.ScreenPixel(inClient.x, inClient.y), kGrey) << message;
+    }
+}
+
 TEST_F(Painting, ValidatedAreasAreNotPaintedAndUpdateWindowPaintsAtOnce) {
     HWND top = Make("top", WS_POPUP, RECT{0, 0, 100, 100}, kGrey);
     ShowWindow(top, SW_SHOWNA);

@@ -156,6 +156,11 @@ TEST_F(WindowTree, PropertyNamesIgnoreCase) {
         EXPECT_EQ(GetProp(w, c.set), nullptr);
     }
     EXPECT_EQ(GetProp(w, nullptr), nullptr);
+    // Only ASCII letters fold: other bytes of a UTF-8 name are compared as they are.
+    ASSERT_TRUE(SetProp(w, "\xC3\x89" "cran", &value)); // "Écran"
+    EXPECT_EQ(GetProp(w, "\xC3\x89" "CRAN"), &value);
+    EXPECT_EQ(GetProp(w, "\xC3\xA9" "cran"), nullptr); // "écran": not the same name
+    EXPECT_EQ(GetProp(w, "\xE3\x89" "cran"), nullptr);
 }
 
 TEST_F(WindowTree, ShowWindowMinimisesAndRestoresTopLevelWindows) {

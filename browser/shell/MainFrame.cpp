@@ -1,0 +1,281 @@
+#include "browser/shell/MainFrame.h"
+
+#include "browser/shell/MarlquinApp.h"
+#include "browser/shell/SplashWnd.h"
+#include "platform/base/Files.h"
+#include "platform/base/Paths.h"
+#include "platform/gfx/Rects.h"
+#include "platform/ui/controls/Menus.h"
+#include "platform/ui/system/Clipboard.h"
+#include "platform/ui/system/ProcessWindows.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_GETMINMAXINFO()
+ON_WM_NCHITTEST()
+ON_WM_SYSCOMMAND()
+ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// A stored value outside its range takes the default, so that a damaged settings file
+// cannot send a bar or the view out of its tables later.
+int InRange(int value, int low, int high, int fallback) {
+    return value >= low && value <= high ? value : fallback;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() {
+    ReadSettings();
+}
+
+void CMainFrame::ReadSettings() {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    MainConfigInfo& c = m_config;
+    c.viewType = InRange(int(app->GetProfileInt(kMainSection, "ViewType", 1)), 1, 3, 1);
+    c.viewSize = InRange(int(app->GetProfileInt(kMainSection, "ViewSize", 1)), 1, 5, 1);
+    c.viewOrder = InRange(int(app->GetProfileInt(kMainSection, "ViewOrder", 1)), 1, 4, 1);
+    c.viewOrderMode = int(app->GetProfileInt(kMainSection, "ViewOrderMode", 0));
+    c.viewForm = InRange(int(app->GetProfileInt(kMainSection, "ViewForm", 1)), 1, 8, 1);
+    // The DV filter and the frame lines are read but always start cleared.
+    app->GetProfileInt(kMainSection, "ToolDvFilterMode", 0);
+    c.toolDvFilterMode = 0;
+    c.wakuDelLine = RECT{0, 0, 0, 0};
+    c.lanchApp1 = app->GetProfileString(kMainSection, "LanchApp1", "");
+    c.lanchApp2 = app->GetProfileString(kMainSection, "LanchApp2", "");
+    c.backupFolder = app->GetProfileString(kMainSection, "BackupFolder", "");
+    m_showMax = app->GetProfileInt(kWindowSection, "ShowMax", 0) != 0;
+    m_normalRect = RECT{int(app->GetProfileInt(kWindowSection, "WindowPos.Left", 0)),
+                        int(app->GetProfileInt(kWindowSection, "WindowPos.Top", 0)),
+                        int(app->GetProfileInt(kWindowSection, "WindowPos.Right", 0)),
+                        int(app->GetProfileInt(kWindowSection, "WindowPos.Bottom", 0))};
+}
+
+void CMainFrame::WriteSettings() {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    const MainConfigInfo& c = m_config;
+    app->WriteProfileInt(kMainSection, "ViewType", c.viewType);
+    app->WriteProfileInt(kMainSection, "ViewSize", c.viewSize);
+    app->WriteProfileInt(kMainSection, "ViewOrder", c.viewOrder);
+    app->WriteProfileInt(kMainSection, "ViewOrderMode", c.viewOrderMode);
+    app->WriteProfileInt(kMainSection, "ViewForm", c.viewForm);
+    app->WriteProfileInt(kMainSection, "ToolDvFilterMode", c.toolDvFilterMode);
+    app->WriteProfileInt(kMainSection, "WakuDelLine.left", c.wakuDelLine.left);
+    app->WriteProfileInt(kMainSection, "WakuDelLine.top", c.wakuDelLine.top);
+    app->WriteProfileInt(kMainSection, "WakuDelLine.right", c.wakuDelLine.right);
+    app->WriteProfileInt(kMainSection, "WakuDelLine.bottom", c.wakuDelLine.bottom);
+    app->WriteProfileString(kMainSection, "LanchApp1", c.lanchApp1.c_str());
+    app->WriteProfileString(kMainSection, "LanchApp2", c.lanchApp2.c_str());
+    app->WriteProfileString(kMainSection, "BackupFolder", c.backupFolder.c_str());
+    RECT r = m_normalRect;
+    if (!m_showMax && m_hWnd)
+        GetWindowRect(&r);
+    app->WriteProfileInt(kWindowSection, "ShowMax", m_showMax ? 1 : 0);
+    app->WriteProfileInt(kWindowSection, "WindowPos.Left", r.left);
+    app->WriteProfileInt(kWindowSection, "WindowPos.Top", r.top);
+    app->WriteProfileInt(kWindowSection, "WindowPos.Right", r.right);
+    app->WriteProfileInt(kWindowSection, "WindowPos.Bottom", r.bottom);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    BOOL ok = CFrameWnd::PreCreateWindow(cs);
+    cs.cx = kWidth;
+    cs.cy = kHeight;
+    // The menu bar stands in for a window menu.
+    if (cs.hMenu) {
+        ::DestroyMenu(cs.hMenu);
+        cs.hMenu = nullptr;
+    }
+    return ok;
+}
+
+RECT CMainFrame::GetLayoutRect(UINT table, int index) {
+    CMarlquinApp* app = GetMarlquinApp();
+    return app ? app->GetLayoutTable(table).GetRect(index) : RECT{0, 0, 0, 0};
+}
+
+CSize CMainFrame::BarSize(const CControlBar& bar) {
+    if (!bar.GetSafeHwnd() || !bar.IsWindowVisible())
+        return CSize(0, 0);
+    RECT r{};
+    bar.GetWindowRect(&r);
+    return CSize(r.right - r.left, r.bottom - r.top);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+    ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    struct Bar {
+        CControlBar* bar;
+        UINT id;
+        DWORD side;
+    } bars[] = {
+        {&m_captionBar, kCaptionBarId, CBRS_ALIGN_TOP},   {&m_menuBar, kMenuBarId, CBRS_ALIGN_TOP},
+        {&m_printBar, kPrintBarId, CBRS_ALIGN_TOP},       {&m_helpBar, kHelpBarId, CBRS_ALIGN_TOP},
+        {&m_thumbSizeBar, kThumbSizeBarId, CBRS_ALIGN_TOP}, {&m_actionBar, kActionBarId, CBRS_ALIGN_TOP},
+        {&m_launchBar, kLaunchBarId, CBRS_ALIGN_TOP},     {&m_modeBar, kModeBarId, CBRS_ALIGN_BOTTOM},
+        {&m_statusBar, kStatusBarId, CBRS_ALIGN_BOTTOM},  {&m_folderPane, kFolderPaneId, CBRS_ALIGN_LEFT},
+        {&m_dvBar, kDvBarId, CBRS_ALIGN_LEFT},
+    };
+    for (const Bar& b : bars) {
+        const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC |
+                            (b.side == CBRS_ALIGN_TOP ? CBRS_TOP : b.side == CBRS_ALIGN_BOTTOM ? CBRS_BOTTOM : CBRS_LEFT);
+        if (!b.bar->CreateBar(this, style, b.id))
+            return -1;
+        b.bar->EnableDocking(b.side);
+    }
+    DockBars();
+    LoadBarState(kBarSection);
+    // The DV bar shows only through its own command, whatever the saved state says.
+    ShowControlBar(&m_dvBar, FALSE, FALSE);
+    PlaceWindow();
+
+    if (m_config.lanchApp1.empty())
+        m_config.lanchApp1 = GetExecutableFolder() + "/Hollisard";
+    m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton1, LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp1.c_str())));
+    if (!m_config.lanchApp2.empty())
+        m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton2,
+                                LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp2.c_str())));
+    UpdateBars();
+    if (m_config.backupFolder.empty()) {
+        const std::string documents = GetDocumentsFolder();
+        ::mkdir(documents.c_str(), 0700); // the documents folder is made when missing
+        m_config.backupFolder = documents + "/Marlquin";
+    }
+    CSplashWnd::ShowSplashScreen(this);
+    if (::OpenClipboard(m_hWnd)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    return 0;
+}
+
+void CMainFrame::DockBars() {
+    DockControlBar(&m_captionBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&m_menuBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(&m_printBar, AFX_IDW_DOCKBAR_TOP);
+    // Help, thumbnail-size and action bar each in the print bar's row, right of the one
+    // before.
+    CControlBar* previous = &m_printBar;
+    for (CControlBar* bar : {static_cast<CControlBar*>(&m_helpBar), static_cast<CControlBar*>(&m_thumbSizeBar),
+                             static_cast<CControlBar*>(&m_actionBar)}) {
+        RecalcLayout(TRUE);
+        RECT r{};
+        previous->GetWindowRect(&r);
+        ::OffsetRect(&r, 1, 0);
+        DockControlBar(bar, AFX_IDW_DOCKBAR_TOP, &r);
+        previous = bar;
+    }
+    // The launch bar at the right end of that row, 128 wide.
+    RecalcLayout(TRUE);
+    RECT action{}, client{};
+    m_actionBar.GetWindowRect(&action);
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    RECT launch{client.right - 128, action.top, client.right, action.bottom};
+    DockControlBar(&m_launchBar, AFX_IDW_DOCKBAR_TOP, &launch);
+    DockControlBar(&m_modeBar, AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBar(&m_statusBar, AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBar(&m_dvBar, AFX_IDW_DOCKBAR_LEFT);
+    DockControlBar(&m_folderPane, AFX_IDW_DOCKBAR_LEFT);
+    ShowControlBar(&m_folderPane, TRUE, FALSE);
+    ShowControlBar(&m_dvBar, FALSE, FALSE);
+}
+
+void CMainFrame::PlaceWindow() {
+    const RECT& r = m_normalRect;
+    if (m_showMax || ::IsRectEmpty(&r)) {
+        // Maximising is the caption bar's; until then the window starts centred.
+        CenterWindow(nullptr);
+        return;
+    }
+    MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+}
+
+void CMainFrame::EnableMenuBar(BOOL enable) {
+    m_menuActive = enable;
+    m_menuBar.EnableWindow(enable);
+}
+
+void CMainFrame::UpdateBars() {
+    for (CControlBar* bar : {static_cast<CControlBar*>(&m_folderPane), static_cast<CControlBar*>(&m_modeBar),
+                             static_cast<CControlBar*>(&m_statusBar)})
+        if (bar->GetSafeHwnd())
+            bar->Invalidate(FALSE);
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+    CFrameWnd::OnGetMinMaxInfo(info);
+    if (m_captionBar.GetSafeHwnd()) {
+        const RECT title = GetLayoutRect(153, 0), buttons = GetLayoutRect(153, 1);
+        info->ptMinTrackSize.x = (title.right - title.left) + (buttons.right - buttons.left) + 10;
+        RECT caption{};
+        m_captionBar.GetWindowRect(&caption);
+        info->ptMinTrackSize.y = (caption.bottom - caption.top) + 4;
+    }
+}
+
+LRESULT CMainFrame::OnNcHitTest(CPoint point) {
+    if (!m_menuActive)
+        return HTCLIENT; // while a menu is open nothing moves or sizes the window
+    LRESULT hit = CFrameWnd::OnNcHitTest(point);
+    if (m_showMax && hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+        return HTNOWHERE;
+    return hit;
+}
+
+void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
+    // The caption bar maximises by itself; the system's maximise becomes a restore.
+    if ((id & 0xFFF0) == SC_MAXIMIZE)
+        id = SC_RESTORE;
+    CFrameWnd::OnSysCommand(id, lParam);
+}
+
+void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CFrameWnd::OnActivate(state, other, minimized);
+    if (state == WA_INACTIVE) {
+        ::ClipCursor(nullptr);
+        HWND focus = ::GetFocus();
+        m_paneHadFocus = focus && m_folderPane.GetSafeHwnd() &&
+                         (focus == m_folderPane.GetSafeHwnd() || ::IsChild(m_folderPane.GetSafeHwnd(), focus));
+    } else if (m_paneHadFocus && m_folderPane.GetSafeHwnd() && m_folderPane.IsWindowVisible()) {
+        m_folderPane.SetFocus();
+    } else if (CView* view = GetActiveView()) {
+        view->SetFocus();
+    }
+}
+
+void CMainFrame::OnClose() {
+    SaveBarState(kBarSection);
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::CloseSlideShow() {
+    // Through the process links, with their time-out: a slide show that does not answer
+    // cannot hold the browser's end.
+    if (HWND show = FindWindowWithProperty(kSlideShowProperty))
+        ::SendMessage(show, WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::OnDestroy() {
+    CFrameWnd::OnDestroy();
+    CloseSlideShow();
+    WriteSettings();
+    if (CMarlquinApp* app = GetMarlquinApp())
+        ::RemoveProp(m_hWnd, app->m_instanceName);
+}

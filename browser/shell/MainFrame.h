@@ -1,0 +1,106 @@
+// CMainFrame: the browser's main window. It has no system caption (its caption bar draws
+// one), docks the eleven bars, the folder pane and the DV bar, keeps the main settings
+// and writes them back when it goes.
+#pragma once
+
+#include "browser/shell/BarPlaceholder.h"
+#include "platform/ui/classlib/FrameWnd.h"
+
+#include <string>
+
+class CThumbView;
+
+// The settings of section MainConfigInfo, as the frame keeps them.
+struct MainConfigInfo {
+    int viewType = 1;  // display type, 1 to 3
+    int viewSize = 1;  // thumbnail size index, 1 to 5
+    int viewOrder = 1; // sort key, 1 to 4
+    int viewOrderMode = 0;
+    int viewForm = 1; // file-type filter, 1 to 8
+    int toolDvFilterMode = 0;
+    RECT wakuDelLine{0, 0, 0, 0};
+    std::string lanchApp1;
+    std::string lanchApp2;
+    std::string backupFolder;
+};
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+
+  public:
+    // Bar ids, in the order the bars are made.
+    static constexpr UINT kCaptionBarId = 132, kMenuBarId = 133, kPrintBarId = 134, kHelpBarId = 135,
+                          kThumbSizeBarId = 136, kActionBarId = 139, kLaunchBarId = 140, kModeBarId = 137,
+                          kStatusBarId = 138, kFolderPaneId = 131, kDvBarId = 130;
+    static constexpr int kWidth = 780, kHeight = 550;
+    static constexpr UINT kLaunchPathButton1 = 1524, kLaunchPathButton2 = 1525;
+    static constexpr const char* kMainSection = "MainConfigInfo";
+    static constexpr const char* kWindowSection = "WindowInfo";
+    static constexpr const char* kBarSection = "BarState";
+    // The slide-show program's main window carries this property.
+    static constexpr const char* kSlideShowProperty = "RAVENDEL";
+
+    CMainFrame();
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // Sizes of the bars' windows while they are visible, else 0 x 0.
+    CSize GetStatusBarSize() const { return BarSize(m_statusBar); }
+    CSize GetActionBarSize() const { return BarSize(m_actionBar); }
+    CSize GetCaptionBarSize() const { return BarSize(m_captionBar); }
+    CSize GetMenuBarSize() const { return BarSize(m_menuBar); }
+    CSize GetModeBarSize() const { return BarSize(m_modeBar); }
+    CSize GetPrintBarSize() const { return BarSize(m_printBar); }
+    CSize GetHelpBarSize() const { return BarSize(m_helpBar); }
+    CSize GetThumbSizeBarSize() const { return BarSize(m_thumbSizeBar); }
+    CSize GetLaunchBarSize() const { return BarSize(m_launchBar); }
+    // Record `index` of layout table `table` (150 to 160); all zeros when it is missing.
+    static RECT GetLayoutRect(UINT table, int index);
+
+    void EnableMenuBar(BOOL enable);
+    BOOL IsMenuBarEnabled() const { return m_menuActive; }
+    void UpdateBars();
+
+    const MainConfigInfo& GetConfig() const { return m_config; }
+    CThumbView* m_pThumbView = nullptr; // set by the view when it is made
+    int m_lastClipboardSource = 0;      // 1 copy, 2 cut
+
+    CControlBar& CaptionBar() { return m_captionBar; }
+    CControlBar& FolderPane() { return m_folderPane; }
+    CControlBar& DvBar() { return m_dvBar; }
+
+  protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnClose();
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    LRESULT OnNcHitTest(CPoint point);
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnActivate(UINT state, CWnd* other, BOOL minimized);
+
+    static CSize BarSize(const CControlBar& bar);
+    void ReadSettings();
+    void WriteSettings();
+    void PlaceWindow();
+    void DockBars();
+    void CloseSlideShow();
+
+    MainConfigInfo m_config;
+    bool m_showMax = false;
+    RECT m_normalRect{0, 0, 0, 0};
+    bool m_paneHadFocus = true;
+    BOOL m_menuActive = TRUE;
+    CBarPlaceholder m_captionBar{0, 32};
+    CBarPlaceholder m_menuBar{334, 24};
+    CBarPlaceholder m_printBar{127, 40};
+    CBarPlaceholder m_helpBar{91, 40};
+    CBarPlaceholder m_thumbSizeBar{229, 40};
+    CBarPlaceholder m_actionBar{160, 40};
+    CBarPlaceholder m_launchBar{128, 58};
+    CBarPlaceholder m_modeBar{0, 27};
+    CBarPlaceholder m_statusBar{0, 27};
+    CBarPlaceholder m_folderPane{258, 0};
+    CBarPlaceholder m_dvBar{258, 0};
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,173 @@
+// The browser's start-up and main frame on the headless desktop: the order of start-up,
+// missing bundles, the bars where the frame docks them, and the settings.
+#include "browser/shell/MainFrame.h"
+#include "browser/shell/MarlquinApp.h"
+#include "browser/shell/SplashWnd.h"
+
+#include "platform/base/Paths.h"
+#include "platform/base/tests/TempFolder.h"
+#include "platform/ui/backend/headless/DesktopDriver.h"
+#include "platform/ui/system/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    }
+    // Starts the browser as its entry does, up to the message loop.
+    BOOL Start(CMarlquinApp& app, std::vector<std::string> args = {}) {
+        std::vector<char*> argv{const_cast<char*>("Marlquin")};
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        app.SetCommandLine(int(argv.size()), argv.data());
+        return app.InitInstance();
+    }
+    void End(CMarlquinApp& app) {
+        if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->GetSafeHwnd()))
+            app.m_pMainWnd->DestroyWindow();
+        driver_.RunUntilIdle();
+        app.ExitInstance();
+        CSplashWnd::CloseSplash();
+        CSplashWnd::EnableSplashScreen(FALSE);
+    }
+
+    TempFolder config_;
+    TempFolder runtime_;
+    HeadlessDesktop desktop_{1024, 768, 32};
+    DesktopDriver driver_{desktop_};
+};
+
+TEST_F(MainFrameTest, StartsWithItsBarsDockedAndTheWindowCentred) {
+    CMarlquinApp app;
+    ASSERT_TRUE(Start(app));
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    driver_.RunUntilIdle();
+    // Centred at 780 x 550 when nothing is stored.
+    RECT r{}, work{};
+    frame->GetWindowRect(&r);
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(r.right - r.left, CMainFrame::kWidth);
+    EXPECT_EQ(r.bottom - r.top, CMainFrame::kHeight);
+    EXPECT_NEAR((r.left + r.right) / 2, (work.left + work.right) / 2, 1);
+    // The splash shows over the new window; the instance property marks the window.
+    EXPECT_NE(CSplashWnd::Current(), nullptr);
+    EXPECT_NE(::GetProp(frame->GetSafeHwnd(), CMarlquinApp::kInstanceName), nullptr);
+    // Where each bar is docked: caption, menu and print bar in rows at the top, the help,
+    // size and action bar in the print bar's row, the launch bar at its right end; mode and
+    // status bar at the bottom; the folder pane at the left, the DV bar hidden.
+    auto place = [&](UINT id) {
+        RECT b{};
+        CControlBar* bar = frame->GetControlBar(id);
+        if (bar)
+            bar->GetWindowRect(&b);
+        return b;
+    };
+    RECT client{};
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    const RECT caption = place(CMainFrame::kCaptionBarId), menu = place(CMainFrame::kMenuBarId),
+               print = place(CMainFrame::kPrintBarId), help = place(CMainFrame::kHelpBarId),
+               size = place(CMainFrame::kThumbSizeBarId), action = place(CMainFrame::kActionBarId),
+               launch = place(CMainFrame::kLaunchBarId), mode = place(CMainFrame::kModeBarId),
+               status = place(CMainFrame::kStatusBarId), pane = place(CMainFrame::kFolderPaneId);
+    EXPECT_EQ(caption.top, client.top);
+    EXPECT_EQ(menu.top, caption.bottom);
+    EXPECT_EQ(print.top, menu.bottom);
+    for (const RECT& b : {help, size, action}) {
+        EXPECT_EQ(b.top, print.top);
+    }
+    EXPECT_EQ(help.left, print.right);
+    EXPECT_EQ(size.left, help.right);
+    EXPECT_EQ(action.left, size.right);
+    EXPECT_EQ(launch.right, client.right);
+    EXPECT_EQ(launch.top, print.top);
+    EXPECT_GE(std::min(mode.top, status.top), pane.bottom);
+    EXPECT_EQ(std::max(mode.bottom, status.bottom), client.bottom);
+    EXPECT_EQ(pane.left, client.left);
+    EXPECT_TRUE(frame->FolderPane().IsWindowVisible());
+    EXPECT_FALSE(frame->DvBar().IsWindowVisible());
+    End(app);
+}
+
+TEST_F(MainFrameTest, SettingsAreClampedTheDvFilterIsClearedAndAllIsWrittenBack) {
+    struct Case {
+        int viewType, viewSize, viewOrder, viewForm, dvFilter;
+        int wantType, wantSize, wantOrder, wantForm;
+    } cases[] = {
+        {2, 3, 4, 8, 1, 2, 3, 4, 8},
+        {0, 6, -1, 9, 5, 1, 1, 1, 1}, // out of range: the defaults
+        {3, 5, 1, 1, 0, 3, 5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        {
+            CMarlquinApp writer;
+            writer.SetRegistryKey(CMarlquinApp::kRegistryKey);
+            writer.WriteProfileInt("MainConfigInfo", "ViewType", c.viewType);
+            writer.WriteProfileInt("MainConfigInfo", "ViewSize", c.viewSize);
+            writer.WriteProfileInt("MainConfigInfo", "ViewOrder", c.viewOrder);
+            writer.WriteProfileInt("MainConfigInfo", "ViewForm", c.viewForm);
+            writer.WriteProfileInt("MainConfigInfo", "ToolDvFilterMode", c.dvFilter);
+            writer.WriteProfileInt("WindowInfo", "WindowPos.Left", 40);
+            writer.WriteProfileInt("WindowInfo", "WindowPos.Top", 30);
+            writer.WriteProfileInt("WindowInfo", "WindowPos.Right", 840);
+            writer.WriteProfileInt("WindowInfo", "WindowPos.Bottom", 630);
+        }
+        CMarlquinApp app;
+        ASSERT_TRUE(Start(app));
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        const MainConfigInfo& got = frame->GetConfig();
+        EXPECT_EQ(got.viewType, c.wantType);
+        EXPECT_EQ(got.viewSize, c.wantSize);
+        EXPECT_EQ(got.viewOrder, c.wantOrder);
+        EXPECT_EQ(got.viewForm, c.wantForm);
+        EXPECT_EQ(got.toolDvFilterMode, 0);
+        EXPECT_EQ(got.lanchApp1, GetExecutableFolder() + "/Hollisard");
+        RECT r{};
+        frame->GetWindowRect(&r);
+        EXPECT_EQ(r.left, 40);
+        EXPECT_EQ(r.top, 30);
+        End(app);
+        CMarlquinApp reader;
+        reader.SetRegistryKey(CMarlquinApp::kRegistryKey);
+        EXPECT_EQ(int(reader.GetProfileInt("MainConfigInfo", "ToolDvFilterMode", 7)), 0);
+        EXPECT_EQ(int(reader.GetProfileInt("MainConfigInfo", "ViewForm", 0)), c.wantForm);
+        EXPECT_EQ(int(reader.GetProfileInt("WindowInfo", "WindowPos.Left", 0)), 40);
+    }
+}
+
+TEST_F(MainFrameTest, AMissingLayoutTableGivesEmptyRectangles) {
+    CMarlquinApp app;
+    ASSERT_TRUE(Start(app));
+    const RECT present = CMainFrame::GetLayoutRect(152, 0);
+    EXPECT_GT(present.right - present.left, 0);
+    for (UINT table : {149u, 161u, 999u}) {
+        const RECT none = CMainFrame::GetLayoutRect(table, 0);
+        EXPECT_TRUE(none.left == 0 && none.top == 0 && none.right == 0 && none.bottom == 0) << table;
+    }
+    const RECT past = CMainFrame::GetLayoutRect(152, 10000);
+    EXPECT_TRUE(past.left == 0 && past.right == 0);
+    End(app);
+}
+
+TEST_F(MainFrameTest, TheEmbeddingSwitchesEndTheProgramQuietly) {
+    for (const char* sw : {"/Embedding", "/Automation"}) {
+        CMarlquinApp app;
+        RecordingMessageBoxSink boxes;
+        EXPECT_FALSE(Start(app, {sw}));
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(CSplashWnd::Current(), nullptr);
+        EXPECT_EQ(boxes.Count(), 0u);
+        End(app);
+    }
+}
+
+} // namespace
