@@ -1,13 +1,24 @@
 #include "platform/ui/dialogs/FileOperationDialogs.h"
 
 #include "platform/base/Files.h"
+#include "platform/ui/classlib/DrawnMessageBox.h"
 #include "platform/ui/dialogs/FileOperationProgressDlg.h"
 #include "platform/ui/dialogs/OverwriteDlg.h"
-#include "platform/ui/system/MessageBox.h"
 
 #include <sys/stat.h>
 
 namespace {
+
+// The questions are always put to the user on the screen: a sink that answers every box
+// with its first button would say yes to deleting files for good.
+int Ask(HWND owner, const std::string& text, const char* caption, UINT type) {
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
+    request.type = type;
+    return ShowDrawnMessageBox(request);
+}
 
 bool IsFolderPath(const std::string& path) {
     struct stat st {};
@@ -51,14 +62,14 @@ bool CFileOperationDialogs::ConfirmDelete(HWND owner, const std::vector<std::str
     const std::string text = DeleteQuestionText(items, toTrash);
     // What cannot be undone is asked with No as the default.
     const UINT type = MB_YESNO | (toTrash ? MB_ICONQUESTION : MB_ICONEXCLAMATION | MB_DEFBUTTON2);
-    return ::MessageBox(QuestionOwner(owner), text.c_str(),
-                        items.size() == 1 ? kDeleteCaption : kDeleteManyCaption, type) == IDYES;
+    return Ask(QuestionOwner(owner), text, items.size() == 1 ? kDeleteCaption : kDeleteManyCaption, type) ==
+           IDYES;
 }
 
 bool CFileOperationDialogs::ConfirmPermanentDelete(HWND owner, const std::string& item) {
     const std::string text = PermanentDeleteQuestionText(item);
-    return ::MessageBox(QuestionOwner(owner), text.c_str(), kDeleteCaption,
-                        MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    return Ask(QuestionOwner(owner), text, kDeleteCaption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) ==
+           IDYES;
 }
 
 OverwriteAnswer CFileOperationDialogs::ConfirmOverwrite(HWND owner, const OverwriteQuestion& question) {
@@ -101,5 +112,5 @@ void CFileOperationDialogs::EndProgress() {
 }
 
 void CFileOperationDialogs::ShowError(HWND owner, const FileOperationFailure& failure) {
-    ::MessageBox(QuestionOwner(owner), failure.text.c_str(), kErrorCaption, MB_OK | MB_ICONHAND);
+    Ask(QuestionOwner(owner), failure.text, kErrorCaption, MB_OK | MB_ICONHAND);
 }

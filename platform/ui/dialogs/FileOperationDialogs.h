@@ -1,9 +1,10 @@
 // The dialogs of the file-operation engine on our windows: the questions before a deletion
-// and before a deletion that cannot go to the trash (message boxes), the question before a
-// file is replaced (COverwriteDlg), the progress window with Cancel
-// (CFileOperationProgressDlg) and the message of an error. A program creates one at
-// start-up, after its desktop and its message-box sink; it is installed with
-// SetFileOperationUi for as long as it lives, and the previous interface comes back after.
+// and before a deletion that cannot go to the trash (drawn message boxes, whatever sink the
+// program has installed for its other boxes), the question before a file is replaced
+// (COverwriteDlg), the progress window with Cancel (CFileOperationProgressDlg) and the
+// message of an error. A program creates one at start-up (it needs no window to exist yet);
+// it is installed with SetFileOperationUi for as long as it lives, and the previous
+// interface comes back after.
 // While the progress window is up its owner is disabled, so that nothing else is started
 // in it, and the questions are asked over the progress window.
 #pragma once

@@ -10,8 +10,8 @@
 #include "platform/base/tests/FileOperationSupport.h"
 #include "platform/base/tests/ScratchVolume.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
-#include "platform/ui/classlib/DrawnMessageBox.h"
 #include "platform/ui/classlib/FrameWnd.h"
+#include "platform/ui/system/MessageBox.h"
 #include "platform/ui/tests/Artifacts.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,7 @@ class FileOperationDialogsTest : public ::testing::Test {
         driver.RunUntilIdle();
     }
     void TearDown() override {
+        EXPECT_EQ(boxes.Count(), 0u) << "a question went to the sink instead of the screen";
         if (::IsWindow(frame->GetSafeHwnd()))
             frame->DestroyWindow();
     }
@@ -114,7 +115,8 @@ class FileOperationDialogsTest : public ::testing::Test {
 
     HeadlessDesktop desktop;
     DesktopDriver driver{desktop};
-    DrawnMessageBoxSink boxes;
+    // The program's other boxes may be answered by a sink; these are put on the screen.
+    RecordingMessageBoxSink boxes;
     CFileOperationDialogs dialogs;
     CFrameWnd* frame = nullptr;
     std::vector<std::string> asked;
