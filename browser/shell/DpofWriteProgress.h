@@ -1,23 +1,17 @@
-// The window that follows the writing of a print order: a small modeless dialog (template
-// 102 of the browser's bundle) with the message, a bar, the percentage and a cancel button,
+// The window that follows the writing of a print order: the progress dialog (template 102
+// of the browser's bundle) with the message, its bar, the percentage and a cancel button,
 // centred over the window it is shown for. Between jobs it lets the queue run, so that the
 // cancel button and painting are served; after a complete write it stays a moment so that
 // the user sees it reach the end.
 #pragma once
 
 #include "browser/shell/DpofProgress.h"
-#include "platform/ui/classlib/Dialog.h"
-#include "platform/ui/classlib/ProgressCtrl.h"
+#include "browser/shell/ProgressDlg.h"
 
 #include <cstdint>
 
-class CDpofWriteProgress : public CDialog, public IDpofProgress {
+class CDpofWriteProgress : public CProgressDlg, public IDpofProgress {
   public:
-    static constexpr UINT kTemplateId = 102;
-    static constexpr int kMessageId = 1020;
-    static constexpr int kPercentId = 1021;
-    static constexpr int kBarId = 1022;
-    static constexpr int kCancelId = 1023;
     // How long a complete write stays shown.
     static constexpr UINT kStayMs = 500;
 
@@ -25,18 +19,12 @@ class CDpofWriteProgress : public CDialog, public IDpofProgress {
     // when none). `texts` holds the template and the message.
     CDpofWriteProgress(HINSTANCE texts, CWnd* owner, CWnd* over = nullptr)
         : m_texts(texts), m_owner(owner), m_over(over ? over : owner) {}
-    ~CDpofWriteProgress() override;
 
     void Begin(int32_t jobs, UINT textId) override;
     bool Step(int32_t written) override;
     void End(bool completed) override;
 
-    bool IsCancelled() const { return m_cancelled; }
-
   protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnCancel() override;
-    void OnOK() override {}
     void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
@@ -47,8 +35,7 @@ class CDpofWriteProgress : public CDialog, public IDpofProgress {
     HINSTANCE m_texts = nullptr;
     CWnd* m_owner = nullptr;
     CWnd* m_over = nullptr;
-    CProgressCtrl m_bar;
     int32_t m_jobs = 0;
-    bool m_cancelled = false;
+    bool m_stopped = false; // the program is ending
     bool m_stayed = false;
 };
