@@ -4,6 +4,7 @@
 #include "platform/base/Settings.h"
 #include "platform/ui/system/Backend.h"
 #include "platform/ui/classlib/Desktop.h"
+#include "platform/ui/classlib/DrawnMessageBox.h"
 #include "platform/ui/classlib/DocTemplate.h"
 #include "platform/ui/classlib/AppMessageBox.h"
 #include "platform/ui/classlib/Wnd.h"
@@ -259,6 +260,13 @@ int AfxWinMain(int argc, char** argv) {
     std::unique_ptr<CDesktop> desktop;
     if (!GetWindowBackend())
         desktop = std::make_unique<CDesktop>();
+    // On real windows its message boxes are drawn, unless the caller installed where they
+    // go; with nobody to see them they stay on standard error.
+    std::unique_ptr<DrawnMessageBoxSink> boxes;
+    MessageBoxSink* installed = SetMessageBoxSink(nullptr);
+    SetMessageBoxSink(installed);
+    if (!installed && desktop && desktop->IsReal())
+        boxes = std::make_unique<DrawnMessageBoxSink>();
     app->SetCommandLine(argc, argv);
     if (app->m_pszAppName)
         SetAppTitleForMessages(app->m_pszAppName);
