@@ -84,8 +84,11 @@ bool CDateSearchDlg::ReadDate(const std::string (&parts)[3], int firstId, Search
     const int day = ParseDatePart(parts[2]);
     const int bad = ValidateDate(year, month, day);
     if (bad != 0) {
-        GotoDlgCtrl(GetDlgItem(firstId + bad - 1));
+        CWnd* box = GetDlgItem(firstId + bad - 1);
+        GotoDlgCtrl(box);
         ::MessageBox(m_hWnd, date_search_text::kBadDate, date_search_text::kCaption, MB_OK);
+        // The box keeps the focus once the message has gone.
+        GotoDlgCtrl(box);
         return false;
     }
     out = SearchDate{uint16_t(year), uint16_t(month), uint16_t(day)};
