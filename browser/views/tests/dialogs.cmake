@@ -12,3 +12,19 @@ if(TARGET test_views_dialogs)
     endif()
   endforeach()
 endif()
+
+# The same dialogs on real windows, under the test's own X server, with screenshots.
+if(TARGET platform_ui_gtk)
+  mq_add_test(test_views_dialogs_gtk
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ViewDialogsFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/ViewDialogsGtkTest.cpp
+    LIBS mq_views mq_shell mq_image_fixtures LABELS gtk)
+  if(TARGET test_views_dialogs_gtk)
+    add_dependencies(test_views_dialogs_gtk platform_ui_gtk)
+    foreach(_lib ${_viewdlg_runtime})
+      if(TARGET ${_lib})
+        add_dependencies(test_views_dialogs_gtk ${_lib})
+      endif()
+    endforeach()
+    set_property(TEST test_views_dialogs_gtk APPEND PROPERTY ENVIRONMENT "NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endif()
