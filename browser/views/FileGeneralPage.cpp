@@ -64,7 +64,8 @@ BOOL CFileGeneralPage::OnInitDialog() {
         SetDlgItemText(kSizeId, file_prop_text::kUnknown);
     } else {
         char text[64];
-        std::snprintf(text, sizeof text, file_prop_text::kSizeFormat, static_cast<unsigned long long>(m_size));
+        std::snprintf(text, sizeof text, file_prop_text::kSizeFormat,
+                      static_cast<unsigned long long>(m_size));
         SetDlgItemText(kSizeId, text);
     }
     SetDlgItemText(kCreatedId, FormatFileTime(m_created, kFileTimeFormat, 2).c_str());

@@ -64,8 +64,8 @@ BOOL CFilePicturePage::OnInitDialog() {
         std::snprintf(text, sizeof text, "%d bit color", m_nDepth);
         SetDlgItemText(kDepthId, text);
     }
-    const LRESULT previous =
-        SendDlgItemMessage(kPictureId, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(reinterpret_cast<uintptr_t>(m_hBitmap)));
+    const LRESULT previous = SendDlgItemMessage(kPictureId, STM_SETIMAGE, IMAGE_BITMAP,
+                                                LPARAM(reinterpret_cast<uintptr_t>(m_hBitmap)));
     if (HBITMAP before = reinterpret_cast<HBITMAP>(uintptr_t(previous)); before && before != m_hBitmap)
         m_hPrevious = before;
     return TRUE;

@@ -28,7 +28,8 @@ BOOL CFilePropSheet::Load(CItemStore& store, const std::string& folder, int32_t 
     return TRUE;
 }
 
-INT_PTR CFilePropSheet::ShowFileProperties(CItemStore& store, const std::string& folder, int32_t id, CWnd* owner) {
+INT_PTR CFilePropSheet::ShowFileProperties(CItemStore& store, const std::string& folder, int32_t id,
+                                           CWnd* owner) {
     CFilePropSheet sheet(owner);
     if (!sheet.Load(store, folder, id))
         return -1;

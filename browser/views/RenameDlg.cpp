@@ -39,7 +39,8 @@ bool CRenameDlg::SameExtension(const std::string& a, const std::string& b) {
 
 int CRenameDlg::NameLimitFor(const std::string& fullPath) {
     const size_t slash = fullPath.rfind('/');
-    const int position = slash == std::string::npos ? -1 : int(Utf8Length(std::string_view(fullPath).substr(0, slash)));
+    const int position =
+        slash == std::string::npos ? -1 : int(Utf8Length(std::string_view(fullPath).substr(0, slash)));
     return std::max(kMaxPathChars - 1 - position, 0);
 }
 
@@ -98,8 +99,8 @@ void CRenameDlg::OnOK() {
         return;
     }
     if (!SameExtension(name, m_strOldName) && HasProgramFor(extension_of(m_strOldName)) &&
-        ::MessageBox(m_hWnd, rename_text::kExtensionChange, rename_text::kCaption, MB_ICONWARNING | MB_YESNO) ==
-            IDNO) {
+        ::MessageBox(m_hWnd, rename_text::kExtensionChange, rename_text::kCaption,
+                     MB_ICONWARNING | MB_YESNO) == IDNO) {
         HWND edit = ::GetDlgItem(m_hWnd, kNameId);
         ::SetFocus(edit);
         ::SendMessage(edit, EM_SETSEL, 0, -1);

@@ -34,7 +34,8 @@ bool GetFatAttributes(const std::string& path, uint32_t& out) {
     // Only volumes that can hold FAT entries are opened: opening a file elsewhere would
     // touch it for nothing.
     struct statfs fs {};
-    if (statfs(path.c_str(), &fs) != 0 || (long(fs.f_type) != MSDOS_SUPER_MAGIC && long(fs.f_type) != kFuseSuperMagic))
+    if (statfs(path.c_str(), &fs) != 0 ||
+        (long(fs.f_type) != MSDOS_SUPER_MAGIC && long(fs.f_type) != kFuseSuperMagic))
         return false;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

@@ -154,7 +154,8 @@ class FilePropSheetTest : public ViewDialogTest {
         // The check boxes are on the page, a child of the sheet.
         HWND target = GetDlgItem(dlg, id);
         if (!target)
-            for (HWND child = GetWindow(dlg, GW_CHILD); child && !target; child = GetWindow(child, GW_HWNDNEXT))
+            for (HWND child = GetWindow(dlg, GW_CHILD); child && !target;
+                 child = GetWindow(child, GW_HWNDNEXT))
                 if (IsWindowVisible(child))
                     target = GetDlgItem(child, id);
         ASSERT_NE(target, nullptr) << id;
@@ -206,7 +207,8 @@ TEST_F(FilePropSheetTest, AJpegPicture) {
 TEST_F(FilePropSheetTest, ADvStillShowsItsRecordingTimeAsCreated) {
     using namespace dvfixtures;
     const std::string path = dir / "CAP00001.dvf";
-    ASSERT_TRUE(WriteFile(path, MakeDvf(EncodeDvFrame(TestPicture::ColourBars, DvSystem::Ntsc525), DvSystem::Ntsc525)));
+    ASSERT_TRUE(WriteFile(
+        path, MakeDvf(EncodeDvFrame(TestPicture::ColourBars, DvSystem::Ntsc525), DvSystem::Ntsc525)));
     dvTimes.still = path;
     dvTimes.time = LocalTime(2002, 3, 4, 5, 6, 7);
     const int32_t id = store.AddItem(MakeEngineRecord(dir.path(), "CAP00001.dvf"), INT32_MAX);
@@ -221,8 +223,8 @@ TEST_F(FilePropSheetTest, ADvStillShowsItsRecordingTimeAsCreated) {
     EXPECT_EQ(g.created, "2002年03月04日  05:06:07");
     EXPECT_EQ(g.size, std::to_string(fs::file_size(path)) + " バイト");
     EXPECT_EQ(p.type, "DVF フォーマット");
-    EXPECT_EQ(p.size, "W: " + std::to_string(record.thumbnail->width) + " x H: " +
-                          std::to_string(record.thumbnail->height));
+    EXPECT_EQ(p.size, "W: " + std::to_string(record.thumbnail->width) +
+                          " x H: " + std::to_string(record.thumbnail->height));
     EXPECT_GT(record.thumbnail->width, 0);
     EXPECT_TRUE(p.bitmap);
 }

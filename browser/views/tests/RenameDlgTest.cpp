@@ -65,7 +65,8 @@ class RenameDlgTest : public ViewDialogTest {
                        // A refused name gets the focus back, all of it selected.
                        EXPECT_EQ(GetFocus(), Item(CRenameDlg::kNameId));
                        DWORD a = 0, b = 0;
-                       SendMessage(Item(CRenameDlg::kNameId), EM_GETSEL, WPARAM(reinterpret_cast<uintptr_t>(&a)),
+                       SendMessage(Item(CRenameDlg::kNameId), EM_GETSEL,
+                                   WPARAM(reinterpret_cast<uintptr_t>(&a)),
                                    LPARAM(reinterpret_cast<uintptr_t>(&b)));
                        EXPECT_EQ(a, 0u);
                        EXPECT_EQ(b, DWORD(Text(CRenameDlg::kNameId).size()));
@@ -108,7 +109,7 @@ TEST_F(RenameDlgTest, NamesAcceptedAndRefused) {
         {"IMG_0001.JPG", "", nullptr, kEnterName, {}},
         {"IMG_0001.JPG", "...", nullptr, kEnterName, {}},
         {"IMG_0001.JPG", "..", nullptr, kEnterName, {}},
-        {"IMG_0001.JPG", "taken.jpg", nullptr, kNameTaken, {}}, // another file has it
+        {"IMG_0001.JPG", "taken.jpg", nullptr, kNameTaken, {}},  // another file has it
         {"IMG_0001.JPG", "TAKEN.jpg", "TAKEN.jpg", nullptr, {}}, // this folder tells case apart
         // A registered extension asks before it changes; No keeps the dialog open.
         {"CAP00001.dvf", "CAP00001.bmp", nullptr, kExtensionChange, {IDNO}},
@@ -134,7 +135,8 @@ TEST_F(RenameDlgTest, NamesAcceptedAndRefused) {
         if (c.message) {
             EXPECT_EQ(o.boxes[0].text, c.message);
             EXPECT_EQ(o.boxes[0].caption, kCaption);
-            const UINT expectedType = c.message == kExtensionChange ? (MB_ICONWARNING | MB_YESNO) : MB_ICONERROR;
+            const UINT expectedType =
+                c.message == kExtensionChange ? (MB_ICONWARNING | MB_YESNO) : MB_ICONERROR;
             EXPECT_EQ(o.boxes[0].type, expectedType);
         }
     }

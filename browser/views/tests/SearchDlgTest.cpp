@@ -42,7 +42,9 @@ class SearchDlgTest : public ViewDialogTest {
         struct File {
             const char* name;
             int d, h, mi;
-        } files[] = {{"Trip_b.jpg", 8, 0, 0}, {"trip_a.JPG", 7, 23, 59}, {"IMG_0002.JPG", 6, 12, 0},
+        } files[] = {{"Trip_b.jpg", 8, 0, 0},
+                     {"trip_a.JPG", 7, 23, 59},
+                     {"IMG_0002.JPG", 6, 12, 0},
                      {"IMG_0001.JPG", 7, 0, 0}};
         for (const File& f : files) {
             SetLocalWriteTime(dir.Write(f.name), 2001, 12, f.d, f.h, f.mi);
@@ -90,7 +92,8 @@ TEST_F(SearchDlgTest, NameSearchMarksAndShowsForEachModeAndScope) {
     };
     bool pictured = false;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode) + " scope " + std::to_string(c.scope));
+        SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode) + " scope " +
+                     std::to_string(c.scope));
         Start(c.before);
         CNameSearchDlg d(frame, Target());
         Later({[&] {
@@ -126,10 +129,7 @@ TEST_F(SearchDlgTest, AnEmptyNameNeitherSearchesNorCloses) {
     Start({"trip_a.JPG"});
     CNameSearchDlg d(frame, Target());
     bool stillOpen = false;
-    Later({[&] { Click(IDOK); },
-           [&] {
-               driver.PressKey(VK_RETURN);
-           },
+    Later({[&] { Click(IDOK); }, [&] { driver.PressKey(VK_RETURN); },
            [&] {
                stillOpen = IsWindowVisible(dlg) != FALSE;
                Click(IDCANCEL);
@@ -168,10 +168,18 @@ TEST_F(SearchDlgTest, DateSearchMarksAndShowsForEachModeAndScope) {
         // Both ends are whole days: a file written at 23:59 on the last day is inside.
         {{{"2001", "12", "7"}, {"2001", "12", "7"}}, 0, 0, {}, {"IMG_0001.JPG", "trip_a.JPG"}},
         {{{"2001", "12", "7"}, {"2001", "12", "7"}}, 1, 0, {"trip_a.JPG"}, {"IMG_0002.JPG", "Trip_b.jpg"}},
-        {{{"2001", "12", "6"}, {"2001", "12", "8"}}, 0, 0, {}, {"IMG_0001.JPG", "IMG_0002.JPG", "trip_a.JPG", "Trip_b.jpg"}},
+        {{{"2001", "12", "6"}, {"2001", "12", "8"}},
+         0,
+         0,
+         {},
+         {"IMG_0001.JPG", "IMG_0002.JPG", "trip_a.JPG", "Trip_b.jpg"}},
         // A from date after the to date is taken as it is: no day lies inside.
         {{{"2001", "12", "8"}, {"2001", "12", "6"}}, 0, 0, {"trip_a.JPG"}, {}},
-        {{{"2001", "12", "8"}, {"2001", "12", "6"}}, 1, 0, {}, {"IMG_0001.JPG", "IMG_0002.JPG", "trip_a.JPG", "Trip_b.jpg"}},
+        {{{"2001", "12", "8"}, {"2001", "12", "6"}},
+         1,
+         0,
+         {},
+         {"IMG_0001.JPG", "IMG_0002.JPG", "trip_a.JPG", "Trip_b.jpg"}},
         {{{"2001", "12", "7"}, {"2001", "12", "8"}}, 0, 1, {"IMG_0002.JPG", "Trip_b.jpg"}, {"Trip_b.jpg"}},
         {{{"2001", "12", "7"}, {"2001", "12", "8"}}, 1, 1, {"IMG_0002.JPG", "Trip_b.jpg"}, {"IMG_0002.JPG"}},
         {{{"2001", "12", "6"}, {"2001", "12", "6"}}, 0, 2, {"Trip_b.jpg"}, {"IMG_0002.JPG", "Trip_b.jpg"}},
@@ -231,8 +239,8 @@ TEST_F(SearchDlgTest, BadDatesFocusTheirBoxAndKeepTheDialogOpen) {
     };
     Start({"trip_a.JPG"});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dates.from[0] + "-" + c.dates.from[1] + "-" + c.dates.from[2] + " .. " + c.dates.to[0] + "-" +
-                     c.dates.to[1] + "-" + c.dates.to[2]);
+        SCOPED_TRACE(c.dates.from[0] + "-" + c.dates.from[1] + "-" + c.dates.from[2] + " .. " +
+                     c.dates.to[0] + "-" + c.dates.to[1] + "-" + c.dates.to[2]);
         boxes.Clear();
         CDateSearchDlg d(frame);
         d.Init(Target(), SearchDate{2001, 12, 7}, SearchDate{2001, 12, 7});
@@ -265,16 +273,25 @@ TEST_F(SearchDlgTest, BadDatesFocusTheirBoxAndKeepTheDialogOpen) {
 TEST(DateSearchRules, LeapYearsAndTheLengthsOfMonths) {
     struct Case {
         int y, m, d, result;
-    } cases[] = {{2000, 2, 29, 0}, {1900, 2, 29, 3}, {2004, 2, 29, 0}, {2001, 2, 28, 0}, {2001, 2, 29, 3},
-                 {2001, 4, 30, 0}, {2001, 4, 31, 3}, {2001, 12, 31, 0}, {2001, 1, 0, 3},  {2001, 0, 1, 2},
+    } cases[] = {{2000, 2, 29, 0}, {1900, 2, 29, 3}, {2004, 2, 29, 0},  {2001, 2, 28, 0},  {2001, 2, 29, 3},
+                 {2001, 4, 30, 0}, {2001, 4, 31, 3}, {2001, 12, 31, 0}, {2001, 1, 0, 3},   {2001, 0, 1, 2},
                  {2001, 13, 1, 2}, {0, 1, 1, 1},     {-5, 1, 1, 1},     {65535, 12, 31, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(CDateSearchDlg::ValidateDate(c.y, c.m, c.d), c.result) << c.y << "-" << c.m << "-" << c.d;
     struct Parse {
         const char* text;
         int value;
-    } parses[] = {{"2001", 2001}, {" 7 ", 7}, {"007", 7}, {"65535", 65535}, {"65536", 0}, {"", 0}, {"-1", 0},
-                  {"+5", 0},      {"5a", 0},  {"a5", 0},  {"99999999999999999999999", 0}};
+    } parses[] = {{"2001", 2001},
+                  {" 7 ", 7},
+                  {"007", 7},
+                  {"65535", 65535},
+                  {"65536", 0},
+                  {"", 0},
+                  {"-1", 0},
+                  {"+5", 0},
+                  {"5a", 0},
+                  {"a5", 0},
+                  {"99999999999999999999999", 0}};
     for (const Parse& p : parses)
         EXPECT_EQ(CDateSearchDlg::ParseDatePart(p.text), p.value) << '"' << p.text << '"';
 }

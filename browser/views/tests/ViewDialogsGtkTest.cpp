@@ -61,7 +61,8 @@ bool Shoot(const std::string& name, Screenshot& shot) {
     const std::string png = "test-artifacts/" + name + "-gtk.png";
     const std::string ppm = "test-artifacts/" + name + "-gtk.ppm";
     const bool ok = RunQuiet("import -display " + display + " -window root " + png) &&
-                    RunQuiet("import -display " + display + " -window root -depth 8 " + ppm) && shot.Load(ppm);
+                    RunQuiet("import -display " + display + " -window root -depth 8 " + ppm) &&
+                    shot.Load(ppm);
     std::remove(ppm.c_str());
     return ok;
 }
@@ -109,7 +110,8 @@ class ViewDialogsOnGtk : public ::testing::Test {
         store.Init(&owner);
         frame = new CTestFrame;
         frame->store = &store;
-        ASSERT_TRUE(frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 40, 860, 640)));
+        ASSERT_TRUE(
+            frame->Create(nullptr, "Marlquin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 40, 860, 640)));
     }
     void TearDown() override {
         if (frame && ::IsWindow(frame->GetSafeHwnd()))

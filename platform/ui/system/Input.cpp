@@ -1,8 +1,8 @@
 // Input from the desktop, the key and button state, capture, focus, activation and cursors.
 #include "platform/ui/system/DesktopInput.h"
-#include "platform/ui/system/WindowSystem.h"
 #include "platform/ui/system/RectGeometry.h"
 #include "platform/ui/system/UiThread.h"
+#include "platform/ui/system/WindowSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
