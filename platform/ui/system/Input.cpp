@@ -1,7 +1,8 @@
 // Input from the desktop, the key and button state, capture, focus, activation and cursors.
 #include "platform/ui/system/DesktopInput.h"
-#include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/RectGeometry.h"
 #include "platform/ui/system/UiThread.h"
+#include "platform/ui/system/WindowSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +50,40 @@ bool TopLevelDisabled(HWND hwnd) {
     return !top || !IsWindowEnabled(top);
 }
 
+// Where the pointer goes on when `hwnd` lets it through (a group box over its radio
+// buttons, a plain static): to the sibling beneath it at that point and the deepest child
+// there, else to its parent; none for a top-level window.
+HWND WindowBeneath(HWND hwnd, POINT screen) {
+    HWND parent = GetParent(hwnd);
+    if (!parent || !(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD))
+        return nullptr;
+    bool below = false;
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (h == hwnd) {
+            below = true;
+            continue;
+        }
+        const LONG_PTR style = GetWindowLongPtr(h, GWL_STYLE);
+        RECT r{};
+        if (!below || !(style & WS_VISIBLE) || (GetWindowLongPtr(h, GWL_EXSTYLE) & WS_EX_TRANSPARENT) ||
+            !GetWindowRect(h, &r) || !RectContains(r, screen))
+            continue;
+        if (style & WS_DISABLED)
+            return parent; // the parent takes input over a disabled child
+        HWND deepest = h;
+        for (;;) {
+            POINT c = screen;
+            ScreenToClient(deepest, &c);
+            HWND child = ChildWindowFromPointEx(deepest, c, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+            if (!child || child == deepest || (GetWindowLongPtr(child, GWL_STYLE) & WS_DISABLED))
+                break;
+            deepest = child;
+        }
+        return deepest;
+    }
+    return parent;
+}
+
 // Queues one mouse message for the window under the pointer (or the capture window).
 void QueueMouse(UINT clientMessage, POINT screen, WPARAM extraHigh) {
     auto& s = Sys();
@@ -60,8 +95,7 @@ void QueueMouse(UINT clientMessage, POINT screen, WPARAM extraHigh) {
             hit = int(s.Send(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
             if (hit != HTTRANSPARENT)
                 break;
-            target = GetParent(target) && (GetWindowLongPtr(target, GWL_STYLE) & WS_CHILD) ? GetParent(target)
-                                                                                           : nullptr;
+            target = WindowBeneath(target, screen);
         }
         if (!target)
             return;

@@ -103,6 +103,28 @@ TEST(Buttons, AutomaticRadioButtonsClearTheRestOfTheirGroup) {
     EXPECT_EQ(std::vector<std::string>{"3:0"}, TakeLog());
 }
 
+TEST(Buttons, AGroupBoxOverItsRadioButtonsLetsTheirClicksThrough) {
+    HeadlessDesktop desktop;
+    DesktopDriver driver(desktop);
+    HWND host = MakeHost();
+    // Made first, so it lies above the buttons in the z-order, as in a dialog template.
+    HWND box = MakeControl(host, WC_BUTTON, "Group", BS_GROUPBOX, 5, 5, 150, 90, 9);
+    HWND a = MakeControl(host, WC_BUTTON, "A", BS_AUTORADIOBUTTON | WS_GROUP, 10, 20, 100, 20, 1);
+    HWND b = MakeControl(host, WC_BUTTON, "B", BS_AUTORADIOBUTTON, 10, 45, 100, 20, 2);
+    HWND off = MakeControl(host, WC_BUTTON, "Off", BS_AUTORADIOBUTTON | WS_DISABLED, 10, 70, 100, 20, 3);
+    SendMessage(a, BM_SETCHECK, BST_CHECKED, 0);
+    ASSERT_EQ(GetWindow(host, GW_CHILD), box);
+    driver.ClickIn(b, 50, 10);
+    EXPECT_EQ(BST_UNCHECKED, SendMessage(a, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_CHECKED, SendMessage(b, BM_GETCHECK, 0, 0));
+    // A disabled button beneath takes nothing; neither does the box itself.
+    driver.ClickIn(off, 50, 10);
+    driver.ClickIn(box, 140, 80);
+    EXPECT_EQ(BST_UNCHECKED, SendMessage(off, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_CHECKED, SendMessage(b, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(std::vector<std::string>{"2:0"}, TakeLog());
+}
+
 TEST(Buttons, OwnerDrawnButtonsAskTheParentToDrawInEachState) {
     HeadlessDesktop desktop;
     DesktopDriver driver(desktop);
