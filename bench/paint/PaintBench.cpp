@@ -2,6 +2,8 @@
 // ratio to a plain row-by-row memcpy of the same 32-bit pixels, measured in the same run.
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/SurfaceDC.h"
+#include "platform/ui/backend/headless/HeadlessDesktop.h"
+#include "platform/ui/system/Window.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -151,22 +153,57 @@ void GridPaint(Scene& scene, int parts) {
     DeleteDC(window);
 }
 
+// A 1280 x 1024 top-level window of the window system on the headless desktop.
+struct PaintedWindow {
+    HWND hwnd = nullptr;
+    PaintedWindow() {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "BenchWindow";
+        RegisterClass(&wc);
+        hwnd = CreateWindowEx(0, "BenchWindow", "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                              nullptr, nullptr, nullptr);
+        ValidateRect(hwnd, nullptr);
+    }
+    ~PaintedWindow() { DestroyWindow(hwnd); }
+};
+
+// 160 overlapping rectangles between two paints (items, their labels and selection frames
+// invalidated one by one as a grid does), then the paint that collects them.
+void OverlappingInvalidations(PaintedWindow& window) {
+    for (int i = 0; i < 160; ++i) {
+        const int x = (i * 37) % (kWidth - 200), y = (i * 53) % (kHeight - 160);
+        RECT r{x, y, x + 40 + (i * 29) % 160, y + 30 + (i * 17) % 130};
+        InvalidateRect(window.hwnd, &r, FALSE);
+    }
+    PAINTSTRUCT ps;
+    BeginPaint(window.hwnd, &ps);
+    EndPaint(window.hwnd, &ps);
+}
+
 struct Scenario {
     const char* name;
     std::function<void(Scene&)> run;
-    double goal; // as a ratio to the plain copy; 0 when there is none
+    double goal;   // as a ratio to the plain copy; 0 when there is none
+    double goalMs; // in milliseconds; 0 when there is none
 };
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> list = {
-        {"BitBlt SRCCOPY 1280x1024, memory to memory", CopyBetweenMemory, 2.0},
-        {"BitBlt SRCCOPY 1280x1024, memory to window surface", CopyToWindow, 2.0},
-        {"FillRect whole window", FillWindow, 0.0},
-        {"thumbnail grid paint (60 thumbnails and labels)",
-         [](Scene& s) { GridPaint(s, kThumbnails | kLabels); }, 3.0},
-        {"  the same without labels", [](Scene& s) { GridPaint(s, kThumbnails); }, 0.0},
-        {"  the same without thumbnails", [](Scene& s) { GridPaint(s, kLabels); }, 0.0},
-        {"  the same with neither", [](Scene& s) { GridPaint(s, 0); }, 0.0},
+        {"BitBlt SRCCOPY 1280x1024, memory to memory", CopyBetweenMemory, 2.0, 0.0},
+        {"BitBlt SRCCOPY 1280x1024, memory to window surface", CopyToWindow, 2.0, 0.0},
+        {"FillRect whole window", FillWindow, 0.0, 0.0},
+        {"thumbnail grid paint (60 thumbnails and labels)", [](Scene& s) { GridPaint(s, kThumbnails | kLabels); },
+         3.0, 0.0},
+        {"  the same without labels", [](Scene& s) { GridPaint(s, kThumbnails); }, 0.0, 0.0},
+        {"  the same without thumbnails", [](Scene& s) { GridPaint(s, kLabels); }, 0.0, 0.0},
+        {"  the same with neither", [](Scene& s) { GridPaint(s, 0); }, 0.0, 0.0},
+        {"160 overlapping invalidations, then BeginPaint/EndPaint",
+         [](Scene&) {
+             static PaintedWindow window;
+             OverlappingInvalidations(window);
+         },
+         0.0, 1.0},
     };
     return list;
 }
@@ -199,6 +236,7 @@ Timing Measure(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 101;
+    HeadlessDesktop desktop(kWidth + 200, kHeight + 200); // the window system's scenarios run on it
     Scene scene;
     std::printf(
         "each as a ratio to a plain row copy of 1280x1024x4 bytes timed next to it, medians of %d runs\n",
@@ -212,6 +250,11 @@ int main(int argc, char** argv) {
             const bool met = ratio <= s.goal;
             allMet = allMet && met;
             std::printf("  goal %.1fx: %s", s.goal, met ? "met" : "missed");
+        }
+        if (s.goalMs > 0) {
+            const bool met = t.ms <= s.goalMs;
+            allMet = allMet && met;
+            std::printf("  (goal %.1f ms: %s)", s.goalMs, met ? "met" : "missed");
         }
         std::printf("\n");
     }

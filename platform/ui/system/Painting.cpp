@@ -3,6 +3,8 @@
 // origin is the window's client origin and whose clip is the part it may touch.
 #include "platform/ui/system/WindowSystem.h"
 
+#include "platform/ui/system/WindowDC.h"
+
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/Painting.h"
 #include "platform/gfx/Region.h"
@@ -28,27 +30,20 @@ bool HasFrame(const WindowRecord& w) {
            w.client.bottom != w.rect.bottom - w.rect.top;
 }
 
-struct OpenDC {
-    HWND topLevel = nullptr;
-    RECT damage; // surface coordinates
-};
-std::vector<std::pair<HDC, OpenDC>> g_openDCs;
+std::vector<std::pair<HDC, WindowDCInfo>> g_openDCs;
 
-HDC MakeDC(WindowRecord& w, bool clientOrigin, const RectSet& clipInWindow) {
+HDC MakeDC(WindowRecord& w, bool clientOrigin, const gfx::PixelRegion& clipInWindow) {
     auto& s = Sys();
     WindowRecord* top = s.Find(s.TopLevelOf(w.handle));
     if (!top || !top->surface)
         return nullptr;
     POINT wo = s.WindowOriginOnSurface(w);
     POINT origin = clientOrigin ? POINT{wo.x + w.client.left, wo.y + w.client.top} : wo;
-    RectSet clip = clipInWindow;
-    clip.Offset(wo.x, wo.y);
-    std::vector<RECT> rects = clip.Rects();
-    if (rects.empty())
-        rects.push_back(RECT{0, 0, 0, 0}); // nothing may be touched; a count of 0 would mean everything
-    HDC dc = CreateSurfaceDC(top->surface, origin, rects.data(), int(rects.size()));
+    gfx::PixelRegion clip = clipInWindow;
+    clip.offset(wo.x, wo.y);
+    HDC dc = CreateSurfaceDC(top->surface, origin, &clip);
     if (dc)
-        g_openDCs.push_back({dc, OpenDC{top->handle, clip.Bounds()}});
+        g_openDCs.push_back({dc, WindowDCInfo{top->handle, origin, std::move(clip)}});
     return dc;
 }
 
@@ -56,24 +51,24 @@ void CloseDC(HDC dc) {
     auto it = std::find_if(g_openDCs.begin(), g_openDCs.end(), [&](auto& p) { return p.first == dc; });
     if (it == g_openDCs.end())
         return;
-    OpenDC od = it->second;
+    const HWND topLevel = it->second.topLevel;
     g_openDCs.erase(it);
+    // Only what the drawing calls touched is shown again: a context with nothing drawn
+    // reports nothing.
+    const gfx::PixelRegion damage = TakeSurfaceDamage(dc);
     DeleteDC(dc);
-    auto& s = Sys();
-    if (s.backend && s.Find(od.topLevel) && !RectEmpty(od.damage))
-        s.backend->SurfaceDamaged(od.topLevel, od.damage);
+    ReportSurfaceDamage(topLevel, damage);
 }
 
-RectSet AreaFrom(const WindowRecord& w, const RECT* rect, HRGN region) {
-    RectSet area;
+gfx::PixelRegion AreaFrom(const WindowRecord& w, const RECT* rect, HRGN region) {
+    gfx::PixelRegion area;
     if (rect)
-        area.Add(*rect);
+        area.unite(*rect);
     else if (region) {
-        if (auto* r = gfx::HandleTable::instance().get<gfx::Region>(region, gfx::ObjectKind::Region))
-            for (const RECT& rc : r->rects)
-                area.Add(rc);
+        if (const gfx::PixelRegion* pixels = gfx::regionPixels(region))
+            area = *pixels;
     } else
-        area.Add(ClientBox(w));
+        area.unite(ClientBox(w));
     return area;
 }
 
@@ -82,7 +77,7 @@ void PaintNow(HWND hwnd, bool children) {
     WindowRecord* w = s.Find(hwnd);
     if (!w || !s.IsReallyVisible(*w))
         return;
-    if (!w->update.Empty() || w->internalPaint || w->ncPaint)
+    if (!w->update.empty() || w->internalPaint || w->ncPaint)
         s.Send(hwnd, WM_PAINT, 0, 0);
     if (!children)
         return;
@@ -98,13 +93,26 @@ void PaintNow(HWND hwnd, bool children) {
 
 namespace ui {
 
-void WindowSystem::Invalidate(WindowRecord& w, const RectSet& clientArea, UINT flags) {
+const WindowDCInfo* FindWindowDC(HDC dc) {
+    auto it = std::find_if(g_openDCs.begin(), g_openDCs.end(), [&](auto& p) { return p.first == dc; });
+    return it == g_openDCs.end() || !it->second.topLevel ? nullptr : &it->second;
+}
+
+void ReportSurfaceDamage(HWND topLevel, const gfx::PixelRegion& area) {
+    auto& s = Sys();
+    if (!s.backend || !topLevel || !s.Find(topLevel))
+        return;
+    for (const RECT& r : area)
+        s.backend->SurfaceDamaged(topLevel, r);
+}
+
+void WindowSystem::Invalidate(WindowRecord& w, const gfx::PixelRegion& clientArea, UINT flags) {
     if (!IsReallyVisible(w))
         return;
-    RectSet area = clientArea;
-    area.Intersect(ClientBox(w));
-    if (!area.Empty()) {
-        w.update.Add(area);
+    gfx::PixelRegion area = clientArea;
+    area.intersect(ClientBox(w));
+    if (!area.empty()) {
+        w.update.unite(area);
         if (flags & RDW_ERASE)
             w.erase = true;
     }
@@ -112,6 +120,7 @@ void WindowSystem::Invalidate(WindowRecord& w, const RectSet& clientArea, UINT f
         w.ncPaint = true;
     if (flags & RDW_INTERNALPAINT)
         w.internalPaint = true;
+    paintQueue.Update(w);
     bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
     if (!children)
         return;
@@ -119,29 +128,31 @@ void WindowSystem::Invalidate(WindowRecord& w, const RectSet& clientArea, UINT f
         WindowRecord* cr = Find(c);
         if (!cr || !(cr->style & WS_VISIBLE))
             continue;
-        RectSet part = clientArea;
-        part.Intersect(RECT{cr->rect.left, cr->rect.top, cr->rect.right, cr->rect.bottom});
-        if (part.Empty())
+        gfx::PixelRegion part = clientArea;
+        part.intersect(RECT{cr->rect.left, cr->rect.top, cr->rect.right, cr->rect.bottom});
+        if (part.empty())
             continue;
         // Into the child's client coordinates.
-        part.Offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
-        RectSet clientPart = part;
-        clientPart.Intersect(ClientBox(*cr));
-        if (clientPart.Area() != part.Area() && (flags & RDW_FRAME) == 0 && HasFrame(*cr))
+        part.offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
+        gfx::PixelRegion clientPart = part;
+        clientPart.intersect(ClientBox(*cr));
+        if (clientPart != part && (flags & RDW_FRAME) == 0 && HasFrame(*cr))
             cr->ncPaint = true; // the frame of a child lies in its parent's invalid area
+        paintQueue.Update(*cr);
         Invalidate(*cr, part, flags | RDW_FRAME);
     }
 }
 
-void WindowSystem::Validate(WindowRecord& w, const RectSet* clientArea, bool children) {
+void WindowSystem::Validate(WindowRecord& w, const gfx::PixelRegion* clientArea, bool children) {
     if (clientArea)
-        w.update.Subtract(*clientArea);
+        w.update.subtract(*clientArea);
     else {
-        w.update.Clear();
+        w.update.clear();
         w.internalPaint = false;
     }
-    if (w.update.Empty())
+    if (w.update.empty())
         w.erase = false;
+    paintQueue.Update(w);
     if (!children)
         return;
     for (HWND c : w.children) {
@@ -152,33 +163,14 @@ void WindowSystem::Validate(WindowRecord& w, const RectSet* clientArea, bool chi
             Validate(*cr, nullptr, true);
             continue;
         }
-        RectSet part = *clientArea;
-        part.Offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
+        gfx::PixelRegion part = *clientArea;
+        part.offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
         Validate(*cr, &part, true);
     }
 }
 
 HWND WindowSystem::FindWindowToPaint(HWND filter) const {
-    std::function<HWND(HWND)> walk = [&](HWND h) -> HWND {
-        WindowRecord* w = Find(h);
-        if (!w || !(w->style & WS_VISIBLE))
-            return nullptr;
-        if ((!w->update.Empty() || w->internalPaint || w->ncPaint) &&
-            (!filter || h == filter || IsChild(filter, h)))
-            return h;
-        for (HWND c : w->children)
-            if (HWND p = walk(c))
-                return p;
-        return nullptr;
-    };
-    for (HWND t : topLevels) {
-        WindowRecord* w = Find(t);
-        if (!w || w->minimized)
-            continue;
-        if (HWND p = walk(t))
-            return p;
-    }
-    return nullptr;
+    return paintQueue.Next(*this, filter);
 }
 
 } // namespace ui
@@ -191,21 +183,22 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     WindowRecord& w = *held;
     if (w.ncPaint) {
         w.ncPaint = false;
+        s.paintQueue.Update(w);
         s.Send(hwnd, WM_NCPAINT, 1, 0);
         if (!s.Find(hwnd))
             return nullptr;
     }
-    RectSet area = w.update;
+    gfx::PixelRegion area = w.update;
     bool erase = w.erase;
     s.Validate(w, nullptr, false);
 
-    RectSet clip = s.VisibleRegion(w, true, true);
-    clip.Offset(-w.client.left, -w.client.top);
-    clip.Intersect(area);
+    gfx::PixelRegion clip = s.VisibleRegion(w, true, true);
+    clip.offset(-w.client.left, -w.client.top);
+    clip.intersect(area);
     *ps = PAINTSTRUCT{};
-    ps->rcPaint = clip.Bounds();
-    RectSet inWindow = clip;
-    inWindow.Offset(w.client.left, w.client.top);
+    ps->rcPaint = clip.bounds();
+    gfx::PixelRegion inWindow = clip;
+    inWindow.offset(w.client.left, w.client.top);
     ps->hdc = MakeDC(w, true, inWindow);
     if (erase && s.Find(hwnd))
         ps->fErase =
@@ -225,13 +218,13 @@ HDC GetDC(HWND hwnd) {
         // The screen: a context for its metrics and for making compatible contexts.
         HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
         if (dc)
-            g_openDCs.push_back({dc, OpenDC{nullptr, RECT{}}});
+            g_openDCs.push_back({dc, WindowDCInfo{}});
         return dc;
     }
     WindowRecord* w = s.Find(hwnd);
     if (!w)
         return nullptr;
-    RectSet clip = s.VisibleRegion(*w, true, true);
+    gfx::PixelRegion clip = s.VisibleRegion(*w, true, true);
     return MakeDC(*w, true, clip);
 }
 
@@ -240,7 +233,7 @@ HDC GetWindowDC(HWND hwnd) {
     WindowRecord* w = s.Find(hwnd);
     if (!w)
         return nullptr;
-    RectSet clip = s.VisibleRegion(*w, false, false);
+    gfx::PixelRegion clip = s.VisibleRegion(*w, false, false);
     return MakeDC(*w, false, clip);
 }
 
@@ -271,14 +264,29 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     if (!w)
         return FALSE;
     if (rect)
-        *rect = w->update.Bounds();
-    if (erase && w->erase && !w->update.Empty()) {
+        *rect = w->update.bounds();
+    if (erase && w->erase && !w->update.empty()) {
         HDC dc = GetDC(hwnd);
         w->erase = false;
         s.Send(hwnd, WM_ERASEBKGND, WPARAM(reinterpret_cast<uintptr_t>(dc)), 0);
         ReleaseDC(hwnd, dc);
     }
-    return w->update.Empty() ? FALSE : TRUE;
+    return w->update.empty() ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    auto& s = Sys();
+    WindowRecord* w = s.Find(hwnd);
+    if (!w || !gfx::setRegionPixels(region, w->update))
+        return ERROR;
+    const int kind = w->update.kind();
+    if (erase && w->erase && !w->update.empty()) {
+        HDC dc = GetDC(hwnd);
+        w->erase = false;
+        s.Send(hwnd, WM_ERASEBKGND, WPARAM(reinterpret_cast<uintptr_t>(dc)), 0);
+        ReleaseDC(hwnd, dc);
+    }
+    return kind;
 }
 
 BOOL UpdateWindow(HWND hwnd) {
@@ -300,7 +308,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
     if (!held)
         return FALSE;
     WindowRecord& w = *held;
-    RectSet area = AreaFrom(w, rect, region);
+    gfx::PixelRegion area = AreaFrom(w, rect, region);
     if (flags & RDW_INVALIDATE)
         s.Invalidate(w, area, flags);
     else if (flags & RDW_VALIDATE) {
@@ -311,6 +319,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
             ;
         else if (!(rect || region))
             w.ncPaint = false;
+        s.paintQueue.Update(w);
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
         PaintNow(hwnd, (flags & RDW_ALLCHILDREN) || !(flags & RDW_NOCHILDREN));

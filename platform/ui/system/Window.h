@@ -160,8 +160,22 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+// The update region in client coordinates into `region`; its kind, or ERROR.
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
+// Scrolling moves the pixels on the backing surface and leaves invalid only what comes in:
+// the part of the scrolled area that no visible pixel moved into. Rectangles are in client
+// coordinates (ScrollDC: the context's logical ones); null scroll and clip rectangles mean
+// the whole client area. The update region and rectangle, when given, receive what came in.
+// ScrollWindowEx returns the kind of that region (NULLREGION, SIMPLEREGION, COMPLEXREGION)
+// or ERROR.
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                   RECT* updateRect, UINT flags);
+// ScrollWindowEx with SW_INVALIDATE | SW_ERASE, moving the children when scroll is null.
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+              RECT* updateRect);
 // Input state
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);

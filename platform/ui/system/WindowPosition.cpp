@@ -12,6 +12,7 @@ WindowSystem& Sys() {
 }
 
 void Restack(WindowRecord& w, HWND after) {
+    Sys().paintQueue.TreeChanged();
     std::vector<HWND>& list = Sys().SiblingsOf(w);
     list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
     auto firstNonTopmost = [&]() {
@@ -57,10 +58,6 @@ void Restack(WindowRecord& w, HWND after) {
     }
 }
 
-RECT WholeWindow(const WindowRecord& w) {
-    return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
-}
-
 bool CanActivate(HWND hwnd) {
     WindowRecord* w = Sys().Find(hwnd);
     return w && !w->parent && !(w->exStyle & WS_EX_NOACTIVATE) && !(w->style & WS_DISABLED);
@@ -89,7 +86,7 @@ void WindowSystem::InvalidateParentArea(WindowRecord& w, const RECT& rectInParen
     WindowRecord* p = Find(w.parent);
     if (!p)
         return;
-    Invalidate(*p, RectSet(rectInParent), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    Invalidate(*p, gfx::PixelRegion(rectInParent), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace ui

@@ -2,8 +2,10 @@
 // the handle-level functions of Window.h work on. Nothing outside this library includes it.
 #pragma once
 
+#include "platform/gfx/PixelRegion.h"
 #include "platform/ui/system/Backend.h"
-#include "platform/ui/system/RectSet.h"
+#include "platform/ui/system/PaintQueue.h"
+#include "platform/ui/system/RectGeometry.h"
 #include "platform/ui/system/Window.h"
 #include "platform/ui/system/WindowObjects.h"
 
@@ -51,12 +53,12 @@ struct WindowRecord {
     HMENU menu = nullptr;
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;
-    RectSet update; // client coordinates
+    gfx::PixelRegion update; // client coordinates
     bool erase = false;
     bool ncPaint = false;
     bool internalPaint = false;
     bool hasRegion = false;
-    RectSet region; // window coordinates
+    gfx::PixelRegion region; // window coordinates
     bool minimized = false;
     bool maximized = false;
     RECT normalRect;
@@ -144,7 +146,7 @@ class WindowSystem {
     POINT WindowOriginOnSurface(const WindowRecord& w) const;
     bool IsReallyVisible(const WindowRecord& w) const;
     // Visible part of the window (or of its client area) in its own window coordinates.
-    RectSet VisibleRegion(const WindowRecord& w, bool clientOnly, bool clipChildren) const;
+    gfx::PixelRegion VisibleRegion(const WindowRecord& w, bool clientOnly, bool clipChildren) const;
     void RecalcClient(WindowRecord& w);
     void EnsureSurface(WindowRecord& w);
     void NotifyTopLevelChanged(HWND hwnd);
@@ -177,9 +179,10 @@ class WindowSystem {
     UINT_PTR nextTimerId = 0x7FFF0000;
 
     // Painting
-    void Invalidate(WindowRecord& w, const RectSet& clientArea, UINT flags);
-    void Validate(WindowRecord& w, const RectSet* clientArea, bool children);
+    void Invalidate(WindowRecord& w, const gfx::PixelRegion& clientArea, UINT flags);
+    void Validate(WindowRecord& w, const gfx::PixelRegion* clientArea, bool children);
     HWND FindWindowToPaint(HWND filter) const;
+    mutable PaintQueue paintQueue; // kept by Invalidate, Validate and the tree's changes
     void InvalidateParentArea(WindowRecord& w, const RECT& rectInParent);
 
     // Input state

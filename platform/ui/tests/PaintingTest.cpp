@@ -3,12 +3,15 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
+#include "platform/gfx/Region.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
+#include "platform/ui/system/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using test::Take;
@@ -198,4 +201,190 @@ TEST_F(Painting, RegionsInvalidateExactlyAndRedrawCanBeSwitchedOff) {
     EXPECT_FALSE(GetUpdateRect(top, &u, FALSE)); // nothing is collected while redraw is off
     SendMessage(top, WM_SETREDRAW, TRUE, 0);
     EXPECT_TRUE(IsWindowVisible(top));
+}
+
+TEST_F(Painting, ManyOverlappingInvalidationsStayAFewBandedRectangles) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 1000, 700}, kGrey);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    struct Pattern {
+        const char* what;
+        size_t maxRects;
+        RECT (*rect)(int i);
+    } patterns[] = {
+        // The same eight cells again and again, as a grid's items are.
+        {"repeated cells", 8,
+         [](int i) {
+             return RECT{(i % 8) * 120, 40, (i % 8) * 120 + 100, 140};
+         }},
+        // Eight rows of cells that overlap their neighbours: one rectangle per row.
+        {"overlapping rows", 8,
+         [](int i) {
+             return RECT{(i % 20) * 45, (i / 20) * 80, (i % 20) * 45 + 60, (i / 20) * 80 + 60};
+         }},
+        // A staircase: every top and bottom edge starts a band of its own, no more.
+        {"staircase", 2 * 160,
+         [](int i) {
+             return RECT{i * 4, i * 3, i * 4 + 200, i * 3 + 150};
+         }},
+    };
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.what);
+        std::vector<RECT> rects;
+        for (int i = 0; i < 160; ++i)
+            rects.push_back(p.rect(i));
+        for (bool backwards : {false, true}) {
+            ValidateRect(top, nullptr);
+            for (int i = 0; i < 160; ++i)
+                InvalidateRect(top, &rects[size_t(backwards ? 159 - i : i)], FALSE);
+            HRGN update = CreateRectRgn(0, 0, 0, 0);
+            ASSERT_NE(GetUpdateRgn(top, update, FALSE), ERROR);
+            const gfx::PixelRegion* pixels = gfx::regionPixels(update);
+            ASSERT_NE(pixels, nullptr);
+            EXPECT_LE(size_t(pixels->rectCount()), p.maxRects);
+            EXPECT_EQ(*pixels, gfx::PixelRegion(rects)) << "exactly the union, whatever the order";
+            DeleteObject(update);
+        }
+    }
+}
+
+TEST_F(Painting, OnlyWhatWasDrawnIsShownAgain) {
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 400, 300}, kGrey);
+    ShowWindow(top, SW_SHOWNA);
+    driver.RunUntilIdle();
+    desktop.ClearDamage();
+    HDC dc = GetDC(top);
+    ReleaseDC(top, dc);
+    EXPECT_TRUE(desktop.DamagedAreas().empty()) << "nothing drawn, nothing to show";
+
+    // A rubber band drawn in XOR on each mouse move: only its edges are shown again.
+    const RECT band{50, 40, 250, 200};
+    const RECT edges[] = {{50, 40, 250, 41}, {50, 199, 250, 200}, {50, 41, 51, 199}, {249, 41, 250, 199}};
+    for (int move = 0; move < 2; ++move) {
+        desktop.ClearDamage();
+        dc = GetDC(top);
+        for (const RECT& e : edges)
+            PatBlt(dc, e.left, e.top, e.right - e.left, e.bottom - e.top, DSTINVERT);
+        ReleaseDC(top, dc);
+        gfx::PixelRegion shown(desktop.DamagedAreas());
+        EXPECT_EQ(shown, gfx::PixelRegion(std::vector<RECT>(std::begin(edges), std::end(edges))));
+        EXPECT_FALSE(shown.contains(150, 120)) << "the inside of the band is not shown again";
+    }
+    EXPECT_EQ(desktop.ScreenPixel(band.left, band.top), kGrey) << "drawn twice, the band is gone";
+
+    // A paint shows what it was asked to paint, not the window.
+    RECT part{10, 10, 30, 30};
+    InvalidateRect(top, &part, FALSE);
+    desktop.ClearDamage();
+    driver.RunUntilIdle();
+    EXPECT_EQ(gfx::PixelRegion(desktop.DamagedAreas()), gfx::PixelRegion(part));
+}
+
+namespace {
+
+// The order WM_PAINT should follow: the window tree walked in z-order, parents first.
+void TreeOrder(HWND first, Strings& out) {
+    for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
+        out.push_back(GetWindowTextOf(h) + ":PAINT");
+        TreeOrder(GetWindow(h, GW_CHILD), out);
+    }
+}
+
+Strings TreeOrderOf(std::initializer_list<HWND> tops) {
+    Strings out;
+    for (HWND t = GetTopWindow(nullptr); t; t = GetWindow(t, GW_HWNDNEXT))
+        if (std::find(tops.begin(), tops.end(), t) != tops.end()) {
+            out.push_back(GetWindowTextOf(t) + ":PAINT");
+            TreeOrder(GetWindow(t, GW_CHILD), out);
+        }
+    return out;
+}
+
+uint64_t PaintSearchVisits() {
+    return ui::WindowSystem::Get().paintQueue.Visits();
+}
+
+} // namespace
+
+TEST_F(Painting, WindowsArePaintedInTreeOrderWhateverTheOrderOfInvalidation) {
+    HWND a = Make("a", WS_POPUP, RECT{0, 0, 200, 200}, kGrey);
+    HWND b = Make("b", WS_POPUP, RECT{300, 0, 500, 200}, kGrey);
+    HWND a1 = Make("a1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{0, 0, 100, 100}, kRed, a);
+    HWND a2 = Make("a2", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{100, 0, 200, 100}, kGreen, a);
+    HWND a11 = Make("a11", WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, kBlue, a1);
+    HWND b1 = Make("b1", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, kRed, b);
+    ShowWindow(a, SW_SHOWNA);
+    ShowWindow(b, SW_SHOWNA);
+    driver.RunUntilIdle();
+    const HWND all[] = {a, b, a1, a2, a11, b1};
+    auto invalidateAll = [&](bool backwards) {
+        for (int i = 0; i < 6; ++i)
+            InvalidateRect(all[backwards ? 5 - i : i], nullptr, FALSE);
+    };
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "invalidated children first" : "invalidated parents first");
+        Take();
+        invalidateAll(backwards);
+        driver.RunUntilIdle();
+        EXPECT_EQ(Take("PAINT"), TreeOrderOf({a, b}));
+    }
+    // Restacking changes the order at once.
+    SetWindowPos(a1, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    driver.RunUntilIdle();
+    Take();
+    invalidateAll(false);
+    driver.RunUntilIdle();
+    Strings expected = TreeOrderOf({a, b});
+    EXPECT_EQ(Take("PAINT"), expected);
+    EXPECT_EQ(expected.front(), "b:PAINT");
+    // A filter on the queue finds paints only in that window's subtree, in the same order.
+    invalidateAll(false);
+    MSG msg;
+    while (PeekMessage(&msg, a, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(Take("PAINT"), (Strings{"a:PAINT", "a2:PAINT", "a1:PAINT", "a11:PAINT"}));
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_TRUE(msg.hwnd == b || msg.hwnd == b1);
+    // Hidden and destroyed windows are left out; a hidden one is painted once shown again.
+    driver.RunUntilIdle();
+    Take();
+    invalidateAll(false);
+    ShowWindow(a1, SW_HIDE);
+    DestroyWindow(b1);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Take("PAINT"), (Strings{"b:PAINT", "a:PAINT", "a2:PAINT"}));
+    ShowWindow(a1, SW_SHOWNA);
+    driver.RunUntilIdle();
+    Strings afterShow = Take("PAINT");
+    EXPECT_NE(std::find(afterShow.begin(), afterShow.end(), "a11:PAINT"), afterShow.end());
+}
+
+TEST_F(Painting, FiveThousandChildrenArePaintedWithoutWalkingAllWindowsForEachPaint) {
+    constexpr int kChildren = 5000;
+    HWND top = Make("top", WS_POPUP, RECT{0, 0, 1000, 500}, kGrey);
+    std::vector<HWND> children;
+    for (int i = 0; i < kChildren; ++i) {
+        int x = (i % 100) * 10, y = (i / 100) * 10;
+        children.push_back(Make(("c" + std::to_string(i)).c_str(), WS_CHILD | WS_VISIBLE,
+                                RECT{x, y, x + 10, y + 10}, RGB(i % 256, 0, 0), top));
+    }
+    ShowWindow(top, SW_SHOWNA);
+    const uint64_t before = PaintSearchVisits();
+    driver.RunUntilIdle();
+    const uint64_t visits = PaintSearchVisits() - before;
+    Strings expected{"top:PAINT"};
+    for (int i = 0; i < kChildren; ++i)
+        expected.push_back("c" + std::to_string(i) + ":PAINT"); // the first made is the front
+    EXPECT_EQ(Take("PAINT"), expected);
+    // Each retrieval looks at a handful of windows, plus one walk after the tree changed;
+    // walking every window per paint would be 25 million.
+    EXPECT_LT(visits, uint64_t(20 * (kChildren + 1)));
+    // With nothing to paint, looking for a paint looks at no window at all.
+    const uint64_t idle = PaintSearchVisits();
+    MSG msg;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(PaintSearchVisits(), idle);
+    EXPECT_EQ(desktop.ScreenPixel(995, 495), RGB(4999 % 256, 0, 0));
 }

@@ -6,3 +6,4 @@ mq_add_test(test_ui_message_maps SOURCES ${CMAKE_CURRENT_LIST_DIR}/MessageMapTes
 mq_add_test(test_ui_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrameTest.cpp LIBS platform_ui platform_gfx platform_resources LABELS ui)
 mq_add_test(test_ui_modal_loop SOURCES ${CMAKE_CURRENT_LIST_DIR}/ModalLoopTest.cpp LIBS platform_ui LABELS ui)
 mq_add_test(test_ui_docs_example SOURCES ${CMAKE_CURRENT_LIST_DIR}/PreviewPaneExampleTest.cpp LIBS platform_ui LABELS ui)
+mq_add_test(test_ui_scrolling SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScrollingTest.cpp LIBS platform_ui platform_gfx LABELS ui)

@@ -32,7 +32,10 @@ class HeadlessDesktop final : public WindowBackend {
     void WaitUntil(uint64_t deadlineMs) override;
     void Wake() override;
     void TopLevelChanged(HWND) override { ++changes_; }
-    void SurfaceDamaged(HWND, const RECT&) override { ++damages_; }
+    void SurfaceDamaged(HWND, const RECT& area) override {
+        ++damages_;
+        damaged_.push_back(area);
+    }
     void CursorChanged(HCURSOR cursor) override { cursor_ = cursor; }
 
     // Virtual time, which is also the clock of GetTickCount and Sleep while the desktop
@@ -61,6 +64,9 @@ class HeadlessDesktop final : public WindowBackend {
 
     HCURSOR CurrentCursor() const { return cursor_; }
     int SurfaceDamageCount() const { return damages_; }
+    // The areas reported as damaged since the last ClearDamage (surface coordinates).
+    const std::vector<RECT>& DamagedAreas() const { return damaged_; }
+    void ClearDamage() { damaged_.clear(); }
 
   private:
     int width_;
@@ -79,4 +85,5 @@ class HeadlessDesktop final : public WindowBackend {
     HCURSOR cursor_ = nullptr;
     int changes_ = 0;
     int damages_ = 0;
+    std::vector<RECT> damaged_;
 };
