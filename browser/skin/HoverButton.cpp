@@ -1,4 +1,4 @@
-#include "browser/shell/HoverButton.h"
+#include "browser/skin/HoverButton.h"
 
 #include "platform/gfx/Rects.h"
 #include "platform/ui/classlib/FrameWnd.h"
