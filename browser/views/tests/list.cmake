@@ -7,3 +7,10 @@ mq_add_test(test_views_list
 if(TARGET test_views_list)
   add_dependencies(test_views_list bundle_Mossgrave bundle_Fenwright)
 endif()
+mq_add_test(test_views_list_threads SOURCES ${_d}/ListThreadTest.cpp
+  LIBS mq_views mq_image_fixtures LABELS ui tsan)
+if(TARGET test_views_list_threads)
+  add_dependencies(test_views_list_threads bundle_Mossgrave bundle_Fenwright)
+  set_property(TEST test_views_list_threads APPEND PROPERTY ENVIRONMENT
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/platform/gfx/tests/tsan.supp")
+endif()
