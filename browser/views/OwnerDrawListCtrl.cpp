@@ -6,6 +6,7 @@
 #include "browser/views/RenderThumbInfo.h"
 #include "platform/base/Memory.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/Region.h"
 #include "platform/gfx/Regions.h"
 #include "platform/ui/classlib/FrameWnd.h"
 #include "platform/ui/classlib/Menu.h"
@@ -611,30 +612,26 @@ int COwnerDrawListCtrl::RedrawArea(HDC dc, const RECT* clip, HRGN area, int item
         box.IntersectRect(client, *clip);
     if (target && !box.IsRectEmpty()) {
         if (HDC memory = EnsureBackBuffer(target, std::max(1, client.Width()), std::max(1, client.Height()))) {
-            HRGN paintArea = area ? CreateRectRgn(0, 0, 0, 0) : CreateRectRgnIndirect(&box);
-            if (area) {
-                HRGN boxRegion = CreateRectRgnIndirect(&box);
-                CombineRgn(paintArea, area, boxRegion, RGN_AND);
-                DeleteObject(boxRegion);
-            }
-            SelectClipRgn(memory, paintArea);
+            // What this paint covers: the update region within the box. The renderer skips
+            // the cells outside it; cells that cross its edge are drawn whole into the
+            // off-screen bitmap, and only the covered rectangles go to the window, so the
+            // bitmap needs no clip of its own.
+            HRGN paintArea = CreateRectRgnIndirect(&box);
+            if (area)
+                CombineRgn(paintArea, paintArea, area, RGN_AND);
             m_paintArea = paintArea;
+            const gfx::PixelRegion* pixels = gfx::regionPixels(paintArea);
             HBRUSH background = CreateSolidBrush(kBackground);
-            FillRect(memory, &box, background);
+            if (pixels)
+                for (const RECT& r : *pixels)
+                    FillRect(memory, &r, background);
             DeleteObject(background);
             if (m_renderer)
                 m_renderer->Draw(memory, &box, itemIndex);
             m_paintArea = nullptr;
-            SelectClipRgn(memory, nullptr);
-            // Only what was drawn goes to the window.
-            HRGN old = CreateRectRgn(0, 0, 0, 0);
-            const bool hadClip = GetClipRgn(target, old) == 1;
-            if (hadClip)
-                CombineRgn(paintArea, paintArea, old, RGN_AND);
-            SelectClipRgn(target, paintArea);
-            BitBlt(target, box.left, box.top, box.Width(), box.Height(), memory, box.left, box.top, SRCCOPY);
-            SelectClipRgn(target, hadClip ? old : nullptr);
-            DeleteObject(old);
+            if (pixels)
+                for (const RECT& r : *pixels)
+                    BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
             DeleteObject(paintArea);
         }
     }

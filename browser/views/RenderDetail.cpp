@@ -2,6 +2,7 @@
 
 #include "browser/views/ListTexts.h"
 #include "browser/views/OwnerDrawListCtrl.h"
+#include "browser/views/RenderThumb.h"
 #include "platform/base/Files.h"
 #include "platform/ui/controls/HeaderControl.h"
 
@@ -111,7 +112,7 @@ void CRenderDetail::Draw(HDC dc, const RECT* clip, int itemIndex) {
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const HGDIOBJ oldFont = SelectObject(dc, m_list->GetListFont());
     HBRUSH fill = CreateSolidBrush(kRowFill);
-    HPEN pen = CreatePen(PS_INSIDEFRAME, 2, kSelection);
+    HBRUSH blue = CreateSolidBrush(kSelection);
     constexpr UINT kText = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
     auto it = store.GetPosition(m_list->GetFirstVisibleIndex(), shown);
     for (int slot = 0; slot < count && it != shown.end(); ++slot, ++it) {
@@ -144,14 +145,10 @@ void CRenderDetail::Draw(HDC dc, const RECT* clip, int itemIndex) {
             const CRect image = m_list->GetImageRect(slot);
             if (image.right + 35 > client.right)
                 frame.right = frame.left + 2 + imageBox.right + 19;
-            const HGDIOBJ oldPen = SelectObject(dc, pen);
-            const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-            Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
-            SelectObject(dc, oldBrush);
-            SelectObject(dc, oldPen);
+            CRenderThumb::FrameInside(dc, frame, 2, blue);
         }
     }
-    DeleteObject(pen);
+    DeleteObject(blue);
     DeleteObject(fill);
     SelectObject(dc, oldFont);
     SetBkMode(dc, oldMode);

@@ -86,9 +86,7 @@ void CRenderThumb::DrawSelection(HDC dc, int grow, int width, bool narrowed) {
     const int count = m_list->GetVisibleCount();
     RECT client;
     m_list->GetClientRect(&client);
-    HPEN pen = CreatePen(PS_INSIDEFRAME, width, kSelection);
-    const HGDIOBJ oldPen = SelectObject(dc, pen);
-    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    HBRUSH blue = CreateSolidBrush(kSelection);
     auto it = store.GetPosition(m_list->GetFirstVisibleIndex(), shown);
     for (int slot = 0; slot < count && it != shown.end(); ++slot, ++it) {
         CItemInfo* record = store.GetItem(*it);
@@ -103,11 +101,24 @@ void CRenderThumb::DrawSelection(HDC dc, int grow, int width, bool narrowed) {
         }
         if (!m_list->NeedsPaint(r))
             continue;
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        FrameInside(dc, r, width, blue);
     }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    DeleteObject(blue);
+}
+
+void CRenderThumb::FrameInside(HDC dc, const RECT& r, int width, HBRUSH brush) {
+    // The pixels of a rectangle drawn with an inside-frame pen of that width and no fill,
+    // as four solid bands.
+    const int w = std::min({width, int(r.right - r.left + 1) / 2, int(r.bottom - r.top + 1) / 2});
+    if (w <= 0)
+        return;
+    const RECT bands[4] = {{r.left, r.top, r.right, r.top + w},
+                           {r.left, r.bottom - w, r.right, r.bottom},
+                           {r.left, r.top + w, r.left + w, r.bottom - w},
+                           {r.right - w, r.top + w, r.right, r.bottom - w}};
+    for (const RECT& b : bands)
+        if (b.right > b.left && b.bottom > b.top)
+            FillRect(dc, &b, brush);
 }
 
 void CRenderThumb::Draw(HDC dc, const RECT* clip, int itemIndex) {

@@ -31,6 +31,9 @@ class CRenderThumb : public CListRenderer {
     // The blue frame around the cell of every visible selected record.
     void DrawSelection(HDC dc, int grow, int width, bool narrowed);
 
+    // The outline of `r`, `width` pixels wide inside it, in `brush`.
+    static void FrameInside(HDC dc, const RECT& r, int width, HBRUSH brush);
+
     // Whether the record has a picture to draw (else its icon is drawn).
     static bool HasPicture(const CItemInfo& record);
 

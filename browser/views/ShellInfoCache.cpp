@@ -19,11 +19,11 @@ const CShellInfoCache::Entry& CShellInfoCache::Get(const std::string& path) {
     ShellFileInfo info;
     if (!GetShellFileInfo(path, info)) {
         // Not kept: the file may appear (the engine lists a folder while it is written).
-        if (m_missing.icon)
-            DestroyIcon(m_missing.icon);
-        m_missing = Entry{};
+        m_missing.found = false;
         m_missing.displayName = LastComponent(path);
-        m_missing.icon = IconOf(BuiltInShellIcon("text-x-generic"));
+        m_missing.typeName.clear();
+        if (!m_missing.icon)
+            m_missing.icon = IconOf(BuiltInShellIcon("text-x-generic"));
         return m_missing;
     }
     if (m_entries.size() >= kMaxEntries)
