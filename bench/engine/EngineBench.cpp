@@ -47,7 +47,10 @@ struct Folder {
         dir = tmpl;
         out = dir + "/out";
         fs::create_directory(out);
+        // What a camera writes: about 3 MB per 12 megapixels, quality 92 over sensor grain.
         fixtures::JpegOptions camera;
+        camera.quality = 92;
+        camera.noise = 10;
         camera.jfifVersion = 0;
         camera.exifVersion = 2;
         camera.exifThumbnail = true;
@@ -231,18 +234,24 @@ void BM_DjpegScale8(benchmark::State& state) {
 }
 BENCHMARK(BM_DjpegScale8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// One run over all files, as it would be used on a folder: its start-up is paid once, as the
+// engine's is.
 void BM_Vipsthumbnail(benchmark::State& state) {
     Folder& f = Files();
+    std::vector<std::string> args = {"vipsthumbnail"};
+    for (const std::string& name : f.names)
+        args.push_back(f.dir + "/" + name);
+    for (const char* a : {"--size", "128x128", "-o"})
+        args.emplace_back(a);
+    args.push_back(f.out + "/%s.jpg");
     int64_t made = 0;
-    for (auto _ : state)
-        for (const std::string& name : f.names) {
-            if (!RunTool(
-                    {"vipsthumbnail", f.dir + "/" + name, "--size", "128x128", "-o", f.out + "/%s.jpg"})) {
-                state.SkipWithError("vipsthumbnail failed (libvips-tools)");
-                return;
-            }
-            ++made;
+    for (auto _ : state) {
+        if (!RunTool(args)) {
+            state.SkipWithError("vipsthumbnail failed (libvips-tools)");
+            return;
         }
+        made += int64_t(f.names.size());
+    }
     SetRate(state, made);
 }
 BENCHMARK(BM_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -271,7 +280,8 @@ void BM_WorkerPassWithPacing(benchmark::State& state) {
         made += store.GetTotalCount();
     }
     SetRate(state, made);
-    state.counters["pacing_ms_per_picture"] = 99 + 1;
+    state.counters["pacing_ms_per_picture"] =
+        double(CThumbnailEngine::kPauseAfterThumbnailMs + CThumbnailEngine::kPauseAfterItemMs);
 }
 BENCHMARK(BM_WorkerPassWithPacing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -321,8 +331,8 @@ int main(int argc, char** argv) {
     std::printf("  djpeg -scale 1/8                  %8.2f\n", scaled);
     std::printf("  vipsthumbnail                     %8.2f\n", vips);
     std::printf(
-        "  worker pass with its own pacing   %8.2f  (99 ms after each picture, 1 ms after each item)\n",
-        paced);
+        "  worker pass with its own pacing   %8.2f  (%u ms after each picture, %u ms after each item)\n",
+        paced, unsigned(CThumbnailEngine::kPauseAfterThumbnailMs), unsigned(CThumbnailEngine::kPauseAfterItemMs));
     if (engine > 0 && full > 0) {
         const double perItem = full / engine; // engine time per item over djpeg's
         std::printf("engine time per item / djpeg full decode: %.2fx (target <= 1.10x: %s)\n", perItem,

@@ -181,29 +181,51 @@ void OverlappingInvalidations(PaintedWindow& window) {
     EndPaint(window.hwnd, &ps);
 }
 
+// 5,000 child windows made in a shown window, then their first paint.
+void ManyChildWindows() {
+    static bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "BenchChild";
+        return RegisterClass(&wc) != 0;
+    }();
+    (void)registered;
+    HWND parent = CreateWindowEx(0, "BenchChild", "parent", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                                 nullptr, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 5000; ++i)
+        CreateWindowEx(0, "BenchChild", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, (i % 100) * 12,
+                       (i / 100) * 12, 12, 12, parent, nullptr, nullptr, nullptr);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    DestroyWindow(parent);
+}
+
 struct Scenario {
     const char* name;
     std::function<void(Scene&)> run;
-    double goal;   // as a ratio to the plain copy; 0 when there is none
-    double goalMs; // in milliseconds; 0 when there is none
+    double goal;       // as a ratio to the plain copy; 0 when there is none
+    double goalMs = 0; // in milliseconds; 0 when there is none
+    int runs = 0;      // fewer runs than the others for a slow scenario; 0: as many
 };
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> list = {
-        {"BitBlt SRCCOPY 1280x1024, memory to memory", CopyBetweenMemory, 2.0, 0.0},
-        {"BitBlt SRCCOPY 1280x1024, memory to window surface", CopyToWindow, 2.0, 0.0},
-        {"FillRect whole window", FillWindow, 0.0, 0.0},
-        {"thumbnail grid paint (60 thumbnails and labels)", [](Scene& s) { GridPaint(s, kThumbnails | kLabels); },
-         3.0, 0.0},
-        {"  the same without labels", [](Scene& s) { GridPaint(s, kThumbnails); }, 0.0, 0.0},
-        {"  the same without thumbnails", [](Scene& s) { GridPaint(s, kLabels); }, 0.0, 0.0},
-        {"  the same with neither", [](Scene& s) { GridPaint(s, 0); }, 0.0, 0.0},
+        {"BitBlt SRCCOPY 1280x1024, memory to memory", CopyBetweenMemory, 2.0},
+        {"BitBlt SRCCOPY 1280x1024, memory to window surface", CopyToWindow, 2.0},
+        {"FillRect whole window", FillWindow, 0.0},
+        {"thumbnail grid paint (60 thumbnails and labels)",
+         [](Scene& s) { GridPaint(s, kThumbnails | kLabels); }, 3.0},
+        {"  the same without labels", [](Scene& s) { GridPaint(s, kThumbnails); }, 0.0},
+        {"  the same without thumbnails", [](Scene& s) { GridPaint(s, kLabels); }, 0.0},
+        {"  the same with neither", [](Scene& s) { GridPaint(s, 0); }, 0.0},
         {"160 overlapping invalidations, then BeginPaint/EndPaint",
          [](Scene&) {
              static PaintedWindow window;
              OverlappingInvalidations(window);
          },
          0.0, 1.0},
+        {"5000 child windows made and painted first", [](Scene&) { ManyChildWindows(); }, 0.0, 0.0, 9},
     };
     return list;
 }
@@ -235,7 +257,7 @@ Timing Measure(Scene& scene, const std::function<void(Scene&)>& run, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 101;
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 41;
     HeadlessDesktop desktop(kWidth + 200, kHeight + 200); // the window system's scenarios run on it
     Scene scene;
     std::printf(
@@ -243,7 +265,7 @@ int main(int argc, char** argv) {
         runs);
     bool allMet = true;
     for (const Scenario& s : Scenarios()) {
-        const Timing t = Measure(scene, s.run, runs);
+        const Timing t = Measure(scene, s.run, s.runs > 0 ? std::min(runs, s.runs) : runs);
         const double ratio = t.ms / t.plainMs;
         std::printf("%-54s %8.3f ms (plain %.3f ms) %7.2fx", s.name, t.ms, t.plainMs, ratio);
         if (s.goal > 0) {
@@ -254,7 +276,7 @@ int main(int argc, char** argv) {
         if (s.goalMs > 0) {
             const bool met = t.ms <= s.goalMs;
             allMet = allMet && met;
-            std::printf("  (goal %.1f ms: %s)", s.goalMs, met ? "met" : "missed");
+            std::printf("  goal %.1f ms: %s", s.goalMs, met ? "met" : "missed");
         }
         std::printf("\n");
     }

@@ -13,6 +13,15 @@
 namespace {
 
 constexpr DWORD kWaitStepMs = 500;
+// A line that answers only garbage is as good as lost: this many garbled answers in a row
+// end a wait the way a lost line does, even a wait without a time-out.
+constexpr int kGarbledRunEndsWait = 5;
+
+// Counts garbled answers in a row; true once the run is long enough to give up.
+bool GarbledRunEnds(SHORT code, int& run) {
+    run = code == CALDROVY_BAD_REPLY ? run + 1 : 0;
+    return run >= kGarbledRunEndsWait;
+}
 
 // Rows of the command table the link sends itself.
 enum Row {
@@ -313,6 +322,7 @@ bool CDvLink::TimedOut(uint64_t start, DWORD timeoutMs) const {
 SHORT CDvLink::WaitTransportState(WORD messageId, DWORD timeoutMs, HWND cancelWindow) {
     const uint64_t start = GetTickCount64();
     DvTransportState state;
+    int garbled = 0;
     for (;;) {
         Pause(kWaitStepMs);
         if (CancelClicked(cancelWindow))
@@ -320,7 +330,7 @@ SHORT CDvLink::WaitTransportState(WORD messageId, DWORD timeoutMs, HWND cancelWi
         GetTransportState(state);
         if (state.validity == 0 && state.messageId == messageId)
             return state.result;
-        if (state.result == DV_LINK_LOST)
+        if (state.result == DV_LINK_LOST || GarbledRunEnds(state.result, garbled))
             return DV_LINK_LOST;
         if (TimedOut(start, timeoutMs))
             return DV_TIMEOUT;
@@ -464,6 +474,7 @@ void CDvLink::GetLinkState(DvLinkState& state) const {
 SHORT CDvLink::WaitCardStatus(BYTE value, DWORD timeoutMs, HWND cancelWindow) {
     const uint64_t start = GetTickCount64();
     int ends = 0;
+    int garbled = 0;
     BYTE status = 0;
     for (;;) {
         Pause(kWaitStepMs);
@@ -472,6 +483,8 @@ SHORT CDvLink::WaitCardStatus(BYTE value, DWORD timeoutMs, HWND cancelWindow) {
         SHORT code = ReadCardStatus(status);
         if (code == 0)
             break;
+        if (GarbledRunEnds(code, garbled))
+            return DV_LINK_LOST;
         if (code == DV_END) {
             // A busy card refuses four status reads; the fifth refusal ends the wait.
             if (ends > 3)
@@ -489,6 +502,7 @@ SHORT CDvLink::WaitCardStatus(BYTE value, DWORD timeoutMs, HWND cancelWindow) {
 SHORT CDvLink::WaitCardPicture(int number, DWORD timeoutMs, HWND cancelWindow) {
     const uint64_t start = GetTickCount64();
     int ends = 0;
+    int garbled = 0;
     for (;;) {
         Pause(kWaitStepMs);
         if (CancelClicked(cancelWindow))
@@ -497,6 +511,8 @@ SHORT CDvLink::WaitCardPicture(int number, DWORD timeoutMs, HWND cancelWindow) {
         SHORT code = ReadCardPictureNumber(current);
         if (code == 0 && current == number)
             break;
+        if (GarbledRunEnds(code, garbled))
+            return DV_LINK_LOST;
         if (code == DV_END) {
             if (ends > 3)
                 return DV_END;

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,19 +38,57 @@ Layout LayoutOf(const BITMAPINFOHEADER& h) {
 
 } // namespace
 
+namespace {
+
+// Exactly `count` bytes at `offset`; false when the file ends or cannot be read.
+bool ReadAt(int fd, void* into, uint64_t count, uint64_t offset) {
+    auto* p = static_cast<uint8_t*>(into);
+    while (count > 0) {
+        const size_t chunk = count > (size_t(1) << 30) ? size_t(1) << 30 : size_t(count);
+        const ssize_t n = pread(fd, p, chunk, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        offset += uint64_t(n);
+        count -= uint64_t(n);
+    }
+    return true;
+}
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+} // namespace
+
+// The headers are read first and checked against the file's size; the rest of the file goes
+// straight into the packed bitmap it becomes, so a picture costs its own size once.
 HGLOBAL DibLoadBmpFile(const std::string& path) {
-    std::vector<uint8_t> file;
-    const FileError e = ReadFileBytes(path, file, kMaxBmpFileBytes);
-    if (e != FileError::None) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const FileCloser closer{fd};
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxBmpFileBytes) {
         ShowStringMessage(IDS_FILE_ACCESS_ERROR);
         return nullptr;
     }
-    if (file.size() < kFileHeaderBytes + kInfoHeaderBytes)
+    const uint64_t fileBytes = uint64_t(st.st_size);
+    if (fileBytes < kFileHeaderBytes + kInfoHeaderBytes)
         return nullptr;
+    uint8_t headers[kFileHeaderBytes + kInfoHeaderBytes];
+    if (!ReadAt(fd, headers, sizeof headers, 0)) {
+        ShowStringMessage(IDS_FILE_ACCESS_ERROR);
+        return nullptr;
+    }
     BITMAPFILEHEADER fh;
-    std::memcpy(&fh, file.data(), sizeof fh);
+    std::memcpy(&fh, headers, sizeof fh);
     BITMAPINFOHEADER h;
-    std::memcpy(&h, file.data() + kFileHeaderBytes, sizeof h);
+    std::memcpy(&h, headers + kFileHeaderBytes, sizeof h);
     if (h.biCompression != BI_RGB || h.biHeight <= 0 || h.biWidth <= 0 || h.biSize < kInfoHeaderBytes)
         return nullptr;
     if (h.biClrUsed == 0 && h.biBitCount <= 8)
@@ -57,12 +98,12 @@ HGLOBAL DibLoadBmpFile(const std::string& path) {
         h.biSizeImage = DWORD(stride * uint64_t(h.biHeight));
     const Layout layout = LayoutOf(h);
     const uint64_t tableEnd = kFileHeaderBytes + layout.headerAndTable;
-    if (tableEnd > file.size())
+    if (tableEnd > fileBytes)
         return nullptr;
     // The pixels start where the file header says, which may leave a gap after the table;
     // an offset that points into the header or table is taken as "right after the table".
     const uint64_t pixels = fh.bfOffBits >= tableEnd ? fh.bfOffBits : tableEnd;
-    if (pixels > file.size() || layout.image > file.size() - pixels)
+    if (pixels > fileBytes || layout.image > fileBytes - pixels)
         return nullptr;
 
     const uint64_t blockBytes = layout.headerAndTable + layout.image;
@@ -74,13 +115,16 @@ HGLOBAL DibLoadBmpFile(const std::string& path) {
         ShowStringMessage(IDS_NO_MEMORY);
         return nullptr;
     }
-    std::memcpy(p, file.data() + kFileHeaderBytes, size_t(layout.headerAndTable));
     std::memcpy(p, &h, sizeof h);
-    std::memcpy(p + layout.headerAndTable, file.data() + pixels, size_t(layout.image));
-    const bool valid = DibValidate(p, size_t(blockBytes));
+    const bool read =
+        ReadAt(fd, p + kInfoHeaderBytes, layout.headerAndTable - kInfoHeaderBytes, kFileHeaderBytes + kInfoHeaderBytes) &&
+        ReadAt(fd, p + layout.headerAndTable, layout.image, pixels);
+    const bool valid = read && DibValidate(p, size_t(blockBytes));
     GlobalUnlock(dib);
     if (!valid) {
         GlobalFree(dib);
+        if (!read)
+            ShowStringMessage(IDS_FILE_ACCESS_ERROR); // it shrank while being read
         return nullptr;
     }
     return dib;

@@ -8,7 +8,6 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Strings.h"
-#include "platform/ui/system/Backend.h"
 #include "platform/ui/system/Window.h"
 
 #include <algorithm>
@@ -18,9 +17,12 @@
 #include <mutex>
 #include <system_error>
 
-// One loader chain: a loader serves one file at a time, so whoever decodes holds `use`.
+// One loader chain, made once with the engine (the loaders show their start-up messages only
+// then). A loader serves one file at a time, so whoever decodes takes the chain first. A
+// worker that Stop gave up on keeps it until its decode ends; a new worker waits for it
+// there, so a file is never decoded twice at once and no second worker is ever abandoned
+// (a waiting worker gives up the wait as soon as it is asked to stop).
 struct CThumbnailEngine::LoaderChain {
-    std::mutex use;
     LoaderList loaders;
 
     explicit LoaderChain(LoaderList list) : loaders(std::move(list)) {}
@@ -29,7 +31,58 @@ struct CThumbnailEngine::LoaderChain {
             loader->Term();
     }
     CImageLoader* Fallback() const { return loaders.empty() ? nullptr : loaders.back().get(); }
+
+    // Waits until nobody uses the chain and takes it; false, not taken, once `quit` is set.
+    bool Take(const std::atomic<bool>* quit) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_freed.wait(lock, [&] { return !m_busy || (quit && quit->load()); });
+        if (m_busy)
+            return false;
+        m_busy = true;
+        return true;
+    }
+    void Give() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy = false;
+        }
+        m_freed.notify_all();
+    }
+    // Lets a waiter see that it was asked to quit.
+    void Wake() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_freed.notify_all();
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    bool m_busy = false;
 };
+
+namespace {
+
+class ChainUse {
+  public:
+    ChainUse(CThumbnailEngine::LoaderChain& chain, const std::atomic<bool>* quit)
+        : m_chain(chain), m_taken(chain.Take(quit)) {}
+    ~ChainUse() {
+        if (m_taken)
+            m_chain.Give();
+    }
+    ChainUse(const ChainUse&) = delete;
+    ChainUse& operator=(const ChainUse&) = delete;
+    explicit operator bool() const { return m_taken; }
+
+  private:
+    CThumbnailEngine::LoaderChain& m_chain;
+    bool m_taken;
+};
+
+// MakeItem's result when a stopping worker gave up waiting for the chain: nothing was tried.
+constexpr int kItemNotTried = -1;
+
+} // namespace
 
 // Everything one worker run uses. The engine and the worker share it; once the engine has
 // given up waiting (abandoned), only the worker touches it, and the worker no longer touches
@@ -37,7 +90,6 @@ struct CThumbnailEngine::LoaderChain {
 struct CThumbnailEngine::Run {
     ScanRequest request;
     std::shared_ptr<LoaderChain> chain;
-    HWND notifier = nullptr;
     std::atomic<bool>* active = nullptr; // the engine's; only under `owner` while not abandoned
 
     // The pause gate and the end of the worker.
@@ -67,23 +119,11 @@ struct CThumbnailEngine::Run {
 
 namespace {
 
-constexpr UINT kInvalidateMessage = WM_USER + 1;
-constexpr const char* kNotifierClass = "MqThumbnailNotifier";
-
-// Invalidates the window whose handle a worker posted, on the user-interface thread.
-LRESULT NotifierProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kInvalidateMessage) {
-        HWND target = HandleFromValue(uintptr_t(wParam));
-        if (IsWindow(target))
-            InvalidateRect(target, nullptr, TRUE);
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void PostInvalidate(HWND notifier, HWND target) {
-    if (notifier && target)
-        PostMessage(notifier, kInvalidateMessage, WPARAM(HandleValue(target)), 0);
+// The worker's new pixels for a window: invalidating from the worker hands the area to the
+// user-interface thread, which merges it into the window's update region.
+void InvalidateFromWorker(HWND target) {
+    if (target)
+        InvalidateRect(target, nullptr, TRUE);
 }
 
 // The entry that names exactly this path; false when there is none (a name with wildcard
@@ -129,14 +169,16 @@ CImageLoader* FindDecoderIn(CThumbnailEngine::LoaderChain& chain, CImageFile& fi
 
 // Makes the result record of one file with the chain's loaders.
 int MakeItemWith(CThumbnailEngine::LoaderChain& chain, const ScanRequest& request, const std::string& name,
-                 DWORD attributes, ThumbItemInfo& info) {
+                 DWORD attributes, ThumbItemInfo& info, const std::atomic<bool>* quit = nullptr) {
     if (name == "." || name == "..")
         return kItemSkipped;
     // Attributes that cannot be read say nothing about a folder: the open below decides.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return kItemSkipped;
     const std::string path = JoinPath(request.folder, name);
-    std::lock_guard<std::mutex> use(chain.use);
+    ChainUse use(chain, quit);
+    if (!use)
+        return kItemNotTried;
     CImageFile file;
     if (!file.Open(path))
         return kItemCannotOpen;
@@ -378,8 +420,8 @@ bool StoreResult(CThumbnailEngine::Run& run, int32_t id, const std::string& name
     record->thumbnail->Assign(run.info);
     run.info.thumbnail = nullptr; // the holder has it now
     record->state = kThumbDone;
-    PostInvalidate(run.notifier, run.request.listWindow);
-    PostInvalidate(run.notifier, run.request.frameWindow);
+    InvalidateFromWorker(run.request.listWindow);
+    InvalidateFromWorker(run.request.frameWindow);
     if (counted)
         run.stored.fetch_add(1);
     return true;
@@ -431,7 +473,7 @@ int LoadAll(CThumbnailEngine::Run& run) {
         if (!section.Enter())
             return 3;
         request.store->ApplyViewOrder();
-        PostInvalidate(run.notifier, request.listWindow);
+        InvalidateFromWorker(request.listWindow);
         if (!run.running.load())
             return 0;
         request.store->GetIds(ids);
@@ -457,8 +499,11 @@ int LoadAll(CThumbnailEngine::Run& run) {
             const DWORD attributes = AttributesOf(path, name);
             run.asf =
                 name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".asf");
-            const int made = MakeItemWith(*run.chain, request, name, attributes, run.info);
-            if (!PaceOrQuit(run, run.info.kind == kKindOther ? 1 : 99))
+            const int made = MakeItemWith(*run.chain, request, name, attributes, run.info, &run.exit);
+            if (made == kItemNotTried)
+                break; // stopped while another worker still decoded
+            if (!PaceOrQuit(run, run.info.kind == kKindOther ? CThumbnailEngine::kPauseAfterIconMs
+                                                             : CThumbnailEngine::kPauseAfterThumbnailMs))
                 return 3;
             const bool notFolder =
                 attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -477,7 +522,7 @@ int LoadAll(CThumbnailEngine::Run& run) {
             ResetInfo(run.info);
             run.asf = false;
         }
-        if (!PaceOrQuit(run, 1))
+        if (!PaceOrQuit(run, CThumbnailEngine::kPauseAfterItemMs))
             return 3;
         if (!run.running.load())
             break;
@@ -532,35 +577,15 @@ CThumbnailEngine::CThumbnailEngine(LoaderFactory factory)
 CThumbnailEngine::~CThumbnailEngine() {
     Stop();
     JoinEndedWorker();
-    if (m_notifier && GetWindowBackend() && IsWindow(m_notifier))
-        DestroyWindow(m_notifier);
 }
 
 std::shared_ptr<CThumbnailEngine::LoaderChain> CThumbnailEngine::Chain() {
-    if (!m_chain)
-        m_chain = std::make_shared<LoaderChain>(m_factory ? m_factory() : LoaderList{});
     return m_chain;
 }
 
 void CThumbnailEngine::JoinEndedWorker() {
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         m_thread.join();
-}
-
-void CThumbnailEngine::EnsureNotifier() {
-    if (!GetWindowBackend())
-        return;
-    if (m_notifier && IsWindow(m_notifier))
-        return;
-    WNDCLASS existing;
-    if (!GetClassInfo(nullptr, kNotifierClass, &existing)) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = NotifierProc;
-        wc.lpszClassName = kNotifierClass;
-        RegisterClass(&wc);
-    }
-    m_notifier =
-        CreateWindowEx(0, kNotifierClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
 int CThumbnailEngine::Start(const ScanRequest& request) {
@@ -571,13 +596,10 @@ int CThumbnailEngine::Start(const ScanRequest& request) {
         m_request = request;
     m_request.threadId = std::this_thread::get_id();
     m_request.engine = this;
-    if (m_request.listWindow || m_request.frameWindow)
-        EnsureNotifier();
 
     auto run = std::make_shared<Run>();
     run->request = m_request;
     run->chain = Chain();
-    run->notifier = m_notifier;
     run->active = &m_active;
     ResetInfo(run->info);
     run->running = true;
@@ -604,6 +626,8 @@ int CThumbnailEngine::Stop() {
         run.exit = true;
     }
     run.changed.notify_all();
+    if (run.chain)
+        run.chain->Wake();
     const bool onWorker = m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
     if (onWorker) {
         run.running = false;
@@ -629,9 +653,8 @@ int CThumbnailEngine::Stop() {
                 run.abandoned = true;
             }
             m_thread.detach();
-            // The run, with the loaders it is using, is the worker's alone now; the next use
-            // makes new loaders.
-            m_chain.reset();
+            // The run is the worker's alone now; it gives the loaders back when its decode
+            // ends, and the next worker waits for them.
             m_run.reset();
             m_active = false;
         }
@@ -690,7 +713,7 @@ void CThumbnailEngine::ResetItemInfo() {
 
 CImageLoader* CThumbnailEngine::FindDecoder(CImageFile& file) {
     auto chain = Chain();
-    std::lock_guard<std::mutex> use(chain->use);
+    ChainUse use(*chain, nullptr);
     return FindDecoderIn(*chain, file, &m_request);
 }
 

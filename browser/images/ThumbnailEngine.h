@@ -4,10 +4,12 @@
 // result record of a single file.
 //
 // Threads: Start, Stop, Pause and the destructor run on the user-interface thread. The worker
-// touches the store only under its lock and the windows only by posting; it is asked to stop
-// and joined, never killed. A worker that does not end within the stop limit (a decoder that
+// touches the store only under its lock and the windows only by posting and invalidating
+// (which hands the area to the user-interface thread); it is asked to stop and joined, never
+// killed. A worker that does not end within the stop limit (a decoder that
 // cannot be interrupted) is left to finish on its own with the state of its run, which
-// nothing else touches any more; it then stores and posts nothing.
+// nothing else touches any more; it then stores and posts nothing. The loaders are made once;
+// until such a worker's decode ends, the next worker (and MakeItem) waits for them.
 #pragma once
 
 #include "browser/images/ImageLoader.h"
@@ -103,16 +105,20 @@ class CThumbnailEngine {
 
     // Stop waits this long for the worker, and this long while it reads an .asf file.
     static constexpr DWORD kStopWaitMs = 1000;
+    // The worker's pauses, which leave the user-interface thread room: after a thumbnail was
+    // made, after an icon-only file, and after every item.
+    static constexpr DWORD kPauseAfterThumbnailMs = 99;
+    static constexpr DWORD kPauseAfterIconMs = 1;
+    static constexpr DWORD kPauseAfterItemMs = 1;
     static constexpr DWORD kStopWaitAsfMs = 10000;
 
     struct LoaderChain;
     struct Run;
 
   private:
-    // The chain, made again when an abandoned worker took the previous one with it.
+    // The one chain, made with the engine.
     std::shared_ptr<LoaderChain> Chain();
     void JoinEndedWorker();
-    void EnsureNotifier();
 
     LoaderFactory m_factory;
     std::shared_ptr<LoaderChain> m_chain;
@@ -122,5 +128,4 @@ class CThumbnailEngine {
     std::atomic<bool> m_active{false};
     ScanRequest m_request; // the copy of the last Start
     ThumbItemInfo m_info;  // the synchronous MakeItem's record
-    HWND m_notifier = nullptr;
 };

@@ -11,3 +11,6 @@
 std::unique_ptr<IDriveMonitorSink> MakePostingDriveMonitorSink();
 // The text a posted monitor message carries; the message's lParam is spent afterwards.
 std::unique_ptr<std::string> TakeDriveMonitorText(LPARAM lParam);
+// Texts posted and not yet taken or freed by the queue (0 once every message was handled or
+// dropped): what a leak would leave behind, visible without a leak checker.
+size_t DriveMonitorTextsInFlight();

@@ -1,5 +1,7 @@
 #include "browser/skin/HoverButton.h"
 
+#include "browser/skin/PictureModule.h"
+
 #include "platform/gfx/Rects.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
@@ -10,12 +12,12 @@ ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 BOOL CHoverButton::LoadBitmaps(UINT normal, UINT pressed, UINT focused, UINT disabled) {
-    return CBitmapButton::LoadBitmaps(normal, pressed, focused, disabled);
+    return CBitmapButton::LoadBitmaps(GetPictureModule(), normal, pressed, focused, disabled);
 }
 
 BOOL CHoverButton::ReplaceBitmap(UINT id) {
     CBitmap replacement;
-    if (!replacement.LoadBitmap(id))
+    if (!replacement.LoadBitmap(GetPictureModule(), id))
         return FALSE;
     m_bitmap.DeleteObject();
     m_bitmap.Attach(replacement.Detach());

@@ -11,7 +11,7 @@ class CHoverButton : public CBitmapButton {
     static constexpr UINT_PTR kHoverTimer = 100;
     static constexpr UINT kHoverPeriodMs = 100;
 
-    // The button's four pictures from the module of the user-interface bitmaps; see
+    // The button's four pictures from the picture module (PictureModule.h); see
     // CBitmapButton::LoadBitmaps. 1 only when every requested picture was loaded.
     BOOL LoadBitmaps(UINT normal, UINT pressed, UINT focused, UINT disabled);
     // Replaces the normal picture and repaints at once; 0 when it cannot be loaded.

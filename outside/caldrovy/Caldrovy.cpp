@@ -3,6 +3,7 @@
 // and every length and check of an answer is verified before anything is copied out.
 #include "outside/include/Caldrovy.h"
 #include "outside/include/CaldrovyWire.h"
+#include "platform/base/Clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,17 @@ constexpr DWORD kReplyMs = 1000;       // a command or status answer
 constexpr DWORD kStillHeaderMs = 3000; // the camera grabs the frame before it answers
 constexpr DWORD kBlockMs = 2000;       // each block of a still
 constexpr DWORD kWriteMs = 1000;
+// The blocks of a whole still, from its header on: twice the time its bytes take on the line
+// (blocks and acknowledgements) and a little more. A camera that sends each block just inside
+// the block time-out cannot hold the caller for the hundreds of blocks a still may have.
+constexpr DWORD kStillSlackMs = 3000;
+
+uint64_t StillDeadlineMs(HCOMM port, uint32_t size) {
+    DWORD rate = SerialActualBaudRate(port);
+    if (rate == 0)
+        rate = 9600;
+    return kStillSlackMs + 2 * (uint64_t(size) * 10 * 1000 / rate);
+}
 
 int16_t Send(HCOMM port, uint8_t kind, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> frame = Frame(kind, payload.data(), payload.size());
@@ -30,11 +42,11 @@ int16_t Send(HCOMM port, uint8_t kind, const std::vector<uint8_t>& payload) {
 // a whole, checked frame of that kind gives a bad reply.
 int16_t Receive(HCOMM port, uint8_t wanted, std::vector<uint8_t>& payload, DWORD timeoutMs) {
     // One deadline for the whole answer, so a line that babbles cannot hold the caller.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // The platform's clock, so that tests run these waits on virtual time.
+    const uint64_t deadline = GetTickCount64() + timeoutMs;
     auto left = [&] {
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                        std::chrono::steady_clock::now());
-        return DWORD(ms.count() > 0 ? ms.count() : 0);
+        const uint64_t now = GetTickCount64();
+        return DWORD(deadline > now ? deadline - now : 0);
     };
     size_t noise = 0;
     for (;;) {
@@ -236,9 +248,12 @@ int16_t GetDVCData(HCOMM port, uint8_t, int32_t numbering, uint32_t flags, Caldr
     got.time = GetU32(&answer[9]);
     if (progress != nullptr)
         progress(0, 100);
+    const uint64_t deadline = GetTickCount64() + StillDeadlineMs(port, size);
     uint32_t received = 0;
     while (received < size) {
-        code = Receive(port, kStillData, answer, kBlockMs);
+        const uint64_t now = GetTickCount64();
+        code = now < deadline ? Receive(port, kStillData, answer, DWORD(std::min<uint64_t>(deadline - now, kBlockMs)))
+                              : CALDROVY_TIMEOUT;
         if (code == CALDROVY_OK && (answer.size() <= 4 || answer.size() - 4 > kStillBlock ||
                                     GetU32(answer.data()) != received || answer.size() - 4 > size - received))
             code = CALDROVY_BAD_REPLY;

@@ -90,6 +90,29 @@ class PageWarmer {
     std::thread worker_;
 };
 
+// What one decode may cost. A JPEG's header may claim up to 65500 x 65500 pixels whatever
+// its data holds: arithmetic-coded scans may legally drop their trailing zero bytes, and the
+// decoder then fills the rest of the frame without complaint, so a few hundred bytes can make
+// it fill gigabytes. Real pictures compress a few dozen to one; even a flat picture of one
+// colour stays far below the ratio allowed here. The same bound holds for the library's own
+// buffers (a progressive frame keeps all its coefficients).
+constexpr uint64_t kMaxBytesPerFileByte = 1024;
+constexpr uint64_t kSmallFileAllowance = uint64_t(16) << 20; // what any file may cost
+constexpr uint64_t kMaxDecodeBytes = uint64_t(1) << 30;      // what no file may cost
+
+uint64_t DecodeAllowance(uint64_t fileBytes) {
+    const uint64_t relative = fileBytes > kMaxDecodeBytes / kMaxBytesPerFileByte
+                                  ? kMaxDecodeBytes
+                                  : fileBytes * kMaxBytesPerFileByte;
+    const uint64_t allowed = relative > kSmallFileAllowance ? relative : kSmallFileAllowance;
+    return allowed < kMaxDecodeBytes ? allowed : kMaxDecodeBytes;
+}
+
+uint64_t FileBytes(FILE* file) {
+    struct stat st {};
+    return ::fstat(fileno(file), &st) == 0 && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+}
+
 struct DecodeState {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
@@ -98,7 +121,8 @@ struct DecodeState {
     PageWarmer* warmer = nullptr;
 };
 
-bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* width, int* height) {
+bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, const DecodeLimits& limits,
+            int* width, int* height) {
     jpeg_decompress_struct& c = s.cinfo;
     InitErrors(s.err);
     c.err = &s.err.pub;
@@ -110,6 +134,15 @@ bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* widt
     else
         jpeg_mem_src(&c, data, static_cast<unsigned long>(size));
     jpeg_read_header(&c, TRUE);
+    if ((limits.maxWidth > 0 && c.image_width > JDIMENSION(limits.maxWidth)) ||
+        (limits.maxHeight > 0 && c.image_height > JDIMENSION(limits.maxHeight)))
+        return false;
+    // Refused before anything the size asks for is allocated: the bitmap (a row is at most
+    // 65500 * 3 bytes rounded, so the product cannot overflow) and the library's buffers.
+    const uint64_t allowance = DecodeAllowance(file ? FileBytes(file) : size);
+    if (uint64_t(DibStride(int(c.image_width), 24)) * c.image_height > allowance)
+        return false;
+    c.mem->max_memory_to_use = long(allowance);
     const bool cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
     c.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&c);
@@ -162,10 +195,11 @@ bool Decode(DecodeState& s, FILE* file, const BYTE* data, size_t size, int* widt
     return true;
 }
 
-HGLOBAL DecodeAny(FILE* file, const BYTE* data, size_t size, int* width, int* height) {
+HGLOBAL DecodeAny(FILE* file, const BYTE* data, size_t size, const DecodeLimits& limits, int* width,
+                  int* height) {
     DecodeState s{};
     int w = 0, h = 0;
-    const bool ok = Decode(s, file, data, size, &w, &h);
+    const bool ok = Decode(s, file, data, size, limits, &w, &h);
     delete s.warmer; // joins the helper before the block can be freed
     jpeg_destroy_decompress(&s.cinfo);
     std::free(s.cmykRow);
@@ -262,15 +296,15 @@ HGLOBAL DecodeJpegFile(const char* path, int* width, int* height) {
     FILE* f = OpenRegularFile(path);
     if (!f)
         return nullptr;
-    HGLOBAL dib = DecodeAny(f, nullptr, 0, width, height);
+    HGLOBAL dib = DecodeAny(f, nullptr, 0, DecodeLimits{}, width, height);
     std::fclose(f);
     return dib;
 }
 
-HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height) {
+HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height, const DecodeLimits& limits) {
     if (!data || size < 2)
         return nullptr;
-    return DecodeAny(nullptr, data, size, width, height);
+    return DecodeAny(nullptr, data, size, limits, width, height);
 }
 
 bool EncodeJpeg(const DibView& view, const JpegEncodeOptions& options, std::vector<BYTE>& out) {

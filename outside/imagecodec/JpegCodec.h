@@ -11,10 +11,19 @@ namespace imagecodec {
 // A regular file opened for reading; none for anything else (folders, FIFOs, devices).
 FILE* OpenRegularFile(const char* path);
 
+// Pictures larger than this (0: no limit of its own) are refused unread.
+struct DecodeLimits {
+    int maxWidth = 0;
+    int maxHeight = 0;
+};
+
 // The whole picture as a new 24-bit packed bitmap; none for a file that is not a JPEG,
-// is cut short, or holds a picture whose bitmap would not fit its header's fields.
+// is cut short, holds a picture whose bitmap would not fit its header's fields, or claims a
+// picture far larger than its data can hold (what a decode may allocate is bounded by the
+// data's size, and absolutely): such a file is damaged, whatever its header says.
 HGLOBAL DecodeJpegFile(const char* path, int* width, int* height);
-HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height);
+HGLOBAL DecodeJpegMemory(const BYTE* data, size_t size, int* width, int* height,
+                         const DecodeLimits& limits = {});
 
 struct JpegEncodeOptions {
     int quality = 75;

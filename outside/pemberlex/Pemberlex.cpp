@@ -34,8 +34,13 @@ MQ_EXPORT int Exif_GetThumbnail(const char* path, ExifExchangeRecord* record, in
     std::vector<BYTE> jpeg;
     if (!imagecodec::ReadExifThumbnail(path, jpeg))
         return kExifNoPicture;
+    // The format's thumbnail is 160 x 120; twice that either way still passes for one (some
+    // cameras store a little more, or turn it), anything larger is not a thumbnail at all.
+    imagecodec::DecodeLimits limits;
+    limits.maxWidth = 2 * kExifThumbnailWidth;
+    limits.maxHeight = 2 * kExifThumbnailWidth;
     int w = 0, h = 0;
-    HGLOBAL dib = imagecodec::DecodeJpegMemory(jpeg.data(), jpeg.size(), &w, &h);
+    HGLOBAL dib = imagecodec::DecodeJpegMemory(jpeg.data(), jpeg.size(), &w, &h, limits);
     if (!dib)
         return kExifNoPicture;
     record->thumbnail = dib;

@@ -14,6 +14,9 @@ class Clock {
     // Milliseconds since an arbitrary start; never goes back.
     virtual uint64_t NowMs() = 0;
     virtual void Sleep(DWORD ms) = 0;
+    // True for a clock that moves only when told (tests): a wait for outside input then moves
+    // it on while the input keeps silent, instead of waiting in real time.
+    virtual bool IsVirtual() const { return false; }
 };
 
 // The monotonic system clock; Sleep really sleeps.
@@ -33,6 +36,7 @@ class ManualClock final : public Clock {
         m_sleeps.fetch_add(1);
         Advance(ms);
     }
+    bool IsVirtual() const override { return true; }
     void Advance(uint64_t ms) { m_now.fetch_add(ms); }
     // Moves to `ms` when that is later than now (time never goes back).
     void Set(uint64_t ms);

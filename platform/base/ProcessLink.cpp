@@ -15,12 +15,18 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kRequestMagic = 0x314C514D; // "MQL1"
 constexpr uint32_t kReplyMagic = 0x324C514D;   // "MQL2"
 constexpr int kReadLimitMs = 1000;             // a peer that connects and says nothing
+// Connections are served side by side, so a silent peer delays nobody; one process may hold
+// only a few open at once, and the whole link a bounded number.
+constexpr size_t kMaxPerPeer = 4;
+constexpr size_t kMaxOpen = 64;
+constexpr int kBacklog = 64;
 
 struct WireRequest {
     uint32_t magic;
@@ -95,7 +101,7 @@ class Listener {
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
             unlink(path.c_str());
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0) {
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, kBacklog) != 0) {
             close(fd);
             return false;
         }
@@ -140,42 +146,136 @@ class Listener {
     ~Listener() { Stop(); }
 
   private:
+    struct Connection {
+        int fd = -1;
+        pid_t pid = 0;
+        uint64_t deadline = 0;
+        WireRequest request{};
+        size_t received = 0;
+        WireReply reply{};
+        size_t sent = 0;
+        bool replying = false;
+    };
+
+    // One poll loop over the listening socket and every open connection, each with a
+    // deadline of its own.
     void Run() {
+        std::vector<Connection> open;
+        std::vector<pollfd> pfds;
         for (;;) {
-            pollfd pfds[2] = {{m_fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-            const int r = poll(pfds, 2, -1);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0 || (pfds[1].revents & POLLIN))
+            pfds.clear();
+            pfds.push_back({m_wake[0], POLLIN, 0});
+            pfds.push_back({m_fd, short(open.size() < kMaxOpen ? POLLIN : 0), 0});
+            uint64_t next = UINT64_MAX;
+            for (const Connection& c : open) {
+                pfds.push_back({c.fd, short(c.replying ? POLLOUT : POLLIN), 0});
+                next = std::min(next, c.deadline);
+            }
+            const uint64_t now = now_ms();
+            const int wait = next == UINT64_MAX ? -1 : int(std::min<uint64_t>(next > now ? next - now : 0, 60000));
+            const int r = poll(pfds.data(), nfds_t(pfds.size()), wait);
+            if (r < 0 && errno != EINTR)
+                break;
+            if (r > 0 && (pfds[0].revents & POLLIN))
+                break;
+            // Connections first (their pollfds follow the two fixed ones, in order), then
+            // newcomers, so that the indexes still match.
+            for (size_t i = 0; r > 0 && i < open.size(); ++i) {
+                const short ev = pfds[i + 2].revents;
+                if (ev & (POLLIN | POLLOUT))
+                    Advance(open[i]);
+                else if (ev & (POLLERR | POLLHUP | POLLNVAL))
+                    Close(open[i]);
+            }
+            if (r > 0 && (pfds[1].revents & POLLIN))
+                AcceptAll(open);
+            const uint64_t after = now_ms();
+            for (Connection& c : open)
+                if (c.fd >= 0 && after >= c.deadline)
+                    Close(c);
+            open.erase(std::remove_if(open.begin(), open.end(), [](const Connection& c) { return c.fd < 0; }),
+                       open.end());
+        }
+        for (Connection& c : open)
+            Close(c);
+    }
+
+    static void Close(Connection& c) {
+        if (c.fd >= 0)
+            close(c.fd);
+        c.fd = -1;
+    }
+
+    // Takes everything waiting in the backlog: peers of another user are answered with a
+    // refusal at once, a process over its share is cut off, the rest are served.
+    void AcceptAll(std::vector<Connection>& open) {
+        while (open.size() < kMaxOpen) {
+            const int fd = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
                 return;
-            if (!(pfds[0].revents & POLLIN))
+            }
+            ucred cred{};
+            socklen_t len = sizeof cred;
+            if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred ||
+                cred.uid != geteuid()) {
+                const WireReply refused{kReplyMagic, uint32_t(LinkStatus::Refused), 0};
+                (void)!send(fd, &refused, sizeof refused, MSG_NOSIGNAL | MSG_DONTWAIT);
+                close(fd);
                 continue;
-            const int c = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (c < 0)
+            }
+            const size_t held = size_t(std::count_if(open.begin(), open.end(), [&](const Connection& c) {
+                return c.fd >= 0 && c.pid == cred.pid;
+            }));
+            if (held >= kMaxPerPeer) {
+                close(fd);
                 continue;
-            Serve(c);
-            close(c);
+            }
+            Connection c;
+            c.fd = fd;
+            c.pid = cred.pid;
+            c.deadline = now_ms() + kReadLimitMs;
+            open.push_back(c);
         }
     }
 
-    void Serve(int c) {
+    // Reads what the peer has sent, answers a complete request, writes what the answer still
+    // needs; closes the connection when it is done or broken.
+    void Advance(Connection& c) {
+        if (!c.replying) {
+            auto* into = reinterpret_cast<char*>(&c.request);
+            const ssize_t n = recv(c.fd, into + c.received, sizeof c.request - c.received, 0);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                return;
+            if (n <= 0) {
+                Close(c);
+                return;
+            }
+            c.received += size_t(n);
+            if (c.received < sizeof c.request)
+                return;
+            c.reply = Answer(c.request);
+            c.replying = true;
+            c.deadline = now_ms() + kReadLimitMs;
+        }
+        const auto* from = reinterpret_cast<const char*>(&c.reply);
+        const ssize_t n = send(c.fd, from + c.sent, sizeof c.reply - c.sent, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (n <= 0) {
+            Close(c);
+            return;
+        }
+        c.sent += size_t(n);
+        if (c.sent == sizeof c.reply)
+            Close(c);
+    }
+
+    WireReply Answer(const WireRequest& w) {
         WireReply reply{kReplyMagic, uint32_t(LinkStatus::Refused), 0};
-        ucred cred{};
-        socklen_t len = sizeof cred;
-        const uint64_t deadline = now_ms() + kReadLimitMs;
-        if (getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred ||
-            cred.uid != geteuid()) {
-            transfer(c, &reply, sizeof reply, deadline, false);
-            return;
-        }
-        WireRequest w{};
-        if (!transfer(c, &w, sizeof w, deadline, true))
-            return;
-        if (w.magic != kRequestMagic || w.kind < uint32_t(LinkKind::Post) ||
-            w.kind > uint32_t(LinkKind::Activate)) {
-            transfer(c, &reply, sizeof reply, now_ms() + kReadLimitMs, false);
-            return;
-        }
+        if (w.magic != kRequestMagic || w.kind < uint32_t(LinkKind::Post) || w.kind > uint32_t(LinkKind::Activate))
+            return reply;
         LinkRequest req;
         req.kind = LinkKind(w.kind);
         req.handle = w.handle;
@@ -193,7 +293,7 @@ class Listener {
             answer = handler(req);
         reply.status = uint32_t(answer.status);
         reply.result = answer.result;
-        transfer(c, &reply, sizeof reply, now_ms() + kReadLimitMs, false);
+        return reply;
     }
 
     std::mutex m_mutex;
@@ -240,23 +340,38 @@ LinkReply CProcessLink::Call(const std::string& endpoint, const LinkRequest& req
     sockaddr_un addr;
     if (!make_address(endpoint, &addr))
         return {LinkStatus::NoPeer, 0};
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return {LinkStatus::Failed, 0};
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    // A full backlog (EAGAIN) means the receiver is busy, not gone: tried again, a little
+    // later each time, until the call's own time-out.
+    int fd = -1;
+    for (int pauseMs = 2;; pauseMs = std::min(pauseMs * 2, 50)) {
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return {LinkStatus::Failed, 0};
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+            break;
         const int e = errno;
-        if (e != EINPROGRESS && e != EAGAIN) {
+        if (e == EAGAIN) {
+            close(fd);
+            const uint64_t now = now_ms();
+            if (now >= deadline)
+                return {LinkStatus::TimedOut, 0};
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(pauseMs, deadline - now)));
+            continue;
+        }
+        if (e != EINPROGRESS) {
             close(fd);
             return {e == EACCES || e == EPERM ? LinkStatus::Refused : LinkStatus::NoPeer, 0};
         }
         pollfd pfd{fd, POLLOUT, 0};
         int err = 0;
         socklen_t len = sizeof err;
-        if (poll(&pfd, 1, int(timeoutMs)) <= 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 ||
-            err) {
+        const uint64_t now = now_ms();
+        if (now >= deadline || poll(&pfd, 1, int(deadline - now)) <= 0 ||
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err) {
             close(fd);
             return {LinkStatus::TimedOut, 0};
         }
+        break;
     }
     WireRequest w{};
     w.magic = kRequestMagic;

@@ -1,7 +1,10 @@
 // Scalar messages between processes of one user: each process that publishes windows
 // listens on a Unix socket in the private instance folder; a peer connects, sends one
 // request and reads one reply. Peers of another user are refused (SO_PEERCRED), whatever
-// the folder's rights let through.
+// the folder's rights let through. The receiver serves its connections side by side on one
+// thread, each with a deadline of its own, and gives one process only a few at a time, so a
+// peer that connects and says nothing delays no one; a sender that meets a full backlog tries
+// again within its time-out.
 #pragma once
 
 #include <cstdint>

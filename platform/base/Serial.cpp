@@ -1,5 +1,7 @@
 #include "platform/base/Serial.h"
 
+#include "platform/base/Clock.h"
+
 #include "platform/base/Settings.h"
 
 // The kernel's termios2 (arbitrary rates through BOTHER) cannot be mixed with the C
@@ -7,6 +9,7 @@
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -118,10 +121,16 @@ bool SetLine(HCOMM port, int request, unsigned bits) {
     return false;
 }
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
+// On a virtual clock, a read gives the other end this much real time to start answering,
+// then moves the clock on by kVirtualStepMs for every kVirtualStepRealMs of silence, so an
+// answer that comes late on the same clock still comes in time.
+constexpr int kVirtualGraceMs = 250;
+constexpr int kVirtualStepRealMs = 20;
+constexpr DWORD kVirtualStepMs = 100;
 
-int RemainingMs(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+int RemainingMs(SteadyClock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     return left < 0 ? 0 : int(left);
 }
 
@@ -366,7 +375,12 @@ long ReadCommPort(HCOMM port, void* buffer, size_t size, DWORD timeoutMs) {
         return -1;
     }
     g_lastError = SERIAL_OK;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    // On a virtual clock the time-out is virtual (see kVirtualGraceMs).
+    ::Clock& clock = GetClock();
+    const bool virtualTime = clock.IsVirtual();
+    const uint64_t virtualEnd = virtualTime ? clock.NowMs() + timeoutMs : 0;
+    bool silent = false;
     size_t got = 0;
     auto* out = static_cast<unsigned char*>(buffer);
     while (got < size) {
@@ -383,6 +397,8 @@ long ReadCommPort(HCOMM port, void* buffer, size_t size, DWORD timeoutMs) {
         if (errno == EINTR)
             continue;
         int wait = RemainingMs(deadline);
+        if (virtualTime)
+            wait = clock.NowMs() >= virtualEnd ? 0 : (silent ? kVirtualStepRealMs : kVirtualGraceMs);
         if (wait == 0)
             break;
         pollfd p{port->fd, POLLIN, 0};
@@ -390,6 +406,12 @@ long ReadCommPort(HCOMM port, void* buffer, size_t size, DWORD timeoutMs) {
         if (n < 0 && errno != EINTR) {
             g_lastError = SERIAL_IO;
             return -1;
+        }
+        if (virtualTime && n == 0) {
+            silent = true;
+            const uint64_t now = clock.NowMs();
+            if (now < virtualEnd)
+                clock.Sleep(DWORD(std::min<uint64_t>(kVirtualStepMs, virtualEnd - now)));
         }
         if (n > 0 && (p.revents & POLLIN) == 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
             g_lastError = SERIAL_LINE_LOST;
@@ -405,7 +427,7 @@ long WriteCommPort(HCOMM port, const void* data, size_t size, DWORD timeoutMs) {
         return -1;
     }
     g_lastError = SERIAL_OK;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
     auto* in = static_cast<const unsigned char*>(data);
     while (done < size) {

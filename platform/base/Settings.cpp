@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <glib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -96,22 +99,76 @@ std::string SettingsStore::PathFor(const std::string& registryKey, const std::st
     return path + "/" + name + ".ini";
 }
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), file_(g_key_file_new()) {
-    gchar* data = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path_.c_str(), &data, &length, nullptr))
-        return;
-    GError* error = nullptr;
-    if (!g_key_file_load_from_data(file_, data, length, G_KEY_FILE_KEEP_COMMENTS, &error)) {
-        std::string aside = path_ + ".unreadable";
-        std::rename(path_.c_str(), aside.c_str());
-        std::fprintf(stderr, "settings: %s could not be read (%s); kept as %s\n", path_.c_str(),
-                     error ? error->message : "?", aside.c_str());
-        g_clear_error(&error);
-        g_key_file_free(file_);
-        file_ = g_key_file_new();
+namespace {
+
+// No profile comes near this; anything larger is not one of ours.
+constexpr size_t kMaxSettingsBytes = size_t(8) << 20;
+
+// The file a path names once its symbolic links are followed: people keep configuration files
+// as links into a folder of their own, and a save must replace what the link points to, not
+// the link. A link whose target does not exist yet names that target.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::vector<char> target(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || size_t(n) >= target.size())
+            return current;
+        const std::string to(target.data(), size_t(n));
+        current = to[0] == '/' ? to : ParentFolder(current) + "/" + to;
     }
-    g_free(data);
+    return current; // a loop of links: reading it fails, and the store then writes nothing
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), file_(g_key_file_new()) {
+    const std::string target = FollowLinks(path_);
+    const auto refuse = [&](const char* why) {
+        // Not readable (permissions, an I/O error, a loop of links) or not a regular file (a
+        // FIFO, a device, a folder): left as it is, and never written over.
+        writable_ = false;
+        std::fprintf(stderr, "settings: %s cannot be read (%s); it is left as it is and settings are not saved\n",
+                     path_.c_str(), why);
+    };
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            refuse(std::strerror(errno));
+        return; // otherwise no file yet: the first write makes it
+    }
+    if (!S_ISREG(st.st_mode)) {
+        refuse("not a regular file");
+        return;
+    }
+    std::vector<uint8_t> data;
+    const bool tooLarge = uint64_t(st.st_size) > kMaxSettingsBytes;
+    if (!tooLarge) {
+        const FileError read = ReadFileBytes(target, data, kMaxSettingsBytes);
+        if (read != FileError::None) {
+            refuse(read == FileError::AccessDenied ? "access denied" : "reading failed");
+            return;
+        }
+    }
+    GError* error = nullptr;
+    if (!tooLarge && g_key_file_load_from_data(file_, reinterpret_cast<const gchar*>(data.data()), data.size(),
+                                               G_KEY_FILE_KEEP_COMMENTS, &error))
+        return;
+    // Read, but not a profile: kept aside, so that the next write cannot lose it.
+    const std::string aside = target + ".unreadable";
+    const std::string why = tooLarge ? "larger than any profile" : (error ? error->message : "?");
+    g_clear_error(&error);
+    g_key_file_free(file_);
+    file_ = g_key_file_new();
+    if (std::rename(target.c_str(), aside.c_str()) != 0) {
+        refuse("not a profile, and it could not be kept aside");
+        return;
+    }
+    std::fprintf(stderr, "settings: %s could not be read (%s); kept as %s\n", path_.c_str(), why.c_str(),
+                 aside.c_str());
 }
 
 SettingsStore::~SettingsStore() {
@@ -234,12 +291,15 @@ bool SettingsStore::DeleteSection(const std::string& section) {
 }
 
 bool SettingsStore::Save() {
+    if (!writable_)
+        return false;
     gsize length = 0;
     gchar* data = g_key_file_to_data(file_, &length, nullptr);
     if (!data)
         return false;
-    std::string folder = path_.substr(0, path_.rfind('/'));
-    bool ok = MakeFolders(folder) && ReplaceFileAtomically(path_, data, length) == FileError::None;
+    const std::string target = FollowLinks(path_);
+    std::string folder = target.substr(0, target.rfind('/'));
+    bool ok = MakeFolders(folder) && ReplaceFileAtomically(target, data, length) == FileError::None;
     g_free(data);
     return ok;
 }

@@ -17,8 +17,12 @@ class SettingsStore {
     // the configuration folder ("", ".", "..") are dropped and '/' becomes '_'.
     static std::string PathFor(const std::string& registryKey, const std::string& appName);
 
-    // Reads the file when it exists. A file that cannot be read as a key file is moved
-    // aside to "<path>.unreadable" (so it is not overwritten) and the store starts empty.
+    // Reads the file when it exists (through symbolic links; writes replace the link's target
+    // atomically and keep the link). A file that can be read but is not a key file, or is
+    // larger than any profile, is moved aside to "<path>.unreadable" (so it is not
+    // overwritten) and the store starts empty. One that cannot be read at all (permissions,
+    // an I/O error) or is not a regular file (a FIFO, a device) is left alone and never
+    // written over: the store keeps its values in memory only. Either is said on stderr.
     explicit SettingsStore(std::string path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -36,7 +40,8 @@ class SettingsStore {
     std::vector<std::string> Keys(const std::string& section) const;
 
     // Each write is saved before it returns; false when the file could not be written
-    // (the value is kept in memory and saved with the next write).
+    // (the value is kept in memory and saved with the next write), and always false for a
+    // file that could not be read.
     bool WriteInt(const std::string& section, const std::string& key, int value);
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     bool WriteBinary(const std::string& section, const std::string& key, const void* bytes, size_t count);
@@ -48,5 +53,6 @@ class SettingsStore {
 
     std::string path_;
     GKeyFile* file_ = nullptr;
+    bool writable_ = true;
     mutable std::mutex mutex_;
 };

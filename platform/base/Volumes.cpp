@@ -1,5 +1,6 @@
 #include "platform/base/Volumes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -18,18 +20,28 @@ namespace {
 std::mutex g_settingLock;
 std::string g_tableFile; // guarded by g_settingLock
 
+// Up to `limit` bytes of a regular file. Opened without blocking and checked, so that a FIFO
+// or a device put where the table should be cannot stall or flood the reader.
 bool ReadWholeFile(const std::string& path, std::string& out, size_t limit = 1 << 20) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
     out.clear();
     char buf[4096];
-    while (in && out.size() < limit) {
-        in.read(buf, sizeof buf);
-        out.append(buf, size_t(in.gcount()));
+    while (out.size() < limit) {
+        const ssize_t n = read(fd, buf, std::min(sizeof buf, limit - out.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buf, size_t(n));
     }
-    if (out.size() > limit)
-        out.resize(limit);
+    close(fd);
     return true;
 }
 

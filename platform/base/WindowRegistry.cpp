@@ -71,9 +71,16 @@ bool process_alive(long pid) {
 
 // The endpoint written in an entry: at most one line of a bounded length.
 std::string read_endpoint(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Without blocking, and only a regular file: a FIFO put in the registry folder must not
+    // stall whoever looks a window up.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return {};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return {};
+    }
     char buf[512];
     const ssize_t n = read(fd, buf, sizeof buf - 1);
     close(fd);

@@ -29,7 +29,8 @@ std::string Describe(const BundleEntry& e) {
 } // namespace
 
 std::unique_ptr<Bundle> Bundle::Open(const std::string& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or device named like a bundle is refused below, not waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return nullptr;

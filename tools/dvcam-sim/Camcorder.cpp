@@ -138,6 +138,22 @@ bool Camcorder::Wait(int ms) {
     return !stop_;
 }
 
+bool Camcorder::WaitOnTimeSource(int ms) {
+    TimeSource source;
+    {
+        std::lock_guard lock(mutex_);
+        source = now_;
+    }
+    const auto now = [&] { return source ? source() : Clock::now(); };
+    const auto until = now() + std::chrono::milliseconds(ms);
+    while (!stop_ && now() < until) {
+        pollfd p{wake_[0], POLLIN, 0};
+        if (poll(&p, 1, 2) > 0)
+            break;
+    }
+    return !stop_;
+}
+
 bool Camcorder::ReadFrame(uint8_t& kind, std::vector<uint8_t>& payload, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -221,6 +237,7 @@ bool Camcorder::Reply(FaultTarget target, uint8_t kind, std::vector<uint8_t> pay
         if (!Wait(kind == kStillHeader ? kSlowStillReplyMs : kSlowReplyMs))
             return false;
         break;
+    case Fault::Dribble: // only the still blocks are late
     case Fault::None:
         break;
     }
@@ -658,7 +675,8 @@ bool Camcorder::SendStill(uint32_t flags) {
             return false;
     } else if (!Reply(FaultTarget::Still, kStillHeader, header)) {
         return false;
-    } else if (fault != Fault::None && fault != Fault::Slow && TargetMatches(target, FaultTarget::Still)) {
+    } else if (fault != Fault::None && fault != Fault::Slow && fault != Fault::Dribble &&
+               TargetMatches(target, FaultTarget::Still)) {
         return true; // the header was spoiled: the computer will not ask for the blocks
     }
     if (failed)
@@ -671,6 +689,9 @@ bool Camcorder::SendStill(uint32_t flags) {
             fd_ = -1;
             return false;
         }
+        if (fault == Fault::Dribble && TargetMatches(target, FaultTarget::Still) &&
+            !WaitOnTimeSource(kDribbleBlockMs))
+            return false;
         uint32_t n = uint32_t(std::min<size_t>(kStillBlock, data.size() - sent));
         std::vector<uint8_t> block;
         PutU32(block, sent);

@@ -20,14 +20,17 @@ class Camcorder {
   public:
     using Clock = std::chrono::steady_clock;
     // Where the camera's mechanical time comes from (tape motion, delayed card and camera
-    // changes): the steady clock unless a test drives it. Waits on the line always run on
-    // real time, as the link's own time-outs do. Set it before Start.
+    // changes, and the dribble fault's pace, as the link's time-outs run on the test's clock
+    // too): the steady clock unless a test drives it. The slow fault's wait runs on real time.
+    // Set it before Start.
     using TimeSource = std::function<Clock::time_point()>;
 
     // How late the slow fault answers: well past the link's time-outs (1 s for an answer,
     // 3 s for a still's header), so a busy machine cannot turn it into a timely answer.
     static constexpr int kSlowReplyMs = 2500;
     static constexpr int kSlowStillReplyMs = 5000;
+    // Dribble: each still block comes this long after the last, just inside the block time-out.
+    static constexpr int kDribbleBlockMs = 1500;
 
     explicit Camcorder(Scenario scenario);
     ~Camcorder();
@@ -58,6 +61,8 @@ class Camcorder {
     bool Reply(FaultTarget target, uint8_t kind, std::vector<uint8_t> payload);
     bool Write(const std::vector<uint8_t>& bytes);
     bool Wait(int ms);
+    // Waits `ms` on the time source (the test's clock when one is set); false when stopped.
+    bool WaitOnTimeSource(int ms);
     bool ReadFrame(uint8_t& kind, std::vector<uint8_t>& payload, int timeoutMs);
     std::vector<uint8_t> Command(const std::vector<uint8_t>& packet);
     bool SendStill(uint32_t flags);

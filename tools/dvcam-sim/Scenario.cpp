@@ -48,7 +48,7 @@ bool ParseFault(const std::string& name, Fault& out) {
     static const std::pair<const char*, Fault> names[] = {
         {"none", Fault::None},         {"silence", Fault::Silence}, {"garbage", Fault::Garbage},
         {"checksum", Fault::Checksum}, {"short", Fault::Short},     {"lost", Fault::Lost},
-        {"slow", Fault::Slow}};
+        {"slow", Fault::Slow},         {"dribble", Fault::Dribble}};
     for (const auto& [n, f] : names)
         if (name == n) {
             out = f;

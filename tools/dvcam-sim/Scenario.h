@@ -9,7 +9,7 @@
 
 namespace dvcam {
 
-enum class Fault { None, Silence, Garbage, Checksum, Short, Lost, Slow };
+enum class Fault { None, Silence, Garbage, Checksum, Short, Lost, Slow, Dribble };
 enum class FaultTarget { Any, Hello, Command, Status, Still, Speed };
 
 struct Recording {

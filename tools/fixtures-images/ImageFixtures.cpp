@@ -107,6 +107,7 @@ Bytes Encode(int width, int height, const JpegOptions& o, const Bytes* app1) {
     jpeg_set_quality(&c, o.quality, TRUE);
     if (o.progressive)
         jpeg_simple_progression(&c);
+    c.arith_code = o.arithmetic ? TRUE : FALSE;
     c.write_JFIF_header = o.jfifVersion != 0;
     if (o.jfifVersion) {
         c.JFIF_major_version = uint8_t(o.jfifVersion >> 8);
@@ -157,7 +158,9 @@ Bytes MakeJpeg(int width, int height, const JpegOptions& o) {
     if (o.exifVersion == 0)
         return Encode(width, height, o, nullptr);
     Bytes thumb;
-    if (o.exifThumbnail) {
+    if (o.thumbnailJpeg) {
+        thumb = *o.thumbnailJpeg;
+    } else if (o.exifThumbnail) {
         JpegOptions t;
         t.jfifVersion = 0;
         t.quality = 80;
@@ -167,6 +170,25 @@ Bytes MakeJpeg(int width, int height, const JpegOptions& o) {
     const Bytes tiff = ExifTiff(o.bigEndianExif, o.exifVersion, thumb);
     app1.insert(app1.end(), tiff.begin(), tiff.end());
     return Encode(width, height, o, &app1);
+}
+
+Bytes WithClaimedSize(Bytes jpeg, int width, int height) {
+    // Markers from the start: each segment's length follows its marker, up to the frame header
+    // (SOF0 to SOF15 but DHT, JPG and DAC), whose height and width follow its precision byte.
+    size_t at = 2;
+    while (at + 9 < jpeg.size() && jpeg[at] == 0xFF) {
+        const uint8_t m = jpeg[at + 1];
+        const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            jpeg[at + 5] = uint8_t(height >> 8);
+            jpeg[at + 6] = uint8_t(height);
+            jpeg[at + 7] = uint8_t(width >> 8);
+            jpeg[at + 8] = uint8_t(width);
+            return jpeg;
+        }
+        at += 2 + length;
+    }
+    return jpeg;
 }
 
 Bytes MakeExifTiff(bool bigEndian) {

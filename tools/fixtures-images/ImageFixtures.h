@@ -25,9 +25,15 @@ struct JpegOptions {
     bool grayscale = false;
     bool cmyk = false; // Adobe CMYK: C, M, Y hold the pattern's red, green, blue, K is 255
     int noise = 0;     // pseudo-random grain of up to +-noise levels, for camera-like entropy
+    bool arithmetic = false; // arithmetic entropy coding instead of Huffman
+    const Bytes* thumbnailJpeg = nullptr; // the Exif thumbnail as given, in place of a made one
 };
 
 Bytes MakeJpeg(int width, int height, const JpegOptions& options = {});
+
+// The JPEG with the frame header's size changed to width x height (the scan data stays as it
+// was): a picture whose data cannot hold what its header claims.
+Bytes WithClaimedSize(Bytes jpeg, int width, int height);
 
 // A TIFF file with an Exif IFD (and a tiny strip of pixels).
 Bytes MakeExifTiff(bool bigEndian);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -264,6 +265,17 @@ TEST_F(DvLinkTest, LostLineEndsAWait) {
     EXPECT_EQ(link_.ClosePort(), 0);
 }
 
+// A line that answers nothing but spoiled frames ends every wait as a lost line does, also
+// a wait without a time-out.
+TEST_F(DvLinkTest, GarbledAnswersEndAWait) {
+    Camera& camera = Connect();
+    camera.camcorder->SetFault(Fault::Checksum, FaultTarget::Command);
+    EXPECT_EQ(link_.WaitTransportState(10014, 0, kCancelWindow), DV_LINK_LOST);
+    EXPECT_EQ(link_.WaitCardStatus(2, 0, kCancelWindow), DV_LINK_LOST);
+    EXPECT_EQ(link_.WaitCardPicture(1, 0, kCancelWindow), DV_LINK_LOST);
+    EXPECT_EQ(link_.ClosePort(), 1);
+}
+
 TEST_F(DvLinkTest, RecordingDateTimeAndTrack) {
     dvcam::Scenario s;
     s.position = 600;
@@ -499,26 +511,51 @@ TEST_F(DvLinkTest, StillTransferDeliversTheExactBytes) {
     EXPECT_EQ(link_.GetTransportState(t), 0) << "the camera answers again after a cancel";
 }
 
+// A camera that sends every block of a still just inside the block time-out is stopped by
+// the whole transfer's deadline, long before the blocks' own time-outs would add up.
+TEST_F(DvLinkTest, AStillThatDribblesEndsAtTheTransfersDeadline) {
+    dvcam::Scenario s;
+    s.stillSize = 8 * 512;
+    Camera& camera = Connect(s);
+    ASSERT_TRUE(link_.ChangeSpeed(115200));
+    camera.camcorder->SetFault(Fault::Dribble, FaultTarget::Still);
+    std::vector<BYTE> buffer(s.stillSize);
+    CaldrovyStillInfo info;
+    DWORD length = 0;
+    DvStillRequest request;
+    request.info = &info;
+    request.buffer = buffer.data();
+    request.bufferSize = DWORD(buffer.size());
+    request.length = &length;
+    EXPECT_EQ(link_.GetStillData(request), DV_TIMEOUT);
+    EXPECT_EQ(length, 0u);
+    // Blocks did come, each in its own time, but fewer than the still has.
+    const auto kinds = camera.camcorder->Kinds();
+    const auto acknowledged = std::count(kinds.begin(), kinds.end(), uint8_t(0x15));
+    EXPECT_GE(acknowledged, 1);
+    EXPECT_LT(acknowledged, 8);
+}
+
+// On the test's clock: a time-out passes when the clock says so, a spoiled answer comes back
+// before any time-out would have passed.
 TEST_F(DvLinkTest, EachFaultGivesItsCodeAndTheLinkStillCloses) {
     struct Case {
         Fault fault;
         FaultTarget target;
         bool still;
         SHORT code;
-        int maxMs;
+        DWORD waitedMs; // 0: before the answer's time-out
     };
-    // The library waits 1 s for an answer and 3 s for a still's header; a loaded machine may
-    // add to that. A spoiled answer must come back before the answer time-out would fire.
-    constexpr int kSlackMs = 2000, kPrompt = 1000, kAnswer = 1000 + kSlackMs, kStill = 3000 + kSlackMs;
+    constexpr DWORD kAnswer = 1000, kStillHeader = 3000;
     const Case cases[] = {
         {Fault::Silence, FaultTarget::Command, false, DV_TIMEOUT, kAnswer},
         {Fault::Garbage, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kAnswer},
-        {Fault::Checksum, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kPrompt},
-        {Fault::Short, FaultTarget::Command, false, CALDROVY_BAD_REPLY, kPrompt},
+        {Fault::Checksum, FaultTarget::Command, false, CALDROVY_BAD_REPLY, 0},
+        {Fault::Short, FaultTarget::Command, false, CALDROVY_BAD_REPLY, 0},
         {Fault::Slow, FaultTarget::Command, false, DV_TIMEOUT, kAnswer},
-        {Fault::Lost, FaultTarget::Command, false, DV_LINK_LOST, kPrompt},
-        {Fault::Lost, FaultTarget::Still, true, DV_LINK_LOST, kPrompt},
-        {Fault::Slow, FaultTarget::Still, true, DV_TIMEOUT, kStill},
+        {Fault::Lost, FaultTarget::Command, false, DV_LINK_LOST, 0},
+        {Fault::Lost, FaultTarget::Still, true, DV_LINK_LOST, 0},
+        {Fault::Slow, FaultTarget::Still, true, DV_TIMEOUT, kStillHeader},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.fault) * 10 + int(c.target));
@@ -532,13 +569,17 @@ TEST_F(DvLinkTest, EachFaultGivesItsCodeAndTheLinkStillCloses) {
         request.buffer = buffer.data();
         request.bufferSize = DWORD(buffer.size());
         request.length = &length;
-        auto t0 = std::chrono::steady_clock::now();
+        const uint64_t t0 = GetTickCount64();
         DvTransportState t;
         SHORT code = c.still ? link_.GetStillData(request) : link_.GetTransportState(t);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
-                      .count();
+        const uint64_t waited = GetTickCount64() - t0;
         EXPECT_EQ(code, c.code);
-        EXPECT_LE(ms, c.maxMs);
+        if (c.waitedMs) {
+            EXPECT_GE(waited, c.waitedMs);
+            EXPECT_LE(waited, c.waitedMs + 200);
+        } else {
+            EXPECT_LT(waited, kAnswer);
+        }
         if (!c.still && c.code == DV_TIMEOUT)
             EXPECT_EQ(t.validity, 1);
         camera.camcorder->SetFault(Fault::None, FaultTarget::Any);

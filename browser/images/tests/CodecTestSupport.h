@@ -7,6 +7,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Library.h"
 #include "platform/base/tests/FullDisk.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/base/Memory.h"
 #include "platform/resources/BundleWriter.h"
 #include "platform/resources/Resources.h"
@@ -29,14 +30,7 @@ inline const char* kDiskFullText = "ディスクがいっぱいです。";
 
 class Scratch {
   public:
-    Scratch() {
-        std::string t = (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + std::string("/mqimg-XXXXXX");
-        path_ = mkdtemp(t.data()) ? t : std::string();
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    Scratch() = default;
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     const std::string& Path() const { return path_; }
@@ -56,7 +50,8 @@ class Scratch {
     }
 
   private:
-    std::string path_;
+    TempFolder folder_;
+    const std::string& path_ = folder_.path();
 };
 
 inline Bytes ReadAll(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "browser/images/Loaders.h"
 #include "browser/images/ThumbnailEngine.h"
 #include "browser/views/ItemStore.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/ui/system/MessageBox.h"
 #include "platform/ui/system/Window.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
@@ -50,6 +51,7 @@ struct LoaderLog {
             changed.notify_all();
             changed.wait(lock, [&] { return released; });
             blocked = false;
+            changed.notify_all();
         }
     }
     void Termed() {
@@ -60,6 +62,10 @@ struct LoaderLog {
     bool WaitBlocked(int ms = 10000) {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return blocked; });
+    }
+    bool WaitUnblocked(int ms = 10000) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !blocked; });
     }
     void Release() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -189,9 +195,8 @@ inline LRESULT ReceiverProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 class EngineTest : public testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/engine-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = temp_.path();
+        ASSERT_FALSE(dir_.empty());
         AllCounts().clear();
         WNDCLASS wc;
         wc.lpfnWndProc = ReceiverProc;
@@ -205,7 +210,6 @@ class EngineTest : public testing::Test {
         Counts(frame_).paints = 0;
         store_.Init(nullptr);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     HWND Make(const char* name) {
         return CreateWindowEx(0, "EngineReceiver", name, WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr,
@@ -258,6 +262,7 @@ class EngineTest : public testing::Test {
         return out;
     }
 
+    TempFolder temp_;
     HeadlessDesktop desktop_;
     DesktopDriver driver_{desktop_};
     RecordingMessageBoxSink boxes_;

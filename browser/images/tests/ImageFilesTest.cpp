@@ -3,6 +3,7 @@
 #include "browser/images/tests/CodecTestSupport.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +88,37 @@ TEST_F(ImageFilesTest, LoadsBitmapsOfEveryDepth) {
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+// A longer information header (as later writers make) and a gap before the pixels: the
+// header's own bytes and the pixels each land in the bitmap from where the file has them.
+TEST_F(ImageFilesTest, LongerHeadersAndGapsReadStraightIntoTheBitmap) {
+    Bytes file = fixtures::MakeBmp(5, 3, 24, {.gapBeforePixels = 7});
+    const uint32_t extra = 124 - 40;
+    Bytes longer(file.begin(), file.begin() + 54);
+    for (uint32_t i = 0; i < extra; ++i)
+        longer.push_back(uint8_t(0xA0 + i % 16));
+    longer.insert(longer.end(), file.begin() + 54, file.end());
+    const auto put32 = [&](size_t at, uint32_t v) { std::memcpy(longer.data() + at, &v, 4); };
+    uint32_t off;
+    std::memcpy(&off, longer.data() + 10, 4);
+    put32(10, off + extra);
+    put32(14, 124);
+    HGLOBAL dib = DibLoadBmpFile(dir.Put("v5.bmp", longer));
+    ASSERT_NE(dib, nullptr);
+    const BITMAPINFOHEADER h = HeaderOf(dib);
+    EXPECT_EQ(h.biSize, 124u);
+    const auto* p = static_cast<const uint8_t*>(GlobalLock(dib));
+    EXPECT_EQ(p[40], 0xA0);
+    EXPECT_EQ(p[123], uint8_t(0xA0 + 83 % 16));
+    GlobalUnlock(dib);
+    ExpectFixturePixels(dib, 5, 3, 24);
+    DibFree(dib);
+
+    // A FIFO named like a bitmap is refused at once, as a file that cannot be read.
+    ASSERT_EQ(mkfifo(dir.File("fifo.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(DibLoadBmpFile(dir.File("fifo.bmp")), nullptr);
+    EXPECT_EQ(Texts(), std::vector<std::string>{kAccessText});
+}
+
 TEST_F(ImageFilesTest, DamagedBitmapsGiveNoneWithoutReadingPastTheFile) {
     const Bytes good = fixtures::MakeBmp(8, 8, 8);
     auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
@@ -129,7 +161,7 @@ TEST_F(ImageFilesTest, SavedBitmapsReadBackTheSame) {
         std::string written;
         ASSERT_EQ(DibSaveBmpFile(dir.File("out.bmp"), src, TRUE, &written), 1);
         EXPECT_EQ(written, dir.File("out.bmp"));
-        const Bytes file = ReadAll(written);
+        const Bytes file = codectest::ReadAll(written);
         BITMAPFILEHEADER fh;
         std::memcpy(&fh, file.data(), sizeof fh);
         const WORD type = fh.bfType;
@@ -165,7 +197,7 @@ TEST_F(ImageFilesTest, WithoutOverwriteTheFirstFreeNumberedNameIsTaken) {
         ASSERT_EQ(DibSaveBmpFile(folder.File("photo.bmp"), dib, FALSE, &written), 1);
         EXPECT_EQ(written, folder.File(c.chosen));
         for (const char* e : c.existing)
-            EXPECT_EQ(ReadAll(folder.File(e)), old) << e;
+            EXPECT_EQ(codectest::ReadAll(folder.File(e)), old) << e;
         EXPECT_EQ(folder.Names().size(), c.existing.size() + 1);
     }
     DibFree(dib);
@@ -200,7 +232,7 @@ TEST_F(ImageFilesTest, FailedWritesKeepTheOldFileAndLeaveNothingBehind) {
         }
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(written, "untouched");
-        EXPECT_EQ(ReadAll(folder.File("keep.bmp")), old);
+        EXPECT_EQ(codectest::ReadAll(folder.File("keep.bmp")), old);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.bmp"});
         EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
     }

@@ -176,7 +176,7 @@ TEST_F(ImageLibrariesTest, SaveJpegNeedsTheEncoderBeforeTouchingAnyFile) {
             folder.Put("p.jpg", old);
             hollow ? LibrariesWithoutEntries() : NoLibraries();
             EXPECT_EQ(SaveJpegFile(folder.File("p.jpg"), dib, {75, 1}, overwrite), 0);
-            EXPECT_EQ(ReadAll(folder.File("p.jpg")), old);
+            EXPECT_EQ(codectest::ReadAll(folder.File("p.jpg")), old);
             EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.jpg"});
             SetLibrarySearchFolder("");
         }
@@ -191,7 +191,7 @@ TEST_F(ImageLibrariesTest, SaveJpegNamesAndFailures) {
         Scratch folder;
         folder.Put("p.jpg", old);
         ASSERT_EQ(SaveJpegFile(folder.File("p.jpg"), dib, {75, 1}, FALSE), 1);
-        EXPECT_EQ(ReadAll(folder.File("p.jpg")), old);
+        EXPECT_EQ(codectest::ReadAll(folder.File("p.jpg")), old);
         HGLOBAL back = DecodeJpegFile(folder.File("p(1).jpg"));
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(SizeOf(back).cx, 400);
@@ -213,7 +213,7 @@ TEST_F(ImageLibrariesTest, SaveJpegNamesAndFailures) {
             rc = SaveJpegFile(folder.File("p.jpg"), dib, {75, 1}, overwrite);
         }
         EXPECT_EQ(rc, 0) << "a full disk is not a success";
-        EXPECT_EQ(ReadAll(folder.File("p.jpg")), old);
+        EXPECT_EQ(codectest::ReadAll(folder.File("p.jpg")), old);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.jpg"});
         EXPECT_EQ(Texts(), std::vector<std::string>{kDiskFullText});
     }
@@ -306,20 +306,20 @@ TEST_F(ImageLibrariesTest, RotateJpegFileTurnsTheFileOrLeavesItAlone) {
         HGLOBAL rotated = nullptr, decoded = nullptr;
         EXPECT_EQ(RotateJpegFile(path, kTurnHalf, &rotated, &decoded), "");
         EXPECT_EQ(rotated, nullptr);
-        EXPECT_EQ(ReadAll(path), original);
+        EXPECT_EQ(codectest::ReadAll(path), original);
         if (decoded)
             DibFree(decoded);
         SetLibrarySearchFolder("");
     }
     const std::string path = dir.Put("full.jpg", fixtures::MakeJpeg(400, 300));
-    const Bytes before = ReadAll(path);
+    const Bytes before = codectest::ReadAll(path);
     std::string result;
     {
         FullDisk full(4096);
         result = RotateJpegFile(path, kTurnHalf, nullptr, nullptr);
     }
     EXPECT_EQ(result, "");
-    EXPECT_EQ(ReadAll(path), before) << "a full disk keeps the picture";
+    EXPECT_EQ(codectest::ReadAll(path), before) << "a full disk keeps the picture";
 }
 
 TEST_F(ImageLibrariesTest, ConvertImagePassesTheFilterAndTheResult) {

@@ -1,4 +1,5 @@
 #include "browser/images/Loaders.h"
+#include "platform/base/tests/TempFolder.h"
 #include "browser/images/Dib.h"
 #include "browser/images/DvStillCatalog.h"
 #include "outside/include/Pemberlex.h"
@@ -50,9 +51,9 @@ Bytes BmpFile(int width, int height) {
 class Loaders : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/loaders-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        temp_ = new TempFolder;
+        dir_ = temp_->path();
+        ASSERT_FALSE(dir_.empty());
         WriteFile(Path("bars.bmp"), BmpFile(16, 8));
         for (DvSystem system : {DvSystem::Ntsc525, DvSystem::Pal625}) {
             const std::string s = system == DvSystem::Ntsc525 ? "525" : "625";
@@ -87,7 +88,10 @@ class Loaders : public testing::Test {
         DibFree(picture);
         FreeLibrary(jpeg);
     }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static void TearDownTestSuite() {
+        delete temp_;
+        temp_ = nullptr;
+    }
     void TearDown() override {
         DvStillCatalog().SetNotes({});
         DvStillCatalog().SetSettings({});
@@ -100,8 +104,10 @@ class Loaders : public testing::Test {
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    static TempFolder* temp_;
     static std::string dir_;
 };
+TempFolder* Loaders::temp_ = nullptr;
 std::string Loaders::dir_;
 
 // Which loader of the full chain claims the file: its index in claim order.

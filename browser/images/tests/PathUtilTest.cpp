@@ -1,4 +1,5 @@
 #include "browser/images/PathUtil.h"
+#include "platform/base/tests/TempFolder.h"
 
 #include "platform/base/InstanceLock.h"
 
@@ -206,9 +207,9 @@ TEST(PathUtil, FormatFileTime) {
 }
 
 TEST(PathUtil, FileExistsAndTimes) {
-    char tmpl[] = "/tmp/mqpathutil.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    TempFolder temp;
+    const std::string dir = temp.path();
+    ASSERT_FALSE(dir.empty());
     const std::string file = dir + "/IM000001.JPG";
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileExists(file));
@@ -257,9 +258,9 @@ struct RecordingActivator : IPreviousInstanceActivator {
 };
 
 TEST(PathUtil, ActivatePreviousInstance) {
-    char tmpl[] = "/tmp/mqinstance.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    setenv("XDG_RUNTIME_DIR", tmpl, 1);
+    TempFolder runtime;
+    ASSERT_FALSE(runtime.path().empty());
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     RecordingActivator activator;
     SetPreviousInstanceActivator(&activator);
     const std::string name = "Tovarex Marlquin1 Application Mutex";
@@ -280,7 +281,7 @@ TEST(PathUtil, ActivatePreviousInstance) {
     EXPECT_EQ(ActivatePreviousInstance(name), 1)
         << "without a window system it still reports the other instance";
     unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(tmpl);
+
 }
 
 } // namespace

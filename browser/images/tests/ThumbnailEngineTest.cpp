@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "platform/base/Clock.h"
+
 #include "platform/base/Files.h"
 
 #include <fcntl.h>
@@ -395,18 +397,112 @@ TEST_F(EngineTest, StopGivesUpOnADecoderThatBlocks) {
         // The store belongs to the user-interface thread again at once.
         store_.RemoveAll(1);
         log.Release();
-        ASSERT_TRUE(log.WaitTerms(2)); // the abandoned worker ended and released its loaders
+        ASSERT_TRUE(log.WaitUnblocked()); // the abandoned worker's decode ended
         driver_.RunUntilIdle();
         EXPECT_EQ(Counts(view_).done.load(), 0);
         EXPECT_EQ(store_.GetTotalCount(), 0);
 
-        // A new run gets loaders of its own.
+        // A new run uses the same loaders (their start-up messages are not shown again).
         log.blockSuffix.clear();
         ASSERT_EQ(engine.Start(Request()), kEngineStarted);
         ASSERT_TRUE(WaitDone());
-        EXPECT_EQ(made, 2);
+        EXPECT_EQ(made, 1);
         EXPECT_EQ(Records().at("z.bmp").state, kThumbDone);
     }
+}
+
+// While a worker that Stop gave up on still decodes, a new run neither decodes that file
+// again nor anything else with the loaders it holds; stopping the new run ends it at once,
+// so there is never a second abandoned worker.
+TEST_F(EngineTest, ANewRunWaitsForTheAbandonedDecode) {
+    Write("a.fake", fixtures::Bytes(4, 0));
+    Write("z.bmp", Bmp(8, 8));
+    LoaderLog log;
+    log.blockSuffix = ".fake";
+    int made = 0;
+    CThumbnailEngine engine([&log, &made] {
+        ++made;
+        CThumbnailEngine::LoaderList l;
+        l.push_back(std::make_unique<CFakeLoader>(".fake", 10, 10, false, log));
+        l.push_back(std::make_unique<CBmpLoader>());
+        l.push_back(std::make_unique<CShellIconLoader>());
+        return l;
+    });
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(log.WaitBlocked());
+    EXPECT_EQ(engine.Stop(), 0); // gives up on the blocked worker
+    driver_.RunUntilIdle();
+    ASSERT_EQ(Counts(view_).done.load(), 0);
+
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    EXPECT_EQ(engine.Stop(), 0);
+    driver_.RunUntilIdle();
+    // It ended and reported its pass (an abandoned worker reports nothing).
+    EXPECT_EQ(Counts(view_).done.load(), 1);
+    EXPECT_EQ(log.Loaded(), std::vector<std::string>{"a.fake"});
+
+    log.blockSuffix.clear();
+    log.Release();
+    ASSERT_TRUE(log.WaitUnblocked());
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(2));
+    EXPECT_EQ(made, 1);
+    const auto records = Records();
+    EXPECT_EQ(records.at("a.fake").state, kThumbDone);
+    EXPECT_EQ(records.at("z.bmp").state, kThumbDone);
+}
+
+// The worker's pauses, as a clock that only records them sees them: 99 ms after a made
+// thumbnail, 1 ms after an icon-only file, and 1 ms after every item, also one that was
+// already done.
+TEST_F(EngineTest, WorkerPausesAfterEachItem) {
+    class RecordingClock final : public Clock {
+      public:
+        explicit RecordingClock(std::thread::id ui) : m_ui(ui) {}
+        uint64_t NowMs() override { return m_now.load(); }
+        void Sleep(DWORD ms) override {
+            m_now.fetch_add(ms);
+            if (std::this_thread::get_id() == m_ui)
+                return;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sleeps.push_back(ms);
+        }
+        std::vector<DWORD> Take() {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return std::exchange(m_sleeps, {});
+        }
+
+      private:
+        std::thread::id m_ui;
+        std::atomic<uint64_t> m_now{0};
+        std::mutex m_mutex;
+        std::vector<DWORD> m_sleeps;
+    };
+    Write("a.bmp", Bmp(8, 8));
+    CThumbnailEngine engine;
+    RecordingClock clock(std::this_thread::get_id());
+    Clock* previous = SetClock(&clock);
+    struct Restore {
+        Clock* previous;
+        ~Restore() { SetClock(previous); }
+    } restore{previous};
+
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(1));
+    EXPECT_EQ(clock.Take(), (std::vector<DWORD>{99, 1}));
+
+    // A rescan with the picture's item done already: only the pause after the item.
+    store_.ClearFiltered();
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(2));
+    EXPECT_EQ(clock.Take(), (std::vector<DWORD>{1}));
+
+    store_.RemoveAll(1);
+    fs::remove(Path("a.bmp"));
+    Write("notes.txt", fixtures::Bytes(4, 'x'));
+    ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+    ASSERT_TRUE(WaitDone(3));
+    EXPECT_EQ(clock.Take(), (std::vector<DWORD>{1, 1}));
 }
 
 TEST_F(EngineTest, PauseWaitsForThePausePoint) {
@@ -433,9 +529,9 @@ TEST_F(EngineTest, PauseWaitsForThePausePoint) {
     EXPECT_EQ(engine.Pause(TRUE), 0);
     paused = true;
     releaser.join();
-    // Parked before the second file: the first is stored, nothing else was decoded.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(log.Loaded().size(), 1u);
+    // Parked before the second file: while it is parked the other records go, so a worker
+    // that went on would have decoded one of them. At the end of the pass only the first
+    // file was ever decoded.
     {
         CCriticalSectionLock lock(store_.GetLock());
         std::vector<int32_t> ids;

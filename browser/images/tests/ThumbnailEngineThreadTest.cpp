@@ -14,9 +14,10 @@ TEST_F(EngineTest, PauseThenRemoveWhileTheWorkerRuns) {
     constexpr int kFiles = 60;
     for (int i = 0; i < kFiles; ++i)
         Write("f" + std::to_string(100 + i) + ".bmp", fixtures::MakeBmp(40 + i, 30, 24));
-    CThumbnailEngine engine([] {
+    LoaderLog log;
+    CThumbnailEngine engine([&log] {
         CThumbnailEngine::LoaderList l;
-        l.push_back(std::make_unique<CBmpLoader>());
+        l.push_back(std::make_unique<CCountingLoader>(std::make_unique<CBmpLoader>(), log));
         l.push_back(std::make_unique<CShellIconLoader>());
         return l;
     });
@@ -26,7 +27,26 @@ TEST_F(EngineTest, PauseThenRemoveWhileTheWorkerRuns) {
         const int before = Counts(view_).done.load();
         if (pass > 0)
             store_.ClearFiltered(); // a rescan of the same folder
+        if (pass == 0) {
+            std::lock_guard<std::mutex> hold(log.mutex);
+            log.blockSuffix = "f130.bmp";
+        }
         ASSERT_EQ(engine.Start(Request()), kEngineStarted);
+        if (pass == 0) {
+            // However fast the worker is, one record goes while it is busy in the middle of
+            // the folder: it is held in the load of f130 while f131 is dropped.
+            ASSERT_TRUE(log.WaitBlocked());
+            {
+                CCriticalSectionLock lock(store_.GetLock());
+                for (auto& [id, r] : store_.GetItems())
+                    if (r->name == "f131.bmp" && r->state == kThumbPending) {
+                        removed.insert(r->name);
+                        store_.RemoveItem(id);
+                        break;
+                    }
+            }
+            log.Release();
+        }
         // Every few steps: pause, drop one record, read the rest as a paint does, go on.
         while (Counts(view_).done.load() == before) {
             if (engine.Pause(TRUE) == 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browser/shell/DriveMonitor.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/base/Volumes.h"
 
 #include <chrono>
@@ -19,17 +20,10 @@ using namespace std::chrono_literals;
 
 // A private folder whose subfolders stand for volumes through an injected table.
 struct Volumes {
-    fs::path dir;
+    TempFolder folder;
+    fs::path dir = folder.path();
     std::vector<std::pair<std::string, std::string>> rows; // kind, name
-    Volumes() {
-        std::string tmpl = (fs::temp_directory_path() / "mq-drives-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
-    ~Volumes() {
-        SetVolumeTableFile("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    ~Volumes() { SetVolumeTableFile(""); }
     std::string Root(const std::string& name) const { return (dir / name).string(); }
     // Adds a volume; `layout` lists relative paths, folders ending in '/'.
     std::string Add(const std::string& kind, const std::string& name,

@@ -63,15 +63,17 @@ TEST(DriveMonitorPost, WorkerTextsArriveAsOwnedCopies) {
     ASSERT_EQ(g_received.size(), 2u);
     EXPECT_EQ(g_received[0], e + "/DCIM/100ABCDE/");
     EXPECT_EQ(g_received[1], kNoCardText);
+    EXPECT_EQ(DriveMonitorTextsInFlight(), 0u) << "every text was taken by the receiver";
     DestroyWindow(receiver);
 }
 
 TEST(DriveMonitorPost, TextsForNoWindowAreFreedBySender) {
     HeadlessDesktop desktop;
-    // LeakSanitizer checks that nothing is left behind.
+    // Nothing is queued and nothing is left behind (LeakSanitizer checks the same).
     auto sink = MakePostingDriveMonitorSink();
     sink->Deliver(nullptr, kCardMessage, "nobody");
     sink->Deliver(reinterpret_cast<HWND>(intptr_t(0x7FFF0001)), kCardMessage, "no such window");
+    EXPECT_EQ(DriveMonitorTextsInFlight(), 0u);
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         ADD_FAILURE() << "a message was queued for " << msg.message;
@@ -90,10 +92,12 @@ TEST(DriveMonitorPost, TextsQueuedForAWindowThatGoesAreFreed) {
     // Queued, then the window goes before anyone reads it: LeakSanitizer checks that the
     // queue freed the text.
     sink->Deliver(receiver, kCardMessage, "/media/card/DCIM/100ABCDE/");
+    EXPECT_EQ(DriveMonitorTextsInFlight(), 1u);
     DestroyWindow(receiver);
     const size_t before = g_received.size();
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessage(&msg);
-    EXPECT_EQ(g_received.size(), before);
+    EXPECT_EQ(g_received.size(), before) << "nothing was delivered to the window that went";
+    EXPECT_EQ(DriveMonitorTextsInFlight(), 0u) << "the queue freed the text";
 }

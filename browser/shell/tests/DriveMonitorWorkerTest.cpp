@@ -84,8 +84,16 @@ TEST(DriveMonitor, StartingAgainWhileTheWorkerRuns) {
         // The worker classifies the new volume with the options in force. Nothing here
         // synchronises with it meanwhile: only the order inside Start keeps the next
         // start's options apart from this worker.
-        v.Add("fixed", c.volume, c.card ? kDcfCard : std::vector<std::string>{});
-        std::this_thread::sleep_for(200ms);
+        const std::string root = v.Add("fixed", c.volume, c.card ? kDcfCard : std::vector<std::string>{});
+        // Waits until the worker has looked at the new volume (it is in the table), so what it
+        // made of it is settled before the options change.
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        for (bool seen = false; !seen && std::chrono::steady_clock::now() < until;) {
+            for (const auto& entry : monitor.GetEntries())
+                seen = seen || entry.root == root;
+            if (!seen)
+                std::this_thread::yield();
+        }
     }
     monitor.Stop();
     auto texts = sink.WaitFor(1, 1s);

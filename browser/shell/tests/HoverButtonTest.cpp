@@ -2,6 +2,7 @@
 // bundle, hover follows the pointer by polling, and the icon button keeps its drawn state.
 #include "browser/shell/DesignMenu.h"
 #include "browser/skin/HoverButton.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/skin/StateIconButton.h"
 
 #include "platform/gfx/Gdi.h"
@@ -27,7 +28,10 @@ class ButtonTest : public ::testing::Test {
     void SetUp() override {
         module_ = LoadResourceLibrary("Mossgrave.dll");
         ASSERT_NE(module_, nullptr);
-        AfxSetResourceHandle(module_);
+        // As in the programs: the pictures come from their own bundle, not from the
+        // resource module that holds the texts and templates.
+        AfxSetResourceHandle(LoadResourceLibrary("Fenwright.dll"));
+        SetPictureModule(module_);
         frame_ = new CFrameWnd;
         ASSERT_TRUE(frame_->Create(nullptr, "bar", WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 300)));
         ::SetActiveWindow(frame_->GetSafeHwnd());
@@ -36,6 +40,7 @@ class ButtonTest : public ::testing::Test {
     void TearDown() override {
         if (frame_ && ::IsWindow(frame_->GetSafeHwnd()))
             frame_->DestroyWindow(); // the frame deletes itself
+        SetPictureModule(nullptr);
         AfxSetResourceHandle(nullptr);
     }
 
@@ -52,7 +57,7 @@ class ButtonTest : public ::testing::Test {
     bool Shows(CWnd& button, UINT id, int rows = 0) {
         driver_.RunUntilIdle();
         CBitmap expected;
-        if (!expected.LoadBitmap(id))
+        if (!expected.LoadBitmap(module_, id))
             return false;
         SIZE s = expected.GetSize();
         if (rows > 0 && rows < s.cy)

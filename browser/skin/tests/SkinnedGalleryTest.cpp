@@ -4,6 +4,7 @@
 #include "browser/skin/DesignComboBox.h"
 #include "browser/skin/DesignScrollBar.h"
 #include "browser/skin/HoverButton.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/skin/StateIconButton.h"
 
 #include "platform/gfx/Gdi.h"
@@ -46,7 +47,7 @@ TEST_F(SkinnedGallery, EveryControlInEveryState) {
     CWinApp app("SkinnedGallery");
     HINSTANCE module = LoadResourceLibrary("Mossgrave.dll");
     ASSERT_NE(module, nullptr);
-    AfxSetResourceHandle(module);
+    SetPictureModule(module);
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, "gallery", WS_POPUP | WS_VISIBLE, CRect(0, 0, 480, 300)));
     app.m_pMainWnd = frame;
@@ -105,7 +106,7 @@ TEST_F(SkinnedGallery, EveryControlInEveryState) {
     const UINT expected[4] = {kNormal, kHover, kPressed, kDisabled};
     for (int i = 0; i < 4; ++i) {
         CBitmap picture;
-        ASSERT_TRUE(picture.LoadBitmap(expected[i]));
+        ASSERT_TRUE(picture.LoadBitmap(module, expected[i]));
         HDC memory = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(memory, picture.GetSafeHandle());
         RECT r{};

@@ -1,4 +1,5 @@
 #include "browser/views/ItemStore.h"
+#include "platform/base/tests/TempFolder.h"
 #include "browser/views/tests/ItemFixtures.h"
 #include "platform/base/FileTime.h"
 
@@ -252,8 +253,8 @@ SYSTEMTIME Date(int y, int m, int d) {
 } // namespace
 
 TEST(ItemStore, DateSearchRangeEndsAndMissingFiles) {
-    std::string tmpl = (fs::temp_directory_path() / "mq-store-XXXXXX").string();
-    fs::path dir = mkdtemp(tmpl.data());
+    TempFolder temp;
+    const fs::path dir = temp.path();
     SetLocalTime(dir / "before", 2001, 12, 6, 23, 59, 59);
     SetLocalTime(dir / "start", 2001, 12, 7, 0, 0, 0);
     SetLocalTime(dir / "late", 2001, 12, 7, 23, 59, 0);
@@ -301,6 +302,4 @@ TEST(ItemStore, DateSearchRangeEndsAndMissingFiles) {
     EXPECT_EQ(MarkedNames(store), (Names{"before"}));
     EXPECT_EQ(store.SelectByDate(Date(2001, 1, 1), Date(2001, 12, 31), 0, 0), 0);
     EXPECT_EQ(MarkedNames(store), (Names{}));
-
-    fs::remove_all(dir);
 }

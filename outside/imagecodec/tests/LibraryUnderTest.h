@@ -4,6 +4,7 @@
 
 #include "platform/base/Library.h"
 #include "platform/base/tests/FullDisk.h"
+#include "platform/base/tests/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -29,24 +30,14 @@ class Library {
     HMODULE handle_;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// The shared temporary folder, with the names these tests use.
 class TempFolder {
   public:
-    TempFolder() {
-        std::string t = (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + std::string("/mqcodec-XXXXXX");
-        path_ = mkdtemp(t.data()) ? t : std::string();
-    }
-    ~TempFolder() {
-        if (!path_.empty())
-            (void)system(("rm -rf '" + path_ + "'").c_str());
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return folder_.path(); }
+    std::string File(const std::string& name) const { return folder_ / name; }
 
   private:
-    std::string path_;
+    ::TempFolder folder_;
 };
 
 using ::FullDisk;

@@ -46,6 +46,13 @@ fixtures::JpegOptions Exif(bool thumbnail, bool big = false) {
     return o;
 }
 
+fixtures::JpegOptions Sized(int w, int h) {
+    fixtures::JpegOptions o = Exif(true);
+    o.thumbnailWidth = w;
+    o.thumbnailHeight = h;
+    return o;
+}
+
 // The offset of the thumbnail-length entry's value in a fixture made with Exif(true).
 size_t ThumbLengthValue(const Bytes& b, bool big) {
     for (size_t i = 12; i + 12 < b.size(); ++i) {
@@ -66,6 +73,8 @@ TEST_F(PemberlexTest, ThumbnailComesFromTheExifDataAndFillsOnlyItsHandle) {
     } cases[] = {
         {"little-endian", fixtures::MakeJpeg(640, 480, Exif(true)), kExifOk, 160, 120},
         {"big-endian", fixtures::MakeJpeg(640, 480, Exif(true, true)), kExifOk, 160, 120},
+        {"turned", fixtures::MakeJpeg(480, 640, Sized(120, 160)), kExifOk, 120, 160},
+        {"twice the format's size", fixtures::MakeJpeg(640, 480, Sized(320, 240)), kExifOk, 320, 240},
         {"no thumbnail", fixtures::MakeJpeg(640, 480, Exif(false)), kExifNoPicture, 0, 0},
         {"JFIF only", fixtures::MakeJpeg(64, 48), kExifNoPicture, 0, 0},
         {"not a JPEG", fixtures::MakeBmp(8, 8, 24), kExifNoPicture, 0, 0},
@@ -94,6 +103,21 @@ TEST_F(PemberlexTest, DamagedThumbnailsGiveNone) {
     Bytes shortened = good;
     shortened[lengthAt] = 40; // cuts the thumbnail's JPEG data short
     shortened[lengthAt + 1] = 0;
+    fixtures::JpegOptions arith;
+    arith.arithmetic = true;
+    arith.jfifVersion = 0;
+    const Bytes hugeThumb = fixtures::WithClaimedSize(fixtures::MakeJpeg(16, 16, arith), 37800, 37800);
+    fixtures::JpegOptions withHuge = Exif(true);
+    withHuge.thumbnailJpeg = &hugeThumb;
+    const Bytes bomb = fixtures::MakeJpeg(64, 48, withHuge);
+    fixtures::JpegOptions small;
+    small.jfifVersion = 0;
+    small.quality = 20;
+    const Bytes bigThumb = fixtures::MakeJpeg(640, 480, small); // a whole picture, not a thumbnail
+    fixtures::JpegOptions withBig = Exif(true);
+    withBig.thumbnailJpeg = &bigThumb;
+    const Bytes tooLarge = fixtures::MakeJpeg(64, 48, withBig);
+    ASSERT_LT(bigThumb.size(), 60000u);
     const struct {
         const char* name;
         Bytes file;
@@ -102,6 +126,8 @@ TEST_F(PemberlexTest, DamagedThumbnailsGiveNone) {
         {"thumbnail cut short", shortened},
         {"file cut in the Exif segment", Bytes(good.begin(), good.begin() + 200)},
         {"file cut after the SOI", Bytes(good.begin(), good.begin() + 2)},
+        {"thumbnail claiming 37800 x 37800", bomb},
+        {"thumbnail larger than the format allows", tooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -120,6 +120,53 @@ TEST_F(TovaJpegTest, DamagedFilesGiveNoBitmap) {
         << "a FIFO, without waiting for a writer";
 }
 
+// Headers that claim far more picture than the file's data can hold: refused as damaged,
+// before the claimed size is allocated (each would cost gigabytes otherwise).
+TEST_F(TovaJpegTest, PicturesTheirDataCannotHoldAreRefused) {
+    fixtures::JpegOptions arith;
+    arith.arithmetic = true;
+    fixtures::JpegOptions arithProgressive = arith;
+    arithProgressive.progressive = true;
+    fixtures::JpegOptions progressive;
+    progressive.progressive = true;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"arithmetic, 37800 x 37800", fixtures::WithClaimedSize(fixtures::MakeJpeg(16, 16, arith), 37800, 37800)},
+        {"arithmetic progressive", fixtures::WithClaimedSize(fixtures::MakeJpeg(16, 16, arithProgressive), 37800, 37800)},
+        {"Huffman progressive", fixtures::WithClaimedSize(fixtures::MakeJpeg(16, 16, progressive), 37800, 37800)},
+        {"Huffman, widest possible", fixtures::WithClaimedSize(fixtures::MakeJpeg(16, 16), 65500, 16)},
+        // Below the size any file may cost: the scan's early end is what refuses it.
+        {"Huffman, 2000 x 1500", fixtures::WithClaimedSize(fixtures::MakeJpeg(16, 16), 2000, 1500)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 2000u);
+        const std::string path = dir.File("bomb.jpg");
+        ASSERT_TRUE(fixtures::WriteFile(path, c.bytes));
+        int w = -1, h = -1;
+        HGLOBAL dib = decode(path.c_str(), &w, &h);
+        EXPECT_EQ(dib, nullptr);
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+        if (dib)
+            GlobalFree(dib);
+    }
+    // Arithmetic coders drop a scan's trailing zero bytes, so a real picture's data may end
+    // early: such pictures within what their size allows still decode.
+    for (const auto& o : {arith, arithProgressive}) {
+        const std::string path = dir.File("arith.jpg");
+        ASSERT_TRUE(fixtures::WriteFile(path, fixtures::MakeJpeg(600, 400, o)));
+        int w = 0, h = 0;
+        HGLOBAL dib = decode(path.c_str(), &w, &h);
+        EXPECT_EQ(w, 600);
+        EXPECT_EQ(h, 400);
+        testlib::ExpectPatternDib(dib, 600, 400, 16, false);
+        GlobalFree(dib);
+    }
+}
+
 TEST_F(TovaJpegTest, EncodesEveryDepthAndLeavesTheCallersBitmapAlone) {
     for (int bpp : {1, 4, 8, 16, 24, 32})
         for (WORD option : {WORD(0), kJpegOptionSubsample}) {

@@ -1,4 +1,5 @@
 #include "outside/include/Wistrane.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/base/Memory.h"
 #include "tools/dvfixtures/DvFixtures.h"
 
@@ -18,12 +19,7 @@ namespace {
 
 class AsfThumbnail : public testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/wistrane-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -32,7 +28,8 @@ class AsfThumbnail : public testing::Test {
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string dir_;
+    TempFolder temp_;
+    std::string dir_ = temp_.path();
 };
 
 struct Thumb {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -244,3 +245,80 @@ TEST_F(ProcessLinkTest, EntriesOfOtherProcessesAndOfTheDead) {
 }
 
 } // namespace
+
+// An entry that is a FIFO (or any other special file) is no entry: looking it up neither
+// blocks nor finds it, and the real entries beside it are still found.
+TEST_F(ProcessLinkTest, RegistryEntriesThatAreNotRegularFilesAreSkipped) {
+    ASSERT_TRUE(CWindowRegistry::Publish("Ravendel", 0x20010));
+    const std::string folder = CWindowRegistry::Folder();
+    ASSERT_FALSE(folder.empty());
+    const std::string fifo = folder + "/ravendel#" + std::to_string(getpid()) + "#20020";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto found = CWindowRegistry::Find("Ravendel");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].handle, 0x20010u);
+    unlink(fifo.c_str());
+}
+
+// Another process of the user opens connections and says nothing, as fast as it can, keeping
+// the backlog full: a real request is still answered within its time-out, because
+// connections are served side by side, the silent process gets only a few of them, and a
+// connect that meets a full backlog is tried again.
+TEST_F(ProcessLinkTest, SilentPeersHoldingTheBacklogDelayNobody) {
+    const std::string endpoint = CProcessLink::OwnEndpoint();
+    int ready[2], quit[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(quit), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, endpoint.c_str(), sizeof addr.sun_path - 1);
+        fcntl(quit[0], F_SETFL, O_NONBLOCK);
+        bool told = false, quitting = false;
+        int full = 0;
+        for (int opened = 0; opened < 900;) {
+            char c;
+            if (read(quit[0], &c, 1) == 1) {
+                quitting = true;
+                break;
+            }
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;
+            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+                ++opened; // kept open and silent
+            } else {
+                close(fd);
+                if (errno == EAGAIN && ++full >= 3 && !told) {
+                    (void)!write(ready[1], "r", 1); // the backlog has been seen full
+                    told = true;
+                }
+            }
+        }
+        if (!told)
+            (void)!write(ready[1], "n", 1);
+        char c;
+        fcntl(quit[0], F_SETFL, 0);
+        if (!quitting)
+            (void)!read(quit[0], &c, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(quit[0]);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    // Whether or not the silent process got the backlog full on this machine, it is still
+    // connecting while the real requests go out.
+    for (int i = 0; i < 3; ++i) {
+        const LinkReply r = CProcessLink::Call(endpoint, Request(LinkKind::Send, kKnownHandle, 1, 2, 3), 3000);
+        EXPECT_EQ(r.status, LinkStatus::Ok) << LinkStatusText(r.status) << " (backlog seen full: " << state << ")";
+        EXPECT_EQ(r.result, 5);
+    }
+    (void)!write(quit[1], "q", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(quit[1]);
+}

@@ -1,4 +1,5 @@
 #include "platform/base/Settings.h"
+#include "platform/base/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,28 +8,18 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
 class Settings : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/mq-settings-XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
-        dir = tmpl;
-        path = dir + "/sub/app.ini";
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string dir;
-    std::string path;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    TempFolder temp;
+    std::string dir = temp.path();
+    std::string path = dir + "/sub/app.ini";
 };
-
-std::string ReadAll(const std::string& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 } // namespace
 
@@ -111,4 +102,83 @@ TEST_F(Settings, PathsStayInsideTheConfigurationFolder) {
     for (const Case& c : cases)
         EXPECT_EQ(SettingsStore::PathFor(c.key, c.app), c.expected) << c.key;
     unsetenv("XDG_CONFIG_HOME");
+}
+
+// What cannot be read is never written over: the thing at the path stays exactly as it was,
+// the store works from memory, and nothing blocks or reads without end.
+TEST_F(Settings, WhatCannotBeReadIsNeverWrittenOver) {
+    mkdir((dir + "/sub").c_str(), 0700);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool applies;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, true},
+        {"a link to a device", [&] { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }, true},
+        {"a folder", [&] { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, true},
+        {"a loop of links", [&] { ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0); }, true},
+        // Permissions do not stop the super-user.
+        {"no read permission",
+         [&] {
+             temp.Write("sub/app.ini", "[A]\nb=1\n");
+             ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+         },
+         geteuid() != 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.applies)
+            continue;
+        std::filesystem::remove_all(path);
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        {
+            SettingsStore store(path);
+            EXPECT_FALSE(store.WriteInt("A", "b", 7));
+            EXPECT_EQ(store.GetInt("A", "b", 0), 7); // kept in memory
+        }
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
+        chmod(path.c_str(), 0600);
+    }
+}
+
+TEST_F(Settings, AFileLargerThanAnyProfileIsKeptAside) {
+    temp.Write("sub/app.ini", "[A]\nb=1\n" + std::string(9 << 20, '#'));
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("A", "b", 0), 0);
+    ASSERT_TRUE(store.WriteInt("A", "b", 2));
+    EXPECT_EQ(std::filesystem::file_size(path + ".unreadable"), 8u + (9u << 20));
+    EXPECT_EQ(SettingsStore(path).GetInt("A", "b", 0), 2);
+}
+
+// A profile kept as a link is read through it and written through it: the link stays a link
+// and its target gets the new contents (also a link whose target does not exist yet).
+TEST_F(Settings, ALinkIsWrittenThroughToItsTarget) {
+    mkdir((dir + "/sub").c_str(), 0700);
+    const std::string real = temp.Write("dotfiles/app.ini", "[A]\nb=1\n");
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "target exists" : "target missing");
+        std::filesystem::remove(path);
+        if (!exists)
+            std::filesystem::remove(real);
+        ASSERT_EQ(symlink("../dotfiles/app.ini", path.c_str()), 0);
+        {
+            SettingsStore store(path);
+            EXPECT_EQ(store.GetInt("A", "b", 0), exists ? 1 : 0);
+            ASSERT_TRUE(store.WriteInt("A", "c", 3));
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        EXPECT_NE(ReadAll(real).find("c=3"), std::string::npos);
+        EXPECT_EQ(SettingsStore(path).GetInt("A", "c", 0), 3);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/dotfiles"))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"app.ini"}) << "no temporary file left behind";
+    }
 }

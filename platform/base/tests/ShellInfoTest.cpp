@@ -1,4 +1,5 @@
 #include "platform/base/ShellInfo.h"
+#include "platform/base/tests/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,19 +15,17 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libgio-2.0.s
 class ShellInfo : public testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/shellinfo-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         SetShellIconProvider(nullptr);
-        fs::remove_all(dir_);
     }
     std::string Make(const std::string& name) {
         std::ofstream(dir_ + "/" + name) << "x";
         return dir_ + "/" + name;
     }
-    std::string dir_;
+    TempFolder temp_;
+    std::string dir_ = temp_.path();
 };
 
 TEST_F(ShellInfo, TypeAndIconFollowTheContentType) {

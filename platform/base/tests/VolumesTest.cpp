@@ -1,25 +1,20 @@
 #include "platform/base/Volumes.h"
+#include "platform/base/tests/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A private folder for one test, removed with everything in it.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "mq-volumes-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+// The shared temporary folder, as paths.
+struct VolumeFolder {
+    TempFolder folder;
+    fs::path path = folder.path();
     fs::path Make(const std::string& rel) const {
         fs::create_directories(path / rel);
         return path / rel;
@@ -74,7 +69,7 @@ TEST(Volumes, InjectedTableKeepsAtMostThirtyTwo) {
 }
 
 TEST(Volumes, MountTableKindsLabelsAndOrder) {
-    TempFolder t;
+    VolumeFolder t;
     // A fake device tree: sda fixed, sdb removable with a partition, sr0 optical.
     const std::string sys = t.Make("sys").string();
     t.Write("sys/devices/pci/host0/block/sda/removable", "0\n");
@@ -161,7 +156,7 @@ TEST(Volumes, RealMountTableHasOneSystemVolume) {
 
 TEST(Volumes, InjectedTableReplacesTheMountTable) {
     TableSetting restore;
-    TempFolder t;
+    VolumeFolder t;
     const std::string a = t.Make("a").string(), ab = t.Make("ab").string(),
                       inner = t.Make("a/inner").string();
     t.Make("a/inner/DCIM");
@@ -208,7 +203,7 @@ TEST(Volumes, InjectedTableReplacesTheMountTable) {
 
 TEST(Volumes, EnvironmentNamesTheTableWhenNoSettingIsGiven) {
     TableSetting restore;
-    TempFolder t;
+    VolumeFolder t;
     t.Write("table", "removable\t/somewhere\n");
     const char* old = std::getenv(kVolumeTableEnv);
     std::string saved = old ? old : "";
@@ -221,4 +216,20 @@ TEST(Volumes, EnvironmentNamesTheTableWhenNoSettingIsGiven) {
         setenv(kVolumeTableEnv, saved.c_str(), 1);
     else
         unsetenv(kVolumeTableEnv);
+}
+
+// A table that is a FIFO or a device gives no volumes, at once: it is neither waited on nor
+// read without end.
+TEST(Volumes, InjectedTableThatIsNotARegularFileGivesNoVolumes) {
+    TableSetting restore;
+    VolumeFolder t;
+    const std::string fifo = t.path.string() + "/table";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& table : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(table);
+        SetVolumeTableFile(table);
+        EXPECT_TRUE(GetVolumes().empty());
+        VolumeInfo v;
+        EXPECT_FALSE(GetVolumeOfPath(t.path.string(), v));
+    }
 }

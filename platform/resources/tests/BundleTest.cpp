@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -558,3 +559,16 @@ TEST(Bundle, AnyDamagedByteIsRefusedOrHarmless) {
 }
 
 } // namespace
+
+// Special files named like a bundle are refused at once, never waited on or read without end.
+TEST(Bundle, SpecialFilesAreRefusedWithoutBlocking) {
+    TempFolder dir;
+    const std::string fifo = dir / "Fenwright.res";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_EQ(Bundle::Open(path, error), nullptr);
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+}

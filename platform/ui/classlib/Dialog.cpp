@@ -4,6 +4,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/controls/ControlLook.h"
 #include "platform/ui/system/ModalLoop.h"
+#include "platform/ui/system/ModalOwnerScope.h"
 
 #include <cstdio>
 
@@ -174,23 +175,14 @@ INT_PTR CDialog::DoModal() {
                 ::SendMessage(f, EM_SETSEL, 0, -1);
         }
     }
-    // The dialog's own loop: its keyboard interface sees every message first.
+    // The dialog's keyboard interface sees every message for the dialog first.
     m_bInModalLoop = true;
-    while (m_bInModalLoop && ::IsWindow(self)) {
-        MSG msg;
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::WaitMessage();
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            // The outer loop ends too.
-            ::PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        if ((msg.hwnd == self || ::IsChild(self, msg.hwnd)) && CWnd::WalkPreTranslateTree(self, &msg))
-            continue;
-        ::PumpRetrievedMessage(msg);
-    }
+    ModalLoop loop;
+    loop.SetEndCondition([&] { return !m_bInModalLoop || !::IsWindow(self); })
+        .SetFilter([&](MSG& msg) {
+            return (msg.hwnd == self || ::IsChild(self, msg.hwnd)) && CWnd::WalkPreTranslateTree(self, &msg);
+        });
+    loop.Run(); // on the quit message the outer loop ends too
     m_bInModalLoop = false;
     int result = ::IsWindow(self) ? m_nModalResult : (m_nModalResult != -1 ? m_nModalResult : -1);
     if (::IsWindow(self)) {

@@ -1,6 +1,7 @@
 // A view: the child window of a frame that shows its document.
 #pragma once
 
+#include "platform/ui/classlib/OleDataObject.h"
 #include "platform/ui/classlib/Wnd.h"
 
 class CDocument;
@@ -31,6 +32,14 @@ class CView : public CWnd {
     virtual void OnDraw(HDC dc) {}
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
     virtual void OnActivateFrame(UINT state, CFrameWnd* frame) {}
+    // Drags over the view, from a COleDropTarget registered on it; the defaults refuse.
+    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
+    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
+    virtual void OnDragLeave() {}
+    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) { return FALSE; }
+    virtual DROPEFFECT OnDropEx(COleDataObject* data, DROPEFFECT dropDefault, DROPEFFECT dropList, CPoint point) {
+        return DROPEFFECT(-1);
+    }
 
   protected:
     DECLARE_MESSAGE_MAP()

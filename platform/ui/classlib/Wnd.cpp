@@ -4,6 +4,7 @@
 #include "platform/ui/classlib/ScrollBar.h"
 #include "platform/ui/classlib/WinApp.h"
 #include "platform/ui/classlib/AppMessageBox.h"
+#include "platform/ui/system/ModalLoop.h"
 #include "platform/ui/system/WindowSystem.h"
 
 #include <cairo.h>
@@ -474,38 +475,23 @@ int CWnd::RunModalLoop(DWORD flags) {
     m_nModalResult = -1;
     HWND self = m_hWnd;
     bool shown = !(flags & MLF_SHOWONIDLE);
-    MSG msg;
-    for (;;) {
-        if (!::IsWindow(self))
-            return -1;
-        if (!ContinueModal())
-            break;
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    ModalLoop loop;
+    loop.SetEndCondition([&] { return !::IsWindow(self) || !ContinueModal(); })
+        .SetIdle([&](LONG) {
             if (!shown) {
                 ::ShowWindow(self, SW_SHOWNORMAL);
                 shown = true;
             }
-            if (!(flags & MLF_NOIDLEMSG)) {
+            if (!(flags & MLF_NOIDLEMSG))
                 if (HWND owner = ::GetWindow(self, GW_OWNER))
                     ::SendMessage(owner, WM_ENTERIDLE, 0, LPARAM(HandleValue(self)));
-            }
-            if (!ContinueModal())
-                break;
-            Sys().WaitForWork(WindowBackend::kNoDeadline);
-            continue;
-        }
-        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            continue;
-        if (msg.message == WM_QUIT) {
-            // The outer loop ends too.
-            ::PostQuitMessage(int(msg.wParam));
-            m_bInModalLoop = false;
-            return -1;
-        }
-        ::PumpRetrievedMessage(msg);
-    }
+            return false;
+        });
+    ModalLoopEnd how = loop.Run();
+    if (!::IsWindow(self))
+        return -1;
     m_bInModalLoop = false;
-    return m_nModalResult;
+    return how == ModalLoopEnd::Quit ? -1 : m_nModalResult;
 }
 
 BOOL CWnd::ContinueModal() {

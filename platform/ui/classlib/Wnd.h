@@ -156,6 +156,15 @@ class CWnd : public CCmdTarget {
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE) {
         return ::RedrawWindow(m_hWnd, rect, region, flags);
     }
+    BOOL GetUpdateRect(RECT* rect, BOOL erase = FALSE) { return ::GetUpdateRect(m_hWnd, rect, erase); }
+    int GetUpdateRgn(HRGN region, BOOL erase = FALSE) { return ::GetUpdateRgn(m_hWnd, region, erase); }
+    void ScrollWindow(int dx, int dy, const RECT* scroll = nullptr, const RECT* clip = nullptr) {
+        ::ScrollWindow(m_hWnd, dx, dy, scroll, clip);
+    }
+    int ScrollWindowEx(int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                       UINT flags) {
+        return ::ScrollWindowEx(m_hWnd, dx, dy, scroll, clip, update, updateRect, flags);
+    }
     HDC GetDC() { return ::GetDC(m_hWnd); }
     HDC GetWindowDC() { return ::GetWindowDC(m_hWnd); }
     int ReleaseDC(HDC dc) { return ::ReleaseDC(m_hWnd, dc); }

@@ -3,6 +3,7 @@
 #include "platform/gfx/Gdi.h"
 #include "platform/ui/controls/ControlLook.h"
 #include "platform/ui/controls/Menus.h"
+#include "platform/ui/system/ModalLoop.h"
 
 #include <algorithm>
 #include <vector>
@@ -428,35 +429,33 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (owner)
         SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
     bool opened = Open(t, menu, POINT{x, y}, flags, 0);
-    while (opened && !t.done && !t.levels.empty() && IsWindow(t.levels.front().popup)) {
-        if (GetCapture() != t.levels.front().popup)
-            break;
-        MSG msg;
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            WaitMessage();
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
-            Mouse(t, msg);
-            continue;
-        }
-        if (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) {
-            if (msg.message != WM_NCMOUSEMOVE)
-                t.done = true;
-            continue;
-        }
-        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
-            if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-                TranslateMessage(&msg);
-            Key(t, msg);
-            continue;
-        }
-        DispatchMessage(&msg);
-    }
+    // The menu takes the mouse and the keyboard; everything else is dispatched as it comes.
+    ModalLoop loop;
+    loop.SetEndCondition([&] {
+            return t.done || t.levels.empty() || !IsWindow(t.levels.front().popup) ||
+                   GetCapture() != t.levels.front().popup;
+        })
+        .SetFilter([&](MSG& msg) {
+            if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+                Mouse(t, msg);
+                return true;
+            }
+            if (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) {
+                if (msg.message != WM_NCMOUSEMOVE)
+                    t.done = true;
+                return true;
+            }
+            if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+                if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+                    TranslateMessage(&msg);
+                Key(t, msg);
+                return true;
+            }
+            DispatchMessage(&msg);
+            return true;
+        });
+    if (opened)
+        loop.Run();
     HWND first = t.levels.empty() ? nullptr : t.levels.front().popup;
     CloseFrom(t, 0);
     if (first && GetCapture() == first)

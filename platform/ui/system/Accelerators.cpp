@@ -1,8 +1,10 @@
 #include "platform/ui/system/Accelerators.h"
 
 #include "platform/resources/Resources.h"
+#include "platform/ui/system/UiThread.h"
 
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
+    MQ_UI_THREAD_ONLY();
     if (!hwnd || !table || !msg)
         return FALSE;
     const AcceleratorTable* t = GetAcceleratorTable(table);

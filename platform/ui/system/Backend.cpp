@@ -2,6 +2,7 @@
 #include "platform/ui/system/Backend.h"
 #include "platform/gfx/SurfaceDC.h"
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -73,11 +74,13 @@ WindowBackend* GetWindowBackend() {
 }
 
 cairo_surface_t* GetTopLevelSurface(HWND topLevel) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = WindowSystem::Get().Find(topLevel);
     return w && !w->parent ? w->surface : nullptr;
 }
 
 int GetTopLevelsBottomUp(HWND* out, int capacity) {
+    MQ_UI_THREAD_ONLY();
     auto& s = WindowSystem::Get();
     int n = 0;
     for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {

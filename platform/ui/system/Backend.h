@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/ui/system/ClipboardStore.h"
 
 #include <cstdint>
 #include <string>
@@ -44,9 +45,14 @@ class WindowBackend {
     virtual void Beep() {}
     // The program opened or closed its input method (ImmSetOpenStatus).
     virtual void InputMethodOpenChanged(bool open) {}
-    // Drags files to other programs from the press in progress; the effect chosen
-    // (DROPEFFECT_*), none when the desktop cannot drag.
-    virtual DWORD DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) { return 0; }
+    // The drag in progress (DoDragDrop) left our windows: the desktop carries it on as a
+    // drag of its own that offers these formats, until DesktopDragEnded says it is over.
+    // False when the desktop cannot (the drag then stays within our windows).
+    virtual bool BeginDesktopDrag(const std::vector<ClipboardItem>& items, DWORD allowedEffects) { return false; }
+    // True once that drag is over, with the effect the target took (DROPEFFECT_NONE when it
+    // was cancelled or refused).
+    virtual bool DesktopDragEnded(DWORD* effect) { return true; }
+    virtual void CancelDesktopDrag() {}
 };
 
 // Installs the backend the window system runs on and makes the calling thread the user-

@@ -35,7 +35,9 @@ bool SameNoCase(const std::string& a, const std::string& b) {
            });
 }
 
-std::string KeyOf(UINT format) {
+} // namespace
+
+std::string ClipboardFormatKey(UINT format) {
     ClipboardState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (format >= kFirstRegistered && format - kFirstRegistered < s.registered.size())
@@ -45,7 +47,7 @@ std::string KeyOf(UINT format) {
     return "#" + std::to_string(format);
 }
 
-UINT FormatOf(const std::string& key) {
+UINT ClipboardFormatOfKey(const std::string& key) {
     if (key.size() > 1 && key[0] == '#') {
         char* end = nullptr;
         const unsigned long v = strtoul(key.c_str() + 1, &end, 10);
@@ -54,6 +56,8 @@ UINT FormatOf(const std::string& key) {
     return RegisterClipboardFormat(key.c_str());
 }
 
+namespace {
+
 ClipboardStore* Store() {
     if (WindowBackend* b = GetWindowBackend())
         if (ClipboardStore* c = b->Clipboard())
@@ -61,7 +65,9 @@ ClipboardStore* Store() {
     return GetSessionClipboardStore();
 }
 
-std::string BytesOf(HGLOBAL block) {
+} // namespace
+
+std::string BytesOfGlobal(HGLOBAL block) {
     const size_t n = GlobalSize(block);
     const void* p = GlobalLock(block);
     std::string out;
@@ -72,7 +78,7 @@ std::string BytesOf(HGLOBAL block) {
     return out;
 }
 
-HGLOBAL BlockOf(const std::string& bytes) {
+HGLOBAL GlobalOfBytes(const std::string& bytes) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, bytes.size());
     if (!h)
         return nullptr;
@@ -83,6 +89,8 @@ HGLOBAL BlockOf(const std::string& bytes) {
     }
     return h;
 }
+
+namespace {
 
 void FreeSet(ClipboardState& s) {
     for (auto& [f, h] : s.set)
@@ -134,7 +142,7 @@ UINT RegisterClipboardFormat(const char* name) {
 int GetClipboardFormatName(UINT format, char* buffer, int size) {
     if (format < kFirstRegistered || !buffer || size <= 0)
         return 0;
-    const std::string name = KeyOf(format);
+    const std::string name = ClipboardFormatKey(format);
     if (name.empty())
         return 0;
     const size_t n = std::min(name.size(), size_t(size - 1));
@@ -160,7 +168,7 @@ BOOL CloseClipboard() {
     if (s.changed) {
         std::vector<ClipboardItem> items;
         for (auto& [f, h] : s.set)
-            items.push_back({KeyOf(f), BytesOf(h)});
+            items.push_back({ClipboardFormatKey(f), BytesOfGlobal(h)});
         if (items.empty())
             Store()->Empty();
         else
@@ -188,15 +196,15 @@ BOOL EmptyClipboard() {
 HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
     ClipboardState& s = State();
     // Delayed rendering (no block) is not offered.
-    if (!s.open || !data || KeyOf(format).empty() || !GlobalSize(data))
+    if (!s.open || !data || ClipboardFormatKey(format).empty() || !GlobalSize(data))
         return nullptr;
     if (!s.changed) {
         // Without EmptyClipboard first the data joins what the clipboard holds.
         for (const std::string& key : Store()->Formats()) {
             std::string bytes;
-            const UINT f = FormatOf(key);
+            const UINT f = ClipboardFormatOfKey(key);
             if (f && Store()->Read(key, &bytes))
-                if (HGLOBAL h = BlockOf(bytes))
+                if (HGLOBAL h = GlobalOfBytes(bytes))
                     s.set.emplace_back(f, h);
         }
         s.changed = true;
@@ -221,11 +229,11 @@ HGLOBAL GetClipboardData(UINT format) {
                 return h;
         return nullptr;
     }
-    const std::string key = KeyOf(format);
+    const std::string key = ClipboardFormatKey(format);
     std::string bytes;
     if (key.empty() || !Store()->Read(key, &bytes))
         return nullptr;
-    HGLOBAL h = BlockOf(bytes);
+    HGLOBAL h = GlobalOfBytes(bytes);
     if (h)
         s.handedOut.push_back(h);
     return h;
@@ -241,7 +249,7 @@ std::vector<UINT> AvailableFormats() {
         return out;
     }
     for (const std::string& key : Store()->Formats())
-        if (UINT f = FormatOf(key))
+        if (UINT f = ClipboardFormatOfKey(key))
             out.push_back(f);
     return out;
 }
@@ -286,7 +294,7 @@ HGLOBAL MakeDropFilesBlock(const std::vector<std::string>& paths) {
     bytes += '\0';
     if (paths.empty())
         bytes += '\0';
-    return BlockOf(bytes);
+    return GlobalOfBytes(bytes);
 }
 
 std::vector<std::string> ReadDropFilesBlock(const void* block, size_t size) {

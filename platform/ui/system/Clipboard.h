@@ -43,6 +43,15 @@ HWND GetClipboardOwner();
 // What this process owns stays on the clipboard after it ends, where the desktop can keep it.
 BOOL FlushClipboard();
 
+// How the clipboard stores a format's name (ClipboardStore.h): "#<number>" for the
+// standard formats, the registered name for registered ones; empty for no format. And back
+// (0 for a name of neither kind).
+std::string ClipboardFormatKey(UINT format);
+UINT ClipboardFormatOfKey(const std::string& key);
+// The bytes of a memory block, and a new movable block with a copy of bytes.
+std::string BytesOfGlobal(HGLOBAL block);
+HGLOBAL GlobalOfBytes(const std::string& bytes);
+
 // The dropped-file block: a 20-byte header {offset of the names, point, non-client flag,
 // wide flag} and the names, each NUL-ended, with one more NUL at the end.
 HGLOBAL MakeDropFilesBlock(const std::vector<std::string>& paths);

@@ -5,6 +5,7 @@
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,6 +136,7 @@ void PaintFrame(WindowRecord& w) {
 } // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held)

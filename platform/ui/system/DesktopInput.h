@@ -16,3 +16,5 @@ void DesktopKey(int virtualKey, bool down);
 // Committed text (input method or typed characters that have no key): one WM_CHAR per
 // character to the focus window. Text is UTF-8; characters are passed as code points.
 void DesktopText(const char* utf8);
+// The desktop's own drag took the button's release: the buttons are up, no message is made.
+void DesktopButtonsReleased();

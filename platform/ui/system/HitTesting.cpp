@@ -1,5 +1,6 @@
 // Which window lies under a point.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -56,11 +57,13 @@ HWND TopLevelAt(POINT screen) {
 }
 
 HWND WindowFromPoint(POINT screenPoint) {
+    MQ_UI_THREAD_ONLY();
     HWND top = TopLevelAt(screenPoint);
     return top ? DeepestChildAt(top, screenPoint, true) : nullptr;
 }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* p = Sys().Find(parent);
     if (!p)
         return nullptr;
@@ -86,5 +89,6 @@ HWND ChildWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags) {
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
+    MQ_UI_THREAD_ONLY();
     return ChildWindowFromPointEx(parent, clientPoint, CWP_ALL);
 }

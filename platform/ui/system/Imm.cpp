@@ -2,6 +2,7 @@
 
 #include "platform/ui/system/Backend.h"
 #include "platform/ui/system/Window.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <atomic>
 
@@ -15,6 +16,7 @@ HIMC TheContext() {
 } // namespace
 
 HIMC ImmGetContext(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     return IsWindow(hwnd) ? TheContext() : nullptr;
 }
 
@@ -27,6 +29,7 @@ BOOL ImmGetOpenStatus(HIMC context) {
 }
 
 BOOL ImmSetOpenStatus(HIMC context, BOOL open) {
+    MQ_UI_THREAD_ONLY();
     if (context != TheContext())
         return FALSE;
     const bool was = g_open.exchange(open != FALSE);

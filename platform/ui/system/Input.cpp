@@ -1,6 +1,7 @@
 // Input from the desktop, the key and button state, capture, focus, activation and cursors.
 #include "platform/ui/system/DesktopInput.h"
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,6 +131,14 @@ void DesktopMouseButton(POINT screen, MouseButton button, bool down) {
     else
         s.asyncKeyState[vk] &= ~0x80;
     QueueMouse(down ? base : base + 1, screen, 0);
+}
+
+void DesktopButtonsReleased() {
+    auto& s = Sys();
+    for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+        s.asyncKeyState[vk] &= ~0x80;
+        s.keyState[vk] &= ~0x80;
+    }
 }
 
 void DesktopMouseWheel(POINT screen, int notches) {
@@ -294,6 +303,7 @@ void WindowSystem::Activate(HWND hwnd, WORD how) {
 } // namespace ui
 
 SHORT GetKeyState(int vk) {
+    MQ_UI_THREAD_ONLY();
     if (vk < 0 || vk >= 256)
         return 0;
     auto& s = Sys();
@@ -312,6 +322,7 @@ SHORT GetAsyncKeyState(int vk) {
 }
 
 HWND SetCapture(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!s.Find(hwnd))
         return nullptr;
@@ -325,6 +336,7 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (s.capture)
         s.ReleaseCaptureFrom(s.capture, nullptr);
@@ -332,10 +344,12 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
+    MQ_UI_THREAD_ONLY();
     return Sys().capture;
 }
 
 BOOL ClipCursor(const RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (rect) {
         RECT screen = s.backend ? s.backend->ScreenRect() : RECT{0, 0, 1 << 15, 1 << 15};
@@ -352,6 +366,7 @@ BOOL ClipCursor(const RECT* rect) {
 }
 
 BOOL GetClipCursor(RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!rect)
         return FALSE;
@@ -360,6 +375,7 @@ BOOL GetClipCursor(RECT* rect) {
 }
 
 BOOL GetCursorPos(POINT* point) {
+    MQ_UI_THREAD_ONLY();
     if (!point)
         return FALSE;
     *point = Sys().cursorPos;
@@ -367,11 +383,13 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
+    MQ_UI_THREAD_ONLY();
     DesktopMouseMove(POINT{x, y});
     return TRUE;
 }
 
 HWND SetFocus(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     HWND old = s.focus;
     if (!hwnd) {
@@ -392,10 +410,12 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
+    MQ_UI_THREAD_ONLY();
     return Sys().focus;
 }
 
 HWND SetActiveWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     HWND old = s.active;
     WindowRecord* w = s.Find(hwnd);
@@ -408,10 +428,12 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() {
+    MQ_UI_THREAD_ONLY();
     return Sys().active;
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w)
         return FALSE;
@@ -421,10 +443,12 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND GetForegroundWindow() {
+    MQ_UI_THREAD_ONLY();
     return Sys().active;
 }
 
 HWND GetLastActivePopup(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -440,6 +464,7 @@ UINT GetDoubleClickTime() {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     HCURSOR old = s.cursor;
     s.cursor = cursor;
@@ -449,6 +474,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() {
+    MQ_UI_THREAD_ONLY();
     return Sys().cursor;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/Region.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -124,10 +125,11 @@ void WindowSystem::Invalidate(WindowRecord& w, const gfx::PixelRegion& clientAre
     bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w.style & WS_CLIPCHILDREN));
     if (!children)
         return;
+    const RECT areaBox = clientArea.bounds();
     for (HWND c : w.children) {
         WindowRecord* cr = Find(c);
-        if (!cr || !(cr->style & WS_VISIBLE))
-            continue;
+        if (!cr || !(cr->style & WS_VISIBLE) || RectEmpty(RectIntersection(cr->rect, areaBox)))
+            continue; // (a parent with many children looks at each only by its rectangle)
         gfx::PixelRegion part = clientArea;
         part.intersect(RECT{cr->rect.left, cr->rect.top, cr->rect.right, cr->rect.bottom});
         if (part.empty())
@@ -163,6 +165,8 @@ void WindowSystem::Validate(WindowRecord& w, const gfx::PixelRegion* clientArea,
             Validate(*cr, nullptr, true);
             continue;
         }
+        if (cr->update.empty() && cr->children.empty())
+            continue; // nothing to take away
         gfx::PixelRegion part = *clientArea;
         part.offset(-(cr->rect.left + cr->client.left), -(cr->rect.top + cr->client.top));
         Validate(*cr, &part, true);
@@ -176,6 +180,7 @@ HWND WindowSystem::FindWindowToPaint(HWND filter) const {
 } // namespace ui
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held || !ps)
@@ -207,12 +212,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
+    MQ_UI_THREAD_ONLY();
     if (ps && ps->hdc)
         CloseDC(ps->hdc);
     return TRUE;
 }
 
 HDC GetDC(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!hwnd) {
         // The screen: a context for its metrics and for making compatible contexts.
@@ -229,6 +236,7 @@ HDC GetDC(HWND hwnd) {
 }
 
 HDC GetWindowDC(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -238,6 +246,7 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND, HDC hdc) {
+    MQ_UI_THREAD_ONLY();
     if (!hdc)
         return 0;
     CloseDC(hdc);
@@ -245,20 +254,24 @@ int ReleaseDC(HWND, HDC hdc) {
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    MQ_UI_THREAD_OR_FORWARD(ui::ForwardInvalidateRect(hwnd, rect, erase));
     return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    MQ_UI_THREAD_OR_FORWARD(ui::ForwardInvalidateRgn(hwnd, region, erase));
     if (!region)
         return InvalidateRect(hwnd, nullptr, erase);
     return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -275,6 +288,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w || !gfx::setRegionPixels(region, w->update))
@@ -290,6 +304,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     if (!IsWindow(hwnd))
         return FALSE;
     PaintNow(hwnd, false);
@@ -297,6 +312,7 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!hwnd) {
         std::vector<HWND> tops = s.topLevels;

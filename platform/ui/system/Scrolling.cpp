@@ -4,9 +4,11 @@
 
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/Painting.h"
 #include "platform/gfx/Regions.h"
 #include "platform/gfx/SurfaceDC.h"
 #include "platform/ui/system/WindowDC.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -22,11 +24,27 @@ WindowSystem& Sys() {
     return WindowSystem::Get();
 }
 
+// The rectangles of `dest` in an order in which copying each from its place before a move by
+// (dx, dy) never overwrites a pixel that a later copy reads. The region's rectangles lie in
+// bands (top to bottom, left to right within a band): the bands are taken against the
+// direction of the move, and the rectangles of a band against it too. (Each copy must itself
+// take its rows against the move.)
+std::vector<RECT> InMoveOrder(const gfx::PixelRegion& dest, int dx, int dy) {
+    std::vector<RECT> rects = dest.rects();
+    if (dy > 0)
+        std::reverse(rects.begin(), rects.end()); // bottom band first, each right to left
+    for (auto band = rects.begin(); band != rects.end();) {
+        auto bandEnd = std::find_if(band, rects.end(), [&](const RECT& r) { return r.top != band->top; });
+        const bool rightToLeft = dy > 0;
+        if (rightToLeft != (dx > 0))
+            std::reverse(band, bandEnd);
+        band = bandEnd;
+    }
+    return rects;
+}
+
 // Copies the pixels of `dest` (surface coordinates) from `dest` offset by (-dx, -dy), as one
-// translation, in place. The region's rectangles lie in bands (top to bottom, left to right
-// within a band); taking the bands against the direction of the move, the rectangles of a
-// band against it too and the rows of each against it, no copy overwrites a pixel that a
-// later copy reads.
+// translation, in place.
 void MovePixels(cairo_surface_t* surface, const gfx::PixelRegion& dest, int dx, int dy) {
     if (!surface || dest.empty() || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
@@ -41,20 +59,7 @@ void MovePixels(cairo_surface_t* surface, const gfx::PixelRegion& dest, int dx, 
     gfx::PixelRegion area = dest;
     area.intersect(bounds);
     area.intersect(RectOffset(bounds, dx, dy));
-    std::vector<RECT> rects = area.rects();
-    if (dy > 0)
-        std::reverse(rects.begin(), rects.end()); // bottom band first
-    // Within a band: against the horizontal move. Reversing all put each band right to left.
-    auto bandStart = rects.begin();
-    while (bandStart != rects.end()) {
-        auto bandEnd =
-            std::find_if(bandStart, rects.end(), [&](const RECT& r) { return r.top != bandStart->top; });
-        const bool rightToLeftNow = dy > 0;
-        if (rightToLeftNow != (dx > 0))
-            std::reverse(bandStart, bandEnd);
-        bandStart = bandEnd;
-    }
-    for (const RECT& d : rects) {
+    for (const RECT& d : InMoveOrder(area, dx, dy)) {
         const size_t bytes = size_t(d.right - d.left) * 4;
         const int rows = d.bottom - d.top;
         for (int i = 0; i < rows; ++i) {
@@ -133,6 +138,7 @@ bool Inside(const RECT& inner, const RECT& outer) {
 
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
                    RECT* updateRect, UINT flags) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held)
@@ -172,6 +178,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
 
     // What was still to be painted moves with the pixels; what received valid pixels is valid.
     if (!w.update.empty() && !moved.empty()) {
+        const bool erase = w.erase;
         gfx::PixelRegion stillInvalid = w.update;
         stillInvalid.intersect(scrollBox);
         stillInvalid.offset(dx, dy);
@@ -180,7 +187,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         nowValid.subtract(stillInvalid);
         s.Validate(w, &nowValid, false);
         if (!stillInvalid.empty())
-            s.Invalidate(w, stillInvalid, RDW_INVALIDATE | RDW_NOCHILDREN | (w.erase ? RDW_ERASE : 0));
+            s.Invalidate(w, stillInvalid, RDW_INVALIDATE | RDW_NOCHILDREN | (erase ? RDW_ERASE : 0));
     }
 
     for (HWND c : moving) {
@@ -204,39 +211,32 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    MQ_UI_THREAD_ONLY();
     UINT flags = SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN);
     return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr, flags) != ERROR;
 }
 
 BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect) {
+    MQ_UI_THREAD_ONLY();
     RECT clipBox{};
     if (GetClipBox(dc, &clipBox) == ERROR)
         return FALSE;
-    const WindowDCInfo* info = FindWindowDC(dc);
-    cairo_surface_t* surface = GetDCSurface(dc);
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return FALSE;
-    // In the context's coordinates: what the window system lets it touch, less its own clip.
-    gfx::PixelRegion available;
-    POINT origin{};
-    if (info) {
-        origin = info->origin;
-        available = info->clip;
-        available.offset(-origin.x, -origin.y);
-    } else {
-        available.unite(
-            RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
+    // In the context's coordinates: what it may touch (for a window's context, what the
+    // window system lets it touch), less its own clip.
+    gfx::PixelRegion available(clipBox);
+    if (const WindowDCInfo* info = FindWindowDC(dc)) {
+        gfx::PixelRegion allowed = info->clip;
+        allowed.offset(-info->origin.x, -info->origin.y);
+        available.intersect(allowed);
     }
-    available.intersect(clipBox);
     const RECT everything{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
     gfx::PixelRegion incoming;
     gfx::PixelRegion moved =
         PlanScroll(available, scroll ? *scroll : clipBox, clip ? *clip : everything, dx, dy, &incoming);
-    gfx::PixelRegion onSurface = moved;
-    onSurface.offset(origin.x, origin.y);
-    MovePixels(surface, onSurface, dx, dy);
-    if (info)
-        ReportSurfaceDamage(info->topLevel, onSurface);
+    // Copies on the context itself, so that a DIB section's bits follow and a window's
+    // context records what changed.
+    for (const RECT& r : InMoveOrder(moved, dx, dy))
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, dc, r.left - dx, r.top - dy, SRCCOPY);
     HandOut(incoming, update, updateRect);
     return TRUE;
 }

@@ -1,5 +1,6 @@
 // Window classes: registration and lookup.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,7 @@ WindowSystem& Sys() {
 } // namespace
 
 ATOM RegisterClass(const WNDCLASS* wc) {
+    MQ_UI_THREAD_ONLY();
     if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName)
         return 0;
     auto& s = Sys();
@@ -35,6 +37,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 }
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {
+    MQ_UI_THREAD_ONLY();
     auto cls = Sys().FindClass(className);
     if (!cls)
         return FALSE;
@@ -46,6 +49,7 @@ BOOL UnregisterClass(const char* className, HINSTANCE) {
 }
 
 BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wc) {
+    MQ_UI_THREAD_ONLY();
     auto cls = Sys().FindClass(className);
     if (!cls || !wc)
         return FALSE;
@@ -66,6 +70,7 @@ std::string GetClassNameOf(HWND hwnd) {
 }
 
 int GetClassName(HWND hwnd, char* buffer, int size) {
+    MQ_UI_THREAD_ONLY();
     if (!buffer || size <= 0)
         return 0;
     std::string n = GetClassNameOf(hwnd);
@@ -76,6 +81,7 @@ int GetClassName(HWND hwnd, char* buffer, int size) {
 }
 
 DWORD GetClassLong(HWND hwnd, int index) {
+    MQ_UI_THREAD_ONLY();
     constexpr int GCL_STYLE = -26;
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !w->cls)

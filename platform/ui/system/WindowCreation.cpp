@@ -2,6 +2,7 @@
 #include "platform/ui/system/WindowSystem.h"
 
 #include "platform/ui/system/WindowTree.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -58,8 +59,9 @@ void ForgetWindow(HWND hwnd) {
         s.mouseWindow = nullptr;
     if (s.lastClick.hwnd == hwnd)
         s.lastClick = {};
-    for (auto& [value, other] : s.windows)
-        if (other->lastActivePopup == hwnd)
+    // Only top-level windows are activated, so only they remember a popup (not every window).
+    for (HWND t : s.topLevels)
+        if (WindowRecord* other = s.Find(t); other && other->lastActivePopup == hwnd)
             other->lastActivePopup = nullptr;
     UnlinkFromZOrder(w);
     s.paintQueue.Forget(hwnd);
@@ -113,6 +115,7 @@ RECT DefaultTopLevelRect(int x, int y, int cx, int cy) {
 
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!s.backend)
         return nullptr; // no desktop installed: nowhere to show a window
@@ -242,6 +245,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 }
 
 BOOL DestroyWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     auto held = s.Hold(hwnd);
     if (!held || held->destroying)

@@ -1,5 +1,6 @@
 // What a window carries: its id, styles, user data, procedure and text.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ WindowSystem& Sys() {
 } // namespace
 
 HWND GetDlgItem(HWND parent, int id) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* p = Sys().Find(parent);
     if (!p)
         return nullptr;
@@ -24,11 +26,13 @@ HWND GetDlgItem(HWND parent, int id) {
 }
 
 int GetDlgCtrlID(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     return w && w->parent ? int(w->id) : 0;
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w)
         return 0;
@@ -52,6 +56,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w)
         return 0;
@@ -84,10 +89,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
 }
 
 BOOL SetWindowText(HWND hwnd, const char* text) {
+    MQ_UI_THREAD_ONLY();
     return Sys().Find(hwnd) ? BOOL(Sys().Send(hwnd, WM_SETTEXT, 0, LPARAM(text ? text : ""))) : FALSE;
 }
 
 int GetWindowText(HWND hwnd, char* buffer, int size) {
+    MQ_UI_THREAD_ONLY();
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = 0;
@@ -95,10 +102,12 @@ int GetWindowText(HWND hwnd, char* buffer, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     return int(Sys().Send(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 std::string GetWindowTextOf(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     int len = GetWindowTextLength(hwnd);
     std::string out(size_t(len) + 1, '\0');
     int got = GetWindowText(hwnd, out.data(), len + 1);

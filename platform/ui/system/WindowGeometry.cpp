@@ -2,6 +2,7 @@
 #include "platform/ui/system/WindowSystem.h"
 
 #include "platform/ui/system/WindowTree.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -14,6 +15,7 @@ WindowSystem& Sys() {
 } // namespace
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!rect)
         return FALSE;
@@ -30,6 +32,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (!rect)
         return FALSE;
@@ -46,6 +49,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    MQ_UI_THREAD_ONLY();
     if (!point)
         return FALSE;
     if (HandleValue(hwnd) == kDesktopHandle)
@@ -60,6 +64,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
+    MQ_UI_THREAD_ONLY();
     if (!point)
         return FALSE;
     if (HandleValue(hwnd) == kDesktopHandle)
@@ -74,6 +79,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
 }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+    MQ_UI_THREAD_ONLY();
     POINT a{}, b{};
     ClientToScreen(from ? from : GetDesktopWindow(), &a);
     ClientToScreen(to ? to : GetDesktopWindow(), &b);
@@ -86,6 +92,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 }
 
 BOOL GetWindowPlacementRect(HWND hwnd, RECT* normal) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !normal)
         return FALSE;

@@ -1,5 +1,6 @@
 // Named properties of a window.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -12,6 +13,7 @@ WindowSystem& Sys() {
 } // namespace
 
 BOOL SetProp(HWND hwnd, const char* name, HANDLE data) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !name)
         return FALSE;
@@ -27,6 +29,7 @@ BOOL SetProp(HWND hwnd, const char* name, HANDLE data) {
 }
 
 HANDLE GetProp(HWND hwnd, const char* name) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !name)
         return nullptr;
@@ -37,6 +40,7 @@ HANDLE GetProp(HWND hwnd, const char* name) {
 }
 
 HANDLE RemoveProp(HWND hwnd, const char* name) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !name)
         return nullptr;

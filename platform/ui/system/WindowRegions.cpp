@@ -3,6 +3,7 @@
 
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Region.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 
@@ -27,15 +28,17 @@ gfx::PixelRegion WindowSystem::VisibleRegion(const WindowRecord& w, bool clientO
         // cur's origin in parent client coordinates is cur->rect.left/top.
         int ox = -cur->rect.left + dx, oy = -cur->rect.top + dy; // parent client -> w window
         if (cur->style & WS_CLIPSIBLINGS) {
+            const RECT box = result.bounds(); // only shrinks below: still covers what is left
             for (HWND s : parent->children) {
                 if (s == cur->handle)
                     break;
                 const WindowRecord* sr = Find(s);
                 if (!sr || !(sr->style & WS_VISIBLE))
                     continue;
-                gfx::PixelRegion sib(
-                    RectOffset(RECT{0, 0, sr->rect.right - sr->rect.left, sr->rect.bottom - sr->rect.top},
-                               sr->rect.left + ox, sr->rect.top + oy));
+                const RECT sibBox = RectOffset(sr->rect, ox, oy);
+                if (RectEmpty(RectIntersection(sibBox, box)))
+                    continue; // clips nothing (many siblings are looked at only by their rectangle)
+                gfx::PixelRegion sib(sibBox);
                 if (sr->hasRegion) {
                     gfx::PixelRegion reg = sr->region;
                     reg.offset(sr->rect.left + ox, sr->rect.top + oy);
@@ -57,13 +60,15 @@ gfx::PixelRegion WindowSystem::VisibleRegion(const WindowRecord& w, bool clientO
         cur = parent;
     }
     if (clipChildren && (w.style & WS_CLIPCHILDREN)) {
+        const RECT box = result.bounds();
         for (HWND c : w.children) {
             const WindowRecord* cr = Find(c);
             if (!cr || !(cr->style & WS_VISIBLE))
                 continue;
-            gfx::PixelRegion child(
-                RectOffset(RECT{0, 0, cr->rect.right - cr->rect.left, cr->rect.bottom - cr->rect.top},
-                           cr->rect.left + w.client.left, cr->rect.top + w.client.top));
+            const RECT childBox = RectOffset(cr->rect, w.client.left, w.client.top);
+            if (RectEmpty(RectIntersection(childBox, box)))
+                continue;
+            gfx::PixelRegion child(childBox);
             if (cr->hasRegion) {
                 gfx::PixelRegion reg = cr->region;
                 reg.offset(cr->rect.left + w.client.left, cr->rect.top + w.client.top);
@@ -88,6 +93,7 @@ WindowSystem& Sys() {
 } // namespace
 
 BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w || count < 0 || (count > 0 && !rects))
@@ -105,6 +111,7 @@ BOOL SetWindowRegionRects(HWND hwnd, const RECT* rects, int count, BOOL redraw) 
 }
 
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     if (!Sys().Find(hwnd))
         return 0;
     if (!region)
@@ -118,6 +125,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
 }
 
 BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)
@@ -132,6 +140,7 @@ BOOL ClearWindowRegion(HWND hwnd, BOOL redraw) {
 }
 
 bool GetWindowRegionRects(HWND hwnd, RECT* out, int capacity, int* count) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w || !w->hasRegion)
         return false;

@@ -1,5 +1,6 @@
 // Window state: visible, enabled, minimised, maximised.
 #include "platform/ui/system/WindowSystem.h"
+#include "platform/ui/system/UiThread.h"
 
 using namespace ui;
 
@@ -12,6 +13,7 @@ WindowSystem& Sys() {
 } // namespace
 
 BOOL IsWindowVisible(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     while (w) {
         if (!(w->style & WS_VISIBLE))
@@ -24,21 +26,25 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     return w && !(w->style & WS_DISABLED);
 }
 
 BOOL IsIconic(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     return w && w->minimized;
 }
 
 BOOL IsZoomed(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     return w && w->maximized;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(hwnd);
     if (!w)

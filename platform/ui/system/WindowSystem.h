@@ -66,6 +66,7 @@ struct WindowRecord {
     HWND lastActivePopup = nullptr;
     cairo_surface_t* surface = nullptr; // top-level windows only
     void* temporary = nullptr;          // wrapper made for a window without an object
+    class DropTarget* dropTarget = nullptr; // RegisterDragDrop; not owned
     // Double-click tracking of the last button press on this window.
     ~WindowRecord();
 };
@@ -93,6 +94,7 @@ struct PendingSend {
     LRESULT result = 0;
     bool done = false;
     std::function<LRESULT()> task; // run on the user-interface thread instead of a send
+    bool detached = false;         // nobody waits for it (PostTask)
 };
 
 // How windows of this process meet those of other processes (ProcessWindows.cpp): set once
@@ -160,6 +162,10 @@ class WindowSystem {
     void PostFront(const MSG& msg);
     bool Peek(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags);
     bool ProcessSends();
+    // Any thread: runs `task` on the user-interface thread at its next retrieval or wait,
+    // before the posted messages; false (and the task is dropped) when `hwnd` is no live
+    // window or there is no desktop. A task the desktop drops unrun is destroyed unrun.
+    bool PostTask(HWND hwnd, std::function<void()> task);
     void WaitForWork(uint64_t deadline);
     uint64_t NextTimerDue() const;
     bool HasWork(DWORD wakeMask);
@@ -208,6 +214,11 @@ class WindowSystem {
     void ReleaseCaptureFrom(HWND hwnd, HWND newCapture);
 };
 
+
+// InvalidateRect and InvalidateRgn from another thread: the area is copied and the work
+// handed to the user-interface thread (CrossThreadPainting.cpp).
+BOOL ForwardInvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ForwardInvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 
 std::string FoldCase(const std::string& s);
 bool EqualNoCase(const std::string& a, const std::string& b);

@@ -2,6 +2,7 @@
 #include "platform/ui/system/WindowSystem.h"
 
 #include "platform/ui/system/WindowTree.h"
+#include "platform/ui/system/UiThread.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -56,10 +57,12 @@ void CollectTree(HWND hwnd, std::vector<HWND>& out) {
 } // namespace ui
 
 BOOL IsWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     return Sys().Find(hwnd) != nullptr;
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     while (w && w->parent) {
         if (w->parent == parent)
@@ -70,6 +73,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 HWND GetParent(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w)
         return nullptr;
@@ -79,6 +83,7 @@ HWND GetParent(HWND hwnd) {
 }
 
 HWND SetParent(HWND child, HWND newParent) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     WindowRecord* w = s.Find(child);
     if (!w || (newParent && !s.Find(newParent)) || newParent == child || IsChild(child, newParent))
@@ -113,6 +118,7 @@ HWND SetParent(HWND child, HWND newParent) {
 }
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
+    MQ_UI_THREAD_ONLY();
     WindowRecord* w = Sys().Find(hwnd);
     if (!w)
         return nullptr;
@@ -139,6 +145,7 @@ HWND GetDesktopWindow() {
 }
 
 HWND GetWindow(HWND hwnd, UINT cmd) {
+    MQ_UI_THREAD_ONLY();
     auto& s = Sys();
     if (HandleValue(hwnd) == kDesktopHandle) {
         if (cmd == GW_CHILD)
@@ -170,10 +177,12 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
 }
 
 HWND GetTopWindow(HWND hwnd) {
+    MQ_UI_THREAD_ONLY();
     return GetWindow(hwnd ? hwnd : GetDesktopWindow(), GW_CHILD);
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
+    MQ_UI_THREAD_ONLY();
     std::vector<HWND> all;
     if (WindowRecord* p = Sys().Find(parent))
         for (HWND c : p->children)
@@ -185,6 +194,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+    MQ_UI_THREAD_ONLY();
     std::vector<HWND> list = Sys().topLevels;
     for (HWND h : list)
         if (IsWindow(h) && !proc(h, lParam))
@@ -193,6 +203,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
 }
 
 HWND FindWindow(const char* className, const char* windowName) {
+    MQ_UI_THREAD_ONLY();
     for (HWND h : Sys().topLevels) {
         WindowRecord* w = Sys().Find(h);
         if (!w)

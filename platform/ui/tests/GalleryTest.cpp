@@ -5,6 +5,7 @@
 #include "platform/ui/controls/ImageList.h"
 #include "platform/ui/classlib/TreeCtrl.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
+#include "platform/gfx/SysColors.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,32 @@ using test::MakeControl;
 using test::MakeHost;
 
 namespace {
+
+// How many pixels of a control's client area (x0..x1, y0..y1, in client coordinates) have
+// the colour.
+int CountColour(HeadlessDesktop& desktop, HWND control, RECT area, COLORREF colour) {
+    POINT origin = DesktopDriver::ScreenPointOf(control, 0, 0);
+    OffsetRect(&area, origin.x, origin.y);
+    int n = 0;
+    for (COLORREF c : desktop.ScreenPixels(area))
+        n += (c & 0xFFFFFF) == colour;
+    return n;
+}
+
+COLORREF At(HeadlessDesktop& desktop, HWND control, int x, int y) {
+    POINT p = DesktopDriver::ScreenPointOf(control, x, y);
+    return desktop.ScreenPixel(p.x, p.y) & 0xFFFFFF;
+}
+
+// How much ink an area carries: its pixels darker than mid grey (a check mark, a dot).
+int Ink(HeadlessDesktop& desktop, HWND control, RECT area, int below = 200) {
+    POINT origin = DesktopDriver::ScreenPointOf(control, 0, 0);
+    OffsetRect(&area, origin.x, origin.y);
+    int n = 0;
+    for (COLORREF c : desktop.ScreenPixels(area))
+        n += int(GetRValue(c)) + int(GetGValue(c)) + int(GetBValue(c)) < below;
+    return n;
+}
 
 TEST(Gallery, EveryControl) {
     HeadlessDesktop desktop(900, 600);
@@ -27,7 +54,7 @@ TEST(Gallery, EveryControl) {
     y += 40;
     HWND check = MakeControl(host, WC_BUTTON, "サムネイルを表示する", BS_AUTOCHECKBOX, 10, y, 180, 20, 6);
     SendMessage(check, BM_SETCHECK, BST_CHECKED, 0);
-    MakeControl(host, WC_BUTTON, "未選択", BS_AUTOCHECKBOX, 200, y, 90, 20, 7);
+    HWND unchecked = MakeControl(host, WC_BUTTON, "未選択", BS_AUTOCHECKBOX, 200, y, 90, 20, 7);
     HWND tri = MakeControl(host, WC_BUTTON, "中間", BS_AUTO3STATE, 300, y, 90, 20, 8);
     SendMessage(tri, BM_SETCHECK, BST_INDETERMINATE, 0);
     HWND disabledCheck =
@@ -37,14 +64,14 @@ TEST(Gallery, EveryControl) {
     MakeControl(host, WC_BUTTON, "印刷", BS_GROUPBOX, 10, y, 220, 80, -1);
     HWND r1 =
         MakeControl(host, WC_BUTTON, "印刷する", BS_AUTORADIOBUTTON | WS_GROUP, 20, y + 22, 120, 20, 10);
-    MakeControl(host, WC_BUTTON, "印刷しない", BS_AUTORADIOBUTTON, 20, y + 46, 120, 20, 11);
+    HWND r2 = MakeControl(host, WC_BUTTON, "印刷しない", BS_AUTORADIOBUTTON, 20, y + 46, 120, 20, 11);
     SendMessage(r1, BM_SETCHECK, BST_CHECKED, 0);
     MakeControl(host, WC_STATIC, "左寄せの文字 Left", SS_LEFT, 250, y, 180, 18, -1);
     MakeControl(host, WC_STATIC, "中央 Centre", SS_CENTER, 250, y + 20, 180, 18, -1);
     MakeControl(host, WC_STATIC, "右寄せ Right", SS_RIGHT | SS_SUNKEN, 250, y + 40, 180, 18, -1);
     MakeControl(host, WC_STATIC, "", SS_ETCHEDFRAME, 440, y, 60, 60, -1);
     MakeControl(host, WC_STATIC, "", SS_BLACKFRAME, 510, y, 60, 60, -1);
-    MakeControl(host, WC_STATIC, "", SS_GRAYRECT, 580, y, 60, 60, -1);
+    HWND grey = MakeControl(host, WC_STATIC, "", SS_GRAYRECT, 580, y, 60, 60, -1);
     y += 95;
     MakeControl(host, WC_EDIT, "IM000001.JPG", WS_BORDER, 10, y, 160, 22, 20);
     MakeControl(host, WC_EDIT, "写真の名前", ES_CENTER | WS_BORDER, 180, y, 160, 22, 21);
@@ -139,6 +166,37 @@ TEST(Gallery, EveryControl) {
     SendMessage(cb2, CB_SHOWDROPDOWN, TRUE, 0);
     driver.RunUntilIdle();
     ASSERT_TRUE(desktop.WriteScreenPng(test::ArtifactPath("controls-gallery.png")));
+
+    // What each control shows, at points that tell its state apart.
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+    const RECT box20{0, 0, 16, 20};
+    EXPECT_GT(Ink(desktop, check, box20), Ink(desktop, unchecked, box20) + 10) << "a checked box carries its mark";
+    EXPECT_GT(Ink(desktop, check, box20), Ink(desktop, disabledCheck, box20) + 10) << "a disabled mark is drawn grey";
+    EXPECT_GT(Ink(desktop, r1, box20), Ink(desktop, r2, box20) + 6) << "the chosen radio has its dot";
+    EXPECT_EQ(At(desktop, grey, 30, 30), RGB(128, 128, 128));
+    // The list's selected row, and no other, is highlighted.
+    const int row = int(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(At(desktop, lb, 100, row + row / 2), highlight);
+    EXPECT_NE(At(desktop, lb, 100, row / 2), highlight);
+    EXPECT_NE(At(desktop, lb, 100, 2 * row + row / 2), highlight);
+    // The selected text of the focused edit stands on the highlight.
+    EXPECT_GT(CountColour(desktop, focused, RECT{2, 2, 40, 20}, highlight), 100);
+    EXPECT_EQ(CountColour(desktop, focused, RECT{100, 2, 150, 20}, highlight), 0);
+    // Progress: 60 % and 35 % of the bar are filled (right of the first the open list stands).
+    EXPECT_GT(CountColour(desktop, pb, RECT{2, 4, 100, 14}, highlight), 0);
+    EXPECT_EQ(CountColour(desktop, pb, RECT{130, 4, 170, 14}, highlight), 0);
+    EXPECT_EQ(At(desktop, pb2, 50, 9), highlight);
+    EXPECT_NE(At(desktop, pb2, 100, 9), highlight);
+    // The dropped-down list stands below its box with the chosen entry highlighted.
+    RECT box{};
+    GetWindowRect(cb2, &box);
+    const int listRow = box.bottom + 1 + row + row / 2;
+    EXPECT_EQ(desktop.ScreenPixel(box.left + 100, listRow) & 0xFFFFFF, highlight);
+    // The tree draws its drop target highlighted.
+    RECT item{};
+    *reinterpret_cast<HTREEITEM*>(&item) = misc;
+    ASSERT_TRUE(SendMessage(tree.GetSafeHwnd(), TVM_GETITEMRECT, TRUE, LPARAM(reinterpret_cast<uintptr_t>(&item))));
+    EXPECT_GT(CountColour(desktop, tree.GetSafeHwnd(), item, highlight), 20);
     tree.Detach();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/classlib/ResourceLibraries.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/system/MessageBox.h"
 
@@ -13,8 +14,8 @@ namespace {
 // A program whose bundle is missing or damaged tells the user exactly which library is
 // missing and gets no module, so that it ends.
 TEST(ResourceLibraries, MissingOrDamagedBundleIsReportedByName) {
-    char pattern[] = "/tmp/mq-libs-XXXXXX";
-    std::string dir = ::mkdtemp(pattern);
+    TempFolder temp;
+    const std::string dir = temp.path();
     std::ofstream(dir + "/Ostrafen.mqres") << "not a bundle";
     SetResourceLibraryFolder(dir);
     struct Case {
@@ -44,7 +45,7 @@ TEST(ResourceLibraries, MissingOrDamagedBundleIsReportedByName) {
         EXPECT_EQ(sink.Count(), 0u);
         FreeResourceLibrary(m);
     }
-    std::system(("rm -rf '" + dir + "'").c_str());
+
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Scrolling moves a window's pixels on its backing surface and invalidates only what comes in.
 #include "RecordingWindow.h"
 
+#include "platform/gfx/DcState.h"
+#include "platform/gfx/DibFunctions.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Painting.h"
 #include "platform/gfx/Rects.h"
@@ -169,9 +171,11 @@ TEST_F(Scrolling, OnlyTheIncomingStripIsRepaintedAndErasedWhenAsked) {
 
 TEST_F(Scrolling, ThePendingUpdateRegionMovesWithThePixels) {
     RECT pending{10, 50, 20, 60};
-    InvalidateRect(top, &pending, FALSE);
+    InvalidateRect(top, &pending, TRUE);
     ScrollWindowEx(top, 0, -10, nullptr, nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(Describe(UpdateRect(top)), Describe(RECT{10, 40, 20, 50}));
+    driver.RunUntilIdle();
+    EXPECT_EQ(Take(), (Strings{"top:PAINT 10,40,20,50 erased"})) << "it still asks for its background";
     // A pending area scrolled out of the window is gone: valid pixels moved in over it.
     ValidateRect(top, nullptr);
     RECT nearTop{0, 0, 100, 5};
@@ -265,4 +269,33 @@ TEST_F(Scrolling, EveryPixelMovesOnceInEveryDirectionAroundAChildThatStays) {
         EXPECT_EQ(wrong, 0);
         DeleteObject(update);
     }
+}
+
+TEST_F(Scrolling, ScrollDCOnAMemoryContextMovesTheBitsOfItsSection) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 40;
+    info.bmiHeader.biHeight = -30; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    HGDIOBJ old = SelectObject(memory, section);
+    auto pixels = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels[y * 40 + x] = 0xFF000000u | uint32_t(y << 8) | uint32_t(x);
+    RECT updateRect{};
+    EXPECT_TRUE(ScrollDC(memory, 3, -4, nullptr, nullptr, nullptr, &updateRect));
+    EXPECT_EQ(Describe(updateRect), Describe(RECT{0, 0, 40, 30}));
+    for (POINT p : {POINT{3, 0}, POINT{20, 10}, POINT{39, 25}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(pixels[p.y * 40 + p.x] & 0xFFFFFFu, uint32_t(((p.y + 4) << 8) | (p.x - 3)));
+    }
+    EXPECT_EQ(pixels[29 * 40 + 0] & 0xFFFFFFu, uint32_t((29 << 8) | 0)) << "nothing came in here";
+    SelectObject(memory, old);
+    DeleteObject(section);
+    DeleteDC(memory);
 }

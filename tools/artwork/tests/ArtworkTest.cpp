@@ -1,4 +1,5 @@
 #include "tools/artwork/Artwork.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/base/WinTypes.h"
 #include "tools/rc/ResourceCompiler.h"
 
@@ -78,8 +79,8 @@ TEST(Artwork, MistakesNameTheirLine) {
 
 // What the renderer writes, the compiler reads: bitmaps and icons reach the bundle.
 TEST(Artwork, WrittenFilesCompileIntoABundle) {
-    char pattern[] = "/tmp/mq-art-XXXXXX";
-    std::string dir = ::mkdtemp(pattern);
+    TempFolder temp;
+    const std::string dir = temp.path();
     ArtworkRenderer art;
     ASSERT_TRUE(art.RenderText(std::string(kGlyph) + "button 10 11 12 13 31 17 glyph dot\n"
                                                      "icon 20 32 16 glyph dot\n"
@@ -100,7 +101,7 @@ TEST(Artwork, WrittenFilesCompileIntoABundle) {
     EXPECT_EQ(h.biWidth, 31);
     EXPECT_EQ(h.biHeight, 17);
     EXPECT_EQ(h.biBitCount, 24);
-    std::system(("rm -rf '" + dir + "'").c_str());
+
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The dvcam-sim program as a user runs it: a scenario file, a stable link to its device,
 // a camera that answers the library, a clean end on SIGTERM.
 #include "outside/include/Caldrovy.h"
+#include "platform/base/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,8 @@ std::string BinFolder() {
 
 // A folder of this run's own: several suites may run this test at once on one machine.
 struct RunFolder {
-    std::string path;
-    RunFolder() {
-        std::string pattern = testing::TempDir() + "dvcam-program.XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern + "/";
-    }
-    ~RunFolder() {
-        if (!path.empty())
-            std::filesystem::remove_all(path);
-    }
+    TempFolder folder;
+    std::string path = folder.path().empty() ? std::string() : folder.path() + "/";
 };
 
 // The program shares the test's standard error, so a failed check must not leave it running:

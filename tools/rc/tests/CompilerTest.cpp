@@ -1,4 +1,5 @@
 #include "platform/base/Memory.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/base/Paths.h"
 #include "platform/resources/LayoutTable.h"
 #include "platform/resources/Resources.h"
@@ -14,22 +15,6 @@
 
 namespace {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        char pattern[] = "/tmp/mq-rc-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-        return path_ + "/" + name;
-    }
-
-  private:
-    std::string path_;
-};
 
 // A BMP file of the given size and depth, every pixel byte `fill`.
 std::string BmpFile(LONG w, LONG h, WORD bits, uint8_t fill) {

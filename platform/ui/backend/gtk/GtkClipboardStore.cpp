@@ -60,25 +60,8 @@ void Get(GtkClipboard*, GtkSelectionData* data, guint info, gpointer user) {
     auto* store = static_cast<GtkClipboardStore*>(user);
     if (info >= store->targets_.size())
         return;
-    const GtkClipboardStore::Target& t = store->targets_[info];
-    if (t.item >= store->owned_.size())
-        return;
-    const std::string& bytes = store->owned_[t.item].bytes;
-    std::string out;
-    switch (t.kind) {
-    case kUris:
-        out = UriListOfDropFiles(bytes);
-        break;
-    case kGnome:
-        out = GnomeFilesOfDropFiles(bytes, IsCut(store->owned_));
-        break;
-    case kText:
-        out = bytes.substr(0, bytes.find('\0'));
-        break;
-    default:
-        out = bytes;
-        break;
-    }
+    const SelectionTarget& t = store->targets_[info];
+    const std::string out = SelectionBytes(store->owned_, t);
     gtk_selection_data_set(data, gdk_atom_intern(t.name.c_str(), FALSE), 8,
                            reinterpret_cast<const guchar*>(out.data()), int(out.size()));
 }
@@ -176,10 +159,10 @@ GtkClipboardStore::~GtkClipboardStore() {
         gtk_clipboard_clear(Board());
 }
 
-bool GtkClipboardStore::Offer(const std::vector<ClipboardItem>& items) {
-    std::vector<Target> targets;
+std::vector<SelectionTarget> SelectionTargetsOf(const std::vector<ClipboardItem>& items) {
+    std::vector<SelectionTarget> targets;
     auto add = [&](const char* name, size_t item, int kind) {
-        for (const Target& t : targets)
+        for (const SelectionTarget& t : targets)
             if (t.name == name)
                 return;
         targets.push_back({name, item, kind});
@@ -192,7 +175,7 @@ bool GtkClipboardStore::Offer(const std::vector<ClipboardItem>& items) {
         } else if (f == "#" + std::to_string(CF_TEXT)) {
             for (const char* t : kTextTargets)
                 add(t, i, kText);
-        } else if (f[0] != '#') {
+        } else if (!f.empty() && f[0] != '#') {
             bool reserved = Has({kUriList, kGnomeFiles, kEmpty}, f);
             for (const char* t : kTextTargets)
                 reserved = reserved || f == t;
@@ -203,8 +186,54 @@ bool GtkClipboardStore::Offer(const std::vector<ClipboardItem>& items) {
         }
         // Other standard formats stay within our own programs' reach: not offered.
     }
+    return targets;
+}
+
+std::string SelectionBytes(const std::vector<ClipboardItem>& items, const SelectionTarget& t) {
+    if (t.item >= items.size())
+        return {};
+    const std::string& bytes = items[t.item].bytes;
+    switch (t.kind) {
+    case kUris:
+        return UriListOfDropFiles(bytes);
+    case kGnome:
+        return GnomeFilesOfDropFiles(bytes, IsCut(items));
+    case kText:
+        return bytes.substr(0, bytes.find('\0'));
+    default:
+        return bytes;
+    }
+}
+
+std::vector<std::string> FormatsOfSelectionTargets(const std::vector<std::string>& offered) {
+    std::vector<std::string> out;
+    if (Has(offered, kUriList) || Has(offered, kGnomeFiles))
+        out.push_back("#" + std::to_string(CF_HDROP));
+    if (Has(offered, kGnomeFiles))
+        out.push_back(CFSTR_PREFERREDDROPEFFECT);
+    for (const char* t : kTextTargets)
+        if (Has(offered, t)) {
+            out.push_back("#" + std::to_string(CF_TEXT));
+            break;
+        }
+    for (const std::string& t : offered) {
+        if (t.find('/') != std::string::npos || Has(out, t))
+            continue;
+        bool skip = false;
+        for (const char* m : kMachinery)
+            skip = skip || t == m;
+        for (const char* m : kTextTargets)
+            skip = skip || t == m;
+        if (!skip)
+            out.push_back(t);
+    }
+    return out;
+}
+
+bool GtkClipboardStore::Offer(const std::vector<ClipboardItem>& items) {
+    std::vector<SelectionTarget> targets = SelectionTargetsOf(items);
     if (targets.empty())
-        add(kEmpty, 0, kRaw);
+        targets.push_back({kEmpty, 0, kRaw});
     std::vector<GtkTargetEntry> entries;
     for (size_t i = 0; i < targets.size(); ++i)
         entries.push_back({const_cast<gchar*>(targets[i].name.c_str()), 0, guint(i)});
@@ -232,28 +261,7 @@ std::vector<std::string> GtkClipboardStore::Formats() {
             out.push_back(i.format);
         return out;
     }
-    const auto offered = OfferedTargets();
-    if (Has(offered, kUriList) || Has(offered, kGnomeFiles))
-        out.push_back("#" + std::to_string(CF_HDROP));
-    if (Has(offered, kGnomeFiles))
-        out.push_back(CFSTR_PREFERREDDROPEFFECT);
-    for (const char* t : kTextTargets)
-        if (Has(offered, t)) {
-            out.push_back("#" + std::to_string(CF_TEXT));
-            break;
-        }
-    for (const std::string& t : offered) {
-        if (t.find('/') != std::string::npos || Has(out, t))
-            continue;
-        bool skip = false;
-        for (const char* m : kMachinery)
-            skip = skip || t == m;
-        for (const char* m : kTextTargets)
-            skip = skip || t == m;
-        if (!skip)
-            out.push_back(t);
-    }
-    return out;
+    return FormatsOfSelectionTargets(OfferedTargets());
 }
 
 bool GtkClipboardStore::Read(const std::string& format, std::string* bytes) {

@@ -7,6 +7,20 @@
 
 #include "platform/ui/system/ClipboardStore.h"
 
+// How our formats are offered to other programs, on the clipboard and in drags: a file
+// list as text/uri-list and x-special/gnome-copied-files, text as the UTF-8 text targets,
+// registered formats under their own name. `item` is the index of the format offered.
+struct SelectionTarget {
+    std::string name;
+    size_t item;
+    int kind;
+};
+std::vector<SelectionTarget> SelectionTargetsOf(const std::vector<ClipboardItem>& items);
+// The bytes another program gets for the target.
+std::string SelectionBytes(const std::vector<ClipboardItem>& items, const SelectionTarget& t);
+// Our formats (ClipboardStore.h names) among the targets another program offers.
+std::vector<std::string> FormatsOfSelectionTargets(const std::vector<std::string>& targets);
+
 class GtkClipboardStore final : public ClipboardStore {
   public:
     GtkClipboardStore() = default;
@@ -18,13 +32,8 @@ class GtkClipboardStore final : public ClipboardStore {
     void Flush() override;
 
     // For the clipboard's callbacks.
-    struct Target {
-        std::string name;
-        size_t item;
-        int kind;
-    };
     std::vector<ClipboardItem> owned_;
-    std::vector<Target> targets_;
+    std::vector<SelectionTarget> targets_;
     bool owning_ = false;
 };
 

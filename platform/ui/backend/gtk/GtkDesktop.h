@@ -34,7 +34,9 @@ class GtkDesktop final : public WindowBackend {
 
     void Beep() override;
     void InputMethodOpenChanged(bool open) override;
-    DWORD DragFilesOut(const std::vector<std::string>& files, DWORD allowedEffects) override;
+    bool BeginDesktopDrag(const std::vector<ClipboardItem>& items, DWORD allowedEffects) override;
+    bool DesktopDragEnded(DWORD* effect) override;
+    void CancelDesktopDrag() override;
     // Runs GTK's pending events without waiting (the window system's queue is not run).
     void FlushEvents();
     // Starts a move of the window by the window manager, following the pointer from the
@@ -42,10 +44,14 @@ class GtkDesktop final : public WindowBackend {
     bool BeginMoveDrag(HWND topLevel, int button, POINT screen, uint32_t time);
 
     struct Native;
+    struct OutgoingDrag;
 
   private:
     GtkDesktop();
     void SyncCapture();
+    void CancelPendingLeave();
+    void EndDesktopDrag();
+    void DesktopDragSourceGone(struct _GtkWidget* window);
     void SyncInputMethod();
     Native* Find(HWND hwnd);
 
@@ -61,6 +67,11 @@ class GtkDesktop final : public WindowBackend {
     bool imOpen_ = true;
     unsigned focusIdle_ = 0; // the pending look at who has the focus
     std::unique_ptr<GtkClipboardStore> clipboard_;
+    std::unique_ptr<OutgoingDrag> drag_; // our drag, while GTK carries it
+    unsigned leaveIdle_ = 0;             // the pending leave of another program's drag
 
     friend struct GtkDesktopEvents;
+    friend struct GtkInputEvents;
+    friend struct GtkDragEvents;
+    friend void ConnectInputSignals(Native* n);
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/backend/headless/DesktopDriver.h"
 
+#include "platform/ui/system/ModalLoop.h"
 #include "platform/ui/system/WindowObjects.h"
 #include "platform/ui/system/Window.h"
 
@@ -117,27 +118,36 @@ void DesktopDriver::Type(const std::string& utf8) {
 }
 
 bool DesktopDriver::RunUntilIdle(int maxMessages) {
-    MSG msg;
+    if (maxMessages <= 0)
+        return false;
+    int handled = 0;
     int idleRounds = 0;
-    for (int n = 0; n < maxMessages; ++n) {
-        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    bool idledSinceMessage = false;
+    bool settled = true;
+    // A loop of its own, so the quit message ends it and is left for the loop that owns it.
+    ModalLoop loop;
+    loop.SetFilter([&](MSG&) {
+            idledSinceMessage = false;
+            if (++handled >= maxMessages) {
+                settled = false;
+                loop.End();
+            }
+            return false;
+        })
+        .SetIdle([&](LONG) {
             // The application's idle work (command-state updates) runs when the queue is
             // empty, as in its own loop; what it posts is processed before settling.
-            if (!GetWindowObjectHooks().idle || idleRounds++ >= 3)
-                return true;
+            if (idledSinceMessage || !GetWindowObjectHooks().idle || idleRounds++ >= 3) {
+                loop.End();
+                return false;
+            }
             for (LONG count = 0; RunIdleWork(count); ++count) {
             }
-            if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
-                return true;
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(int(msg.wParam)); // leave it for the loop that owns it
+            idledSinceMessage = true;
             return true;
-        }
-        PumpRetrievedMessage(msg);
-    }
-    return false;
+        });
+    loop.Run();
+    return settled;
 }
 
 void DesktopDriver::Advance(uint64_t ms) {
