@@ -1,6 +1,8 @@
 #include "platform/ui/classlib/DialogBar.h"
 
 #include "platform/resources/Resources.h"
+#include "platform/ui/classlib/CmdUI.h"
+#include "platform/ui/classlib/FrameWnd.h"
 #include "platform/ui/controls/ControlLook.h"
 
 BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
@@ -37,4 +39,16 @@ LRESULT CDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return owner ? ::SendMessage(owner, message, wParam, lParam) : 0;
     }
     return CControlBar::WindowProc(message, wParam, lParam);
+}
+
+void CDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const int id = ::GetDlgCtrlID(c);
+        if (id <= 0 || id == 0xFFFF)
+            continue;
+        CCmdUI ui;
+        ui.m_nID = UINT(id);
+        ui.m_pOther = CWnd::FromHandle(c);
+        ui.DoUpdate(target, disableIfNoHandler && GetClassNameOf(c) == WC_BUTTON);
+    }
 }

@@ -11,6 +11,9 @@ class CDialogBar : public CControlBar {
     BOOL Create(CWnd* parent, const DialogTemplate* dialogTemplate, UINT style, UINT id);
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Each control with an id asks `target` for its state (enabled, checked, its text); a
+    // button whose command nobody handles is greyed when `disableIfNoHandler` says so.
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
   protected:
     SIZE m_sizeDefault{};

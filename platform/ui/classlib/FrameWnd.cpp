@@ -406,6 +406,8 @@ void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 }
 
 void CFrameWnd::OnClose() {
+    if (m_lpfnCloseProc && !m_lpfnCloseProc(this))
+        return;
     CDocument* doc = GetActiveDocument();
     if (doc && !doc->CanCloseFrame(this))
         return;

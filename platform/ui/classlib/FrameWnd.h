@@ -55,6 +55,14 @@ class CFrameWnd : public CWnd {
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     virtual void OnUpdateFrameTitle(BOOL addToTitle);
+    // Print preview takes the frame over (FramePreviewMode.cpp): entering hides every
+    // visible bar (but those `state` keeps) and the main pane, whose id the preview's pane
+    // takes, and puts the accelerators aside; leaving puts all of it back. `state` keeps
+    // what is to be restored.
+    virtual void OnSetPreviewMode(BOOL preview, CPrintPreviewState* state);
+    BOOL IsInPreviewMode() const { return m_bInPreviewMode; }
+    // While the preview shows, closing the frame closes the preview instead.
+    BOOL (*m_lpfnCloseProc)(CFrameWnd* frame) = nullptr;
 
     std::string m_strTitle;
     DWORD m_dwDockStyle = 0;
@@ -74,6 +82,7 @@ class CFrameWnd : public CWnd {
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_bars;
     bool m_bInRecalcLayout = false;
+    bool m_bInPreviewMode = false;
     CCreateContext* m_pCreateContext = nullptr;
     friend class CControlBar;
 };

@@ -7,6 +7,13 @@
 class CDocument;
 class CDocTemplate;
 class CFrameWnd;
+class CPrintInfo;
+class CPreviewView;
+struct CPrintPreviewState;
+
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 
 // What a frame and its views are created with.
 struct CCreateContext {
@@ -40,6 +47,27 @@ class CView : public CWnd {
     virtual DROPEFFECT OnDropEx(COleDataObject* data, DROPEFFECT dropDefault, DROPEFFECT dropList, CPoint point) {
         return DROPEFFECT(-1);
     }
+
+    // Printing and preview (ViewPrinting.cpp). The context is the printer's during a print
+    // run and the preview context's during preview; OnPrepareDC without print information
+    // prepares a screen context.
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    virtual void OnBeginPrinting(HDC dc, CPrintInfo* info) {}
+    virtual void OnPrepareDC(HDC dc, CPrintInfo* info = nullptr);
+    virtual void OnPrint(HDC dc, CPrintInfo* info);
+    virtual void OnEndPrinting(HDC dc, CPrintInfo* info) {}
+    virtual void OnEndPrintPreview(HDC dc, CPrintInfo* info, POINT point, CPreviewView* view);
+    // Asks the user (or, for preview and direct printing, takes the kept printer) and
+    // leaves the printer's context in the print information; FALSE when there is none.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // Puts the main frame into preview mode with a view of `previewViewClass` that shows
+    // `printView`'s pages; `toolbarId` is the dialog template of its bar (0: none). The
+    // preview owns `state` from then on. FALSE when the preview could not be opened.
+    BOOL DoPrintPreview(UINT toolbarId, CView* printView, const CRuntimeClass* previewViewClass,
+                        CPrintPreviewState* state);
+    // The class library's print command: prepare, the status dialog, page by page.
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
   protected:
     DECLARE_MESSAGE_MAP()

@@ -1,5 +1,6 @@
 #include "platform/ui/classlib/WinApp.h"
 
+#include "platform/base/Memory.h"
 #include "platform/base/Settings.h"
 #include "platform/ui/system/Backend.h"
 #include "platform/ui/classlib/Desktop.h"
@@ -43,6 +44,8 @@ CWinApp::~CWinApp() {
     for (CDocTemplate* t : m_templates)
         delete t;
     m_templates.clear();
+    if (m_hDevMode)
+        GlobalFree(m_hDevMode);
     if (g_app == this)
         g_app = nullptr;
 }

@@ -15,6 +15,7 @@ class CWnd;
 class CDocTemplate;
 class CDocument;
 class SettingsStore;
+class CPrintDialogBase;
 
 constexpr UINT ID_FILE_NEW = 57600;
 constexpr UINT ID_FILE_OPEN = 57601;
@@ -48,6 +49,12 @@ class CWinApp : public CCmdTarget {
     virtual CDocument* OpenDocumentFile(const char* pathName);
     void OnFileNew();
     void OnAppExit();
+    // Printing (WinAppPrinting.cpp): the print dialog runs with the settings the program
+    // keeps (m_hDevMode) and leaves the chosen ones there; the print set-up command runs it
+    // in its set-up form.
+    virtual INT_PTR DoPrintDialog(CPrintDialogBase* dialog);
+    void OnFilePrintSetup();
+    HGLOBAL m_hDevMode = nullptr; // the kept print settings (DevMode.h), owned
 
     // Profile: under the registry key once SetRegistryKey was called, else in a file named
     // after the application.

@@ -240,4 +240,5 @@ void InitCommonControls() {
     RegisterHeaderClass();
     RegisterTreeViewClass();
     RegisterToolTipClass();
+    RegisterListViewClass();
 }

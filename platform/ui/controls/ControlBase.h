@@ -68,6 +68,7 @@ void RegisterProgressClass();
 void RegisterHeaderClass();
 void RegisterTreeViewClass();
 void RegisterToolTipClass();
+void RegisterListViewClass();
 
 // UTF-8 helpers the text controls share.
 size_t NextCharBoundary(const std::string& s, size_t pos);

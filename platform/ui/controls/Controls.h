@@ -15,3 +15,4 @@
 #include "platform/ui/controls/ImageList.h"
 #include "platform/ui/controls/TreeViewControl.h"
 #include "platform/ui/controls/ToolTipControl.h"
+#include "platform/ui/controls/ListViewControl.h"

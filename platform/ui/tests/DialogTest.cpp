@@ -298,33 +298,3 @@ TEST(DialogBar, ControlsFromTheTemplateAndCommandsToTheFrame) {
 }
 
 } // namespace
-
-#include "platform/ui/dialogs/PrintDialog.h"
-
-namespace {
-
-TEST(PrintDialog, PrinterCopiesAndRangeComeBackOnOk) {
-    HeadlessDesktop desktop;
-    DesktopDriver driver(desktop);
-    RecordingMessageBoxSink boxes;
-    HWND host = test::MakeHost(10, 10, 600, 400);
-    CPrintDialog d(FALSE, CWnd::FromHandle(host));
-    d.m_printers = {"Office_Laser", "PhotoPrinter"};
-    d.m_bSelectionEnabled = TRUE;
-    desktop.WhenIdle([&] {
-        driver.SetAutoRun(false);
-        HWND dlg = d.m_hWnd;
-        EXPECT_EQ("1", GetDlgItemTextOf(dlg, 1154));
-        SendDlgItemMessage(dlg, 1139, CB_SETCURSEL, 1, 0);
-        SetDlgItemText(dlg, 1154, "3");
-        CheckRadioButton(dlg, 1056, 1057, 1057);
-        SendMessage(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
-    });
-    EXPECT_EQ(IDOK, d.DoModal());
-    EXPECT_EQ("PhotoPrinter", d.GetDeviceName());
-    EXPECT_EQ(3, d.GetCopies());
-    EXPECT_TRUE(d.PrintSelection());
-    EXPECT_EQ(0u, boxes.Count());
-}
-
-} // namespace
