@@ -1,6 +1,7 @@
 #include "browser/views/OwnerDrawListCtrl.h"
 
 #include "browser/images/PathUtil.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/views/RenderDetail.h"
 #include "browser/views/RenderThumb.h"
 #include "browser/views/RenderThumbInfo.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/classlib/WinApp.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/controls/HeaderControl.h"
+#include "platform/ui/controls/ListViewControl.h"
 #include "platform/ui/controls/ScrollBarControl.h"
 
 #include <algorithm>
@@ -45,7 +47,7 @@ CItemInfo* ShownRecord(CItemStore& store, int index) {
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(COwnerDrawListCtrl, CWnd)
+BEGIN_MESSAGE_MAP(COwnerDrawListCtrl, CListCtrl)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
@@ -80,15 +82,17 @@ COwnerDrawListCtrl::~COwnerDrawListCtrl() {
 }
 
 BOOL COwnerDrawListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-    const char* cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
-    return CWnd::CreateEx(0, cls, nullptr, style, rect, parent, id);
+    if (!m_pictures)
+        m_pictures = GetPictureModule();
+    // A list-view window whose items, scrolling and painting are all the list's own.
+    return CListCtrl::Create(style | LVS_LIST | LVS_NOSCROLL, rect, parent, id);
 }
 
 BOOL COwnerDrawListCtrl::PreCreateWindow(CREATESTRUCT& cs) {
     // The list scrolls itself and paints every pixel; dropped files come to it.
     cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     cs.dwExStyle |= WS_EX_ACCEPTFILES;
-    return CWnd::PreCreateWindow(cs);
+    return CListCtrl::PreCreateWindow(cs);
 }
 
 BOOL COwnerDrawListCtrl::GetCurrentFolder(std::string& folder) {
@@ -101,7 +105,7 @@ std::string COwnerDrawListCtrl::GetFullPath(const std::string& name) const {
 }
 
 int COwnerDrawListCtrl::OnCreate(LPCREATESTRUCT cs) {
-    if (CWnd::OnCreate(cs) == -1)
+    if (CListCtrl::OnCreate(cs) == -1)
         return -1;
     m_store.Init(this);
     m_viewMode = 0;
@@ -145,7 +149,7 @@ void COwnerDrawListCtrl::OnDestroy() {
         m_scrollBar->DestroyWindow();
         m_scrollBar.reset();
     }
-    CWnd::OnDestroy();
+    CListCtrl::OnDestroy();
 }
 
 void COwnerDrawListCtrl::SetRenderer(std::unique_ptr<CListRenderer> renderer) {
@@ -656,7 +660,7 @@ BOOL COwnerDrawListCtrl::OnEraseBkgnd(HDC) {
 }
 
 void COwnerDrawListCtrl::OnSize(UINT type, int cx, int cy) {
-    CWnd::OnSize(type, cx, cy);
+    CListCtrl::OnSize(type, cx, cy);
     if (m_viewMode == 1 || m_viewMode == 2) {
         const int side = m_viewMode == 1 ? 128 : 16;
         ComputeRects(side, side);
@@ -707,7 +711,7 @@ void COwnerDrawListCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 BOOL COwnerDrawListCtrl::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    const BOOL result = CWnd::OnMouseWheel(flags, delta, point);
+    const BOOL result = CListCtrl::OnMouseWheel(flags, delta, point);
     if (m_site)
         m_site->OnListMouseWheel(flags, delta, point);
     return result;
@@ -718,7 +722,7 @@ void COwnerDrawListCtrl::OnKeyDown(UINT, UINT, UINT) {
 }
 
 void COwnerDrawListCtrl::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-    CWnd::OnActivate(state, other, minimized);
+    CListCtrl::OnActivate(state, other, minimized);
 }
 
 void COwnerDrawListCtrl::SendToFrame(UINT command) {
@@ -732,7 +736,7 @@ void COwnerDrawListCtrl::SendToFrame(UINT command) {
 BOOL COwnerDrawListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto* nm = reinterpret_cast<NMHDR*>(lParam);
     if (!nm || nm->idFrom != kHeaderId)
-        return CWnd::OnNotify(wParam, lParam, pResult);
+        return CListCtrl::OnNotify(wParam, lParam, pResult);
     auto* header = reinterpret_cast<NMHEADER*>(lParam);
     if (nm->code == HDN_ITEMCLICK) {
         if (header->iButton == 0) {
@@ -754,7 +758,7 @@ BOOL COwnerDrawListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     } else if (nm->code == kNmCustomDraw) {
         // Drawn by the items themselves.
     } else {
-        return CWnd::OnNotify(wParam, lParam, pResult);
+        return CListCtrl::OnNotify(wParam, lParam, pResult);
     }
     if (pResult)
         *pResult = 0;

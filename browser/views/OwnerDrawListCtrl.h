@@ -12,12 +12,12 @@
 #include "browser/views/PopupEditBox.h"
 #include "browser/views/ShellInfoCache.h"
 #include "platform/ui/classlib/Bitmap.h"
-#include "platform/ui/classlib/Wnd.h"
+#include "platform/ui/classlib/ListCtrl.h"
 
 #include <memory>
 #include <string>
 
-class COwnerDrawListCtrl : public CWnd, public IItemStoreOwner {
+class COwnerDrawListCtrl : public CListCtrl, public IItemStoreOwner {
   public:
     // Control ids of the children.
     static constexpr UINT kScrollBarId = 1155;
@@ -51,7 +51,7 @@ class COwnerDrawListCtrl : public CWnd, public IItemStoreOwner {
     ~COwnerDrawListCtrl() override;
 
     // Where the pictures (bitmaps 431-443, 448-451, 500-504) and the menus come from; none:
-    // the default module. Set before Create.
+    // the picture module (PictureModule.h) and the default module. Set before Create.
     void SetResourceModules(HINSTANCE pictures, HINSTANCE menus) {
         m_pictures = pictures;
         m_menus = menus;
@@ -89,7 +89,8 @@ class COwnerDrawListCtrl : public CWnd, public IItemStoreOwner {
     // it at `position` of the shown list; the record's id.
     int32_t AddFile(ThumbItemInfo& result, int position);
 
-    // Counts. Every walk over the records holds the store's lock.
+    // Counts (these stand for the list-view control's own: the items are the store's).
+    // Every walk over the records holds the store's lock.
     int GetItemCount();
     int GetTotalCount();
     int GetSelectedCount();
