@@ -24,7 +24,6 @@
 namespace {
 
 constexpr UINT kNmCustomDraw = NM_FIRST - 12;
-constexpr UINT kMenuDefault = 0;
 
 // Takes the store's lock for a scope.
 struct StoreLock {
@@ -795,7 +794,6 @@ void COwnerDrawListCtrl::ShowContextMenu(CPoint screenPoint) {
     if (!target)
         target = this;
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, target);
-    (void)kMenuDefault;
 }
 
 HGLOBAL COwnerDrawListCtrl::BuildDropFiles(const char* list, size_t bytes) {
