@@ -92,7 +92,8 @@ struct Scene {
             const int stride = cairo_image_surface_get_stride(s);
             for (int y = 0; y < kThumbHeight; ++y)
                 for (int x = 0; x < kThumbWidth; ++x) {
-                    const BYTE* p = d.GetBits() + size_t(kThumbHeight - 1 - y) * d.GetStride() + size_t(x) * 3;
+                    const BYTE* p =
+                        d.GetBits() + size_t(kThumbHeight - 1 - y) * d.GetStride() + size_t(x) * 3;
                     auto* q = reinterpret_cast<uint32_t*>(out + size_t(y) * size_t(stride)) + x;
                     *q = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
                 }
@@ -206,7 +207,8 @@ struct Scene {
         const int count = list.GetVisibleCount(), first = list.GetFirstVisibleIndex();
         for (int slot = 0; slot < count; ++slot) {
             const CRect image = list.GetImageRect(slot);
-            cairo_set_source_surface(cr, pictureSurfaces[size_t((first + slot) % kPictures)], image.left, image.top);
+            cairo_set_source_surface(cr, pictureSurfaces[size_t((first + slot) % kPictures)], image.left,
+                                     image.top);
             cairo_rectangle(cr, image.left, image.top, kThumbWidth, kThumbHeight);
             cairo_fill(cr);
         }
@@ -272,25 +274,29 @@ int main(int argc, char** argv) {
         std::printf("full repaint                %8.3f ms   plain cairo paint %8.3f ms   %6.2fx\n", full.ms,
                     full.floorMs, full.ms / full.floorMs);
         goal("full repaint within", full.ms / full.floorMs, 1.5);
-        const Timing thumbs = Measure([&] { scene.FullRepaint(); }, [&] { scene.PlainThumbnailsOnly(); }, runs);
-        std::printf("  (the thumbnails alone with cairo: %.3f ms, %.2fx)\n", thumbs.floorMs, thumbs.ms / thumbs.floorMs);
+        const Timing thumbs =
+            Measure([&] { scene.FullRepaint(); }, [&] { scene.PlainThumbnailsOnly(); }, runs);
+        std::printf("  (the thumbnails alone with cairo: %.3f ms, %.2fx)\n", thumbs.floorMs,
+                    thumbs.ms / thumbs.floorMs);
         const Timing wheel = Measure([&] { scene.WheelStep(); }, [&] { scene.PlainPaint(); }, runs);
-        std::printf("one wheel step              %8.3f ms   plain cairo paint %8.3f ms   %6.2fx (%.2fx a full repaint)\n",
+        std::printf("one wheel step              %8.3f ms   plain cairo paint %8.3f ms   %6.2fx (%.2fx a "
+                    "full repaint)\n",
                     wheel.ms, wheel.floorMs, wheel.ms / wheel.floorMs, wheel.ms / full.ms);
         goal("wheel step within a full repaint times", wheel.ms / full.ms, 0.5);
 
         std::vector<double> layout;
         for (int i = 0; i < runs; ++i)
             layout.push_back(TimeMs([&] {
-                scene.list.SetThumbnailSize(COwnerDrawListCtrl::kThumbSides[i % 5], COwnerDrawListCtrl::kThumbSides[i % 5]);
+                scene.list.SetThumbnailSize(COwnerDrawListCtrl::kThumbSides[i % 5],
+                                            COwnerDrawListCtrl::kThumbSides[i % 5]);
                 scene.list.UpdateScrollBar();
                 for (int slot = 0; slot < scene.list.GetVisibleCount(); ++slot)
                     (void)scene.list.GetCellRect(slot);
                 for (int y = 0; y < kHeight; y += 32)
                     (void)scene.list.HitTest(CPoint(y, y), TRUE);
             }));
-        std::printf("layout of %d records (size change, scroll range, cells, 32 hit tests): %.3f ms\n", kRecords,
-                    Median(layout));
+        std::printf("layout of %d records (size change, scroll range, cells, 32 hit tests): %.3f ms\n",
+                    kRecords, Median(layout));
         scene.list.SetThumbnailSize(128, 128);
         const uint64_t many = AllocationsOfOnePaint(scene);
         Scene few(module, kRecords / 10);

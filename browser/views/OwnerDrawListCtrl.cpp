@@ -614,7 +614,8 @@ int COwnerDrawListCtrl::RedrawArea(HDC dc, const RECT* clip, HRGN area, int item
     if (clip)
         box.IntersectRect(client, *clip);
     if (target && !box.IsRectEmpty()) {
-        if (HDC memory = EnsureBackBuffer(target, std::max(1, client.Width()), std::max(1, client.Height()))) {
+        if (HDC memory =
+                EnsureBackBuffer(target, std::max(1, client.Width()), std::max(1, client.Height()))) {
             // What this paint covers: the update region within the box. The renderer skips
             // the cells outside it; cells that cross its edge are drawn whole into the
             // off-screen bitmap, and only the covered rectangles go to the window, so the
@@ -634,7 +635,8 @@ int COwnerDrawListCtrl::RedrawArea(HDC dc, const RECT* clip, HRGN area, int item
             m_paintArea = nullptr;
             if (pixels)
                 for (const RECT& r : *pixels)
-                    BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
+                    BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top,
+                           SRCCOPY);
             DeleteObject(paintArea);
         }
     }

@@ -15,7 +15,8 @@ namespace {
 
 // The widths last for the whole run, across switches of the view mode.
 int g_columnWidths[CRenderDetail::kColumnCount] = {150, 60, 100, 120, 120};
-const char* const kColumnTitles[CRenderDetail::kColumnCount] = {"名前", "サイズ", "種類", "更新日時", "画像情報"};
+const char* const kColumnTitles[CRenderDetail::kColumnCount] = {"名前", "サイズ", "種類", "更新日時",
+                                                                "画像情報"};
 
 const std::string& ColumnText(const CRenderDetail::Row& row, int column) {
     switch (column) {
@@ -49,8 +50,8 @@ BOOL CRenderDetail::Attach(COwnerDrawListCtrl* list) {
     if (!list || !list->GetSafeHwnd())
         return list != nullptr;
     auto header = std::make_unique<CHeaderCtrlEx>();
-    if (!header->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | HDS_BUTTONS | HDS_FULLDRAG, CRect(0, 0, 0, 0), list,
-                        COwnerDrawListCtrl::kHeaderId))
+    if (!header->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | HDS_BUTTONS | HDS_FULLDRAG,
+                        CRect(0, 0, 0, 0), list, COwnerDrawListCtrl::kHeaderId))
         return FALSE;
     m_header = std::move(header);
     for (int i = 0; i < kColumnCount; ++i) {
@@ -70,7 +71,8 @@ void CRenderDetail::PlaceHeader() {
         return;
     RECT client;
     m_list->GetClientRect(&client);
-    m_header->MoveWindow(0, 0, std::max(0, int(client.right) - COwnerDrawListCtrl::kScrollBarWidth), kHeaderHeight);
+    m_header->MoveWindow(0, 0, std::max(0, int(client.right) - COwnerDrawListCtrl::kScrollBarWidth),
+                         kHeaderHeight);
 }
 
 void CRenderDetail::GetFirstColumnWidth(int* width) {
@@ -138,7 +140,8 @@ void CRenderDetail::Draw(HDC dc, const RECT* clip, int itemIndex) {
         int previousRight = name.right;
         for (int column = 1; column < kColumnCount; ++column) {
             RECT r{previousRight + 4, cell.top + 1, previousRight + g_columnWidths[column], cell.bottom};
-            DrawText(dc, ColumnText(m_row, column).c_str(), -1, &r, (column == 1 ? DT_RIGHT : DT_LEFT) | kText);
+            DrawText(dc, ColumnText(m_row, column).c_str(), -1, &r,
+                     (column == 1 ? DT_RIGHT : DT_LEFT) | kText);
             previousRight = r.right;
         }
         if (m_row.selected) {

@@ -64,8 +64,8 @@ void CRenderThumb::DrawThumbnail(HDC dc, const CItemInfo& record, const RECT& im
     }
     const CShellInfoCache::Entry& info = m_list->GetShellInfo().Get(m_list->GetFullPath(record.name));
     if (info.icon)
-        DrawIconEx(dc, image.left + (boxWidth - 32) / 2, image.top + (boxHeight - 32) / 2, info.icon, 32, 32, 0,
-                   nullptr, DI_NORMAL);
+        DrawIconEx(dc, image.left + (boxWidth - 32) / 2, image.top + (boxHeight - 32) / 2, info.icon, 32, 32,
+                   0, nullptr, DI_NORMAL);
 }
 
 void CRenderThumb::DrawBorder(HDC dc, const RECT& client) {

@@ -9,8 +9,9 @@
 
 IMPLEMENT_DYNCREATE(CRenderThumbInfo, CRenderThumb)
 
-void CRenderThumbInfo::FormatLines(const CItemInfo& record, const std::string& path, const std::string& displayName,
-                                   const std::string& typeName, std::string lines[7]) {
+void CRenderThumbInfo::FormatLines(const CItemInfo& record, const std::string& path,
+                                   const std::string& displayName, const std::string& typeName,
+                                   std::string lines[7]) {
     lines[0] = "ファイル名      " + displayName;
     lines[1] = "種類              " + typeName;
     FindData found;
@@ -76,7 +77,8 @@ void CRenderThumbInfo::Draw(HDC dc, const RECT* clip, int itemIndex) {
         const CShellInfoCache::Entry& info = m_list->GetShellInfo().Get(path);
         FormatLines(*record, path, info.displayName, info.typeName, lines);
         for (int i = 0; i < 7; ++i) {
-            RECT line{image.right + 16, image.top + kLineHeight * i, cell.right - 16, image.top + kLineHeight * (i + 1)};
+            RECT line{image.right + 16, image.top + kLineHeight * i, cell.right - 16,
+                      image.top + kLineHeight * (i + 1)};
             DrawText(dc, lines[i].c_str(), -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
         }
     }

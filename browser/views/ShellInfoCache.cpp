@@ -6,7 +6,8 @@
 namespace {
 
 HICON IconOf(const ShellIconImage& image) {
-    if (image.width <= 0 || image.height <= 0 || image.argb.size() != size_t(image.width) * size_t(image.height))
+    if (image.width <= 0 || image.height <= 0 ||
+        image.argb.size() != size_t(image.width) * size_t(image.height))
         return nullptr;
     return CreateIconFromArgb(image.width, image.height, image.argb.data());
 }

@@ -58,13 +58,15 @@ TEST_F(ListGallery, EachModeAndSizeWithRealThumbnails) {
     options.exifVersion = 2;
     options.noise = 6;
     for (const auto& f : files)
-        ASSERT_TRUE(fixtures::WriteFile((folder / f.name).string(), fixtures::MakeJpeg(f.width, f.height, options)));
+        ASSERT_TRUE(
+            fixtures::WriteFile((folder / f.name).string(), fixtures::MakeJpeg(f.width, f.height, options)));
     ASSERT_TRUE(fixtures::WriteFile((folder / "memo.txt").string(), fixtures::Bytes{'h', 'i', '\n'}));
-    ASSERT_TRUE(fixtures::WriteFile((folder / "broken.jpg").string(), fixtures::Bytes{0xFF, 0xD8, 0xFF, 0x00}));
+    ASSERT_TRUE(
+        fixtures::WriteFile((folder / "broken.jpg").string(), fixtures::Bytes{0xFF, 0xD8, 0xFF, 0x00}));
 
     CWnd frame;
-    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 760, 560, nullptr,
-                               nullptr));
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 760, 560,
+                               nullptr, nullptr));
     COwnerDrawListCtrl list;
     list.SetResourceModules(pictures, menus);
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 760, 560), &frame, 1001));
@@ -103,8 +105,9 @@ TEST_F(ListGallery, EachModeAndSizeWithRealThumbnails) {
         list.Invalidate(FALSE);
         Pump(300);
         GdkPixbuf* shot = Screen();
-        const std::string name = s.mode == 0 ? "list-thumbnails-" + std::to_string(side) + ".png"
-                                             : s.mode == 1 ? "list-information.png" : "list-details.png";
+        const std::string name = s.mode == 0   ? "list-thumbnails-" + std::to_string(side) + ".png"
+                                 : s.mode == 1 ? "list-information.png"
+                                               : "list-details.png";
         Save(shot, name);
         // The background between cells, and the frame picture of an unselected cell.
         const CRect cell = list.GetCellRect(0);
@@ -113,7 +116,8 @@ TEST_F(ListGallery, EachModeAndSizeWithRealThumbnails) {
             ASSERT_TRUE(framePicture.LoadBitmap(pictures, COwnerDrawListCtrl::kFrameBitmaps[s.size]));
             HDC dc = CreateCompatibleDC(nullptr);
             HGDIOBJ old = SelectObject(dc, framePicture.GetSafeHandle());
-            EXPECT_EQ(Pixel(shot, cell.left + 2, cell.bottom - 2), GetPixel(dc, 2, cell.Height() - 2) & 0xFFFFFF);
+            EXPECT_EQ(Pixel(shot, cell.left + 2, cell.bottom - 2),
+                      GetPixel(dc, 2, cell.Height() - 2) & 0xFFFFFF);
             SelectObject(dc, old);
             DeleteDC(dc);
             EXPECT_EQ(Pixel(shot, cell.left + 20, cell.bottom + 7), COwnerDrawListCtrl::kBackground);

@@ -62,8 +62,12 @@ TEST(ListTexts, SizesAndTimes) {
         const char* text;
     };
     const SizeCase sizes[] = {
-        {0, "1 KB"},           {500, "1 KB"},       {1023, "1 KB"},
-        {1024, "1 KB"},        {2047, "1 KB"},      {2048, "2 KB"},
+        {0, "1 KB"},
+        {500, "1 KB"},
+        {1023, "1 KB"},
+        {1024, "1 KB"},
+        {2047, "1 KB"},
+        {2048, "2 KB"},
         {5000000000ULL, "4882812 KB"}, // no thousands separators
         {UINT64_MAX, "18014398509481983 KB"},
     };
@@ -189,7 +193,8 @@ TEST_F(ListTest, ThumbnailRendererPixels) {
         {"top border", 300, 2, PicturePixel(449, 4 + (300 - 4) % 124, 2)},
         {"left border", 2, 300, PicturePixel(448, 2, 4 + (300 - 4) % 124)},
         {"gap", c1.left + 50, c1.bottom + 7, COwnerDrawListCtrl::kBackground},
-        {"a picture too narrow for a shadow", c3.left + 13 + 64 + 4, c3.top + 40, PicturePixel(500, 13 + 64 + 4, 40)},
+        {"a picture too narrow for a shadow", c3.left + 13 + 64 + 4, c3.top + 40,
+         PicturePixel(500, 13 + 64 + 4, 40)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.what;
@@ -300,8 +305,7 @@ TEST_F(ListTest, DividerDoubleClicksFitTheColumnAndWidthsLastTheRun) {
         int expected;
     };
     const Case cases[] = {
-        {0, widest({names[0], names[1], names[2]}) + 20},
-        {1, widest({"(不明)"}) + 4}, // no such files
+        {0, widest({names[0], names[1], names[2]}) + 20}, {1, widest({"(不明)"}) + 4}, // no such files
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);

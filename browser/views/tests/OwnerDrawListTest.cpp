@@ -40,7 +40,15 @@ TEST_F(ListTest, LayoutForEachModeAndSizeAtSeveralWidths) {
         {0, 0, 640, 3, 3, {14, 14, 168, 168}, {172, 14, 326, 168}, {27, 18, 155, 146}, {27, 151, 155, 165}},
         {0, 4, 640, 9, 8, {14, 14, 72, 72}, {76, 14, 134, 72}, {27, 18, 59, 50}, {27, 55, 59, 69}},
         {0, 0, 100, 1, 3, {14, 14, 168, 168}, {14, 183, 168, 337}, {27, 18, 155, 146}, {27, 151, 155, 165}},
-        {1, 2, 1280, 1, 3, {14, 14, 1247, 168}, {14, 183, 1247, 337}, {27, 27, 155, 155}, {247, 27, 1199, 39}},
+        {1,
+         2,
+         1280,
+         1,
+         3,
+         {14, 14, 1247, 168},
+         {14, 183, 1247, 337},
+         {27, 27, 155, 155},
+         {247, 27, 1199, 39}},
         {1, 0, 640, 1, 3, {14, 14, 607, 168}, {14, 183, 607, 337}, {27, 27, 155, 155}, {247, 27, 559, 39}},
         {2, 1, 1280, 1, 30, {0, 20, 1280, 36}, {0, 39, 1280, 55}, {0, 20, 0, 20}, {18, 21, 150, 33}},
         {2, 0, 640, 1, 30, {0, 20, 640, 36}, {0, 39, 640, 55}, {0, 20, 0, 20}, {18, 21, 150, 33}},
@@ -51,15 +59,17 @@ TEST_F(ListTest, LayoutForEachModeAndSizeAtSeveralWidths) {
                      std::to_string(c.width));
         Resize(c.width, 600);
         list_.SetViewMode(0);
-        list_.SetThumbnailSize(COwnerDrawListCtrl::kThumbSides[c.sizeIndex], COwnerDrawListCtrl::kThumbSides[c.sizeIndex]);
+        list_.SetThumbnailSize(COwnerDrawListCtrl::kThumbSides[c.sizeIndex],
+                               COwnerDrawListCtrl::kThumbSides[c.sizeIndex]);
         list_.SetViewMode(c.mode);
         EXPECT_EQ(list_.GetSizeIndex(), c.sizeIndex);
         EXPECT_EQ(list_.GetGridSize().cx, c.columns);
         EXPECT_EQ(list_.GetGridSize().cy, c.rows);
         EXPECT_EQ(list_.GetCellRect(0), CRect(c.cell0));
         EXPECT_EQ(list_.GetCellRect(1), CRect(c.cell1));
-        if (c.mode != 2)
+        if (c.mode != 2) {
             EXPECT_EQ(list_.GetImageRect(0), CRect(c.image0));
+        }
         EXPECT_EQ(list_.GetTextRect(0), CRect(c.text0));
         EXPECT_EQ(list_.GetVisibleCount(), std::min(40, c.columns * (c.rows + 1)));
     }
@@ -86,10 +96,10 @@ TEST_F(ListTest, HitTestsAtCellEdgesAndInTheGaps) {
     const Case cases[] = {
         {14, 14, 0, 0},     {167, 167, 0, 0},   {168, 100, -1, 0}, // the right edge is outside
         {169, 100, -1, 0},  {170, 100, -1, 1},  {172, 100, 1, 1},  // half the gap goes to each side
-        {100, 168, -1, 0},  {100, 175, -1, -1},  {100, 176, -1, 3}, {100, 183, 3, 3},
-        {5, 5, -1, 0},      {0, 0, -1, 0},                         // the first row and column reach the edges
-        {639, 100, -1, 2},  {500, 100, -1, 2},                     // the last column reaches the right edge
-        {20, 599, 9, 9},   {200, 599, -1, -1},                    // the last row reaches the bottom
+        {100, 168, -1, 0},  {100, 175, -1, -1}, {100, 176, -1, 3},
+        {100, 183, 3, 3},   {5, 5, -1, 0},      {0, 0, -1, 0}, // the first row and column reach the edges
+        {639, 100, -1, 2},  {500, 100, -1, 2},                 // the last column reaches the right edge
+        {20, 599, 9, 9},    {200, 599, -1, -1},                // the last row reaches the bottom
         {620, 599, -1, -1},
     };
     for (const Case& c : cases) {
@@ -298,8 +308,8 @@ TEST_F(ListTest, MouseGoesToTheViewAndKeysAreSwallowed) {
         {"left release", [&] { driver_.Release(at(200, 50).x, at(200, 50).y); }, WM_LBUTTONUP, 1},
         {"right press in a gap", [&] { driver_.Press(at(170, 50).x, at(170, 50).y, MouseButton::Right); },
          WM_RBUTTONDOWN, -1},
-        {"right release", [&] { driver_.Release(at(170, 50).x, at(170, 50).y, MouseButton::Right); }, WM_RBUTTONUP,
-         -1},
+        {"right release", [&] { driver_.Release(at(170, 50).x, at(170, 50).y, MouseButton::Right); },
+         WM_RBUTTONUP, -1},
         {"move", [&] { driver_.MoveTo(at(30, 200).x, at(30, 200).y); }, WM_MOUSEMOVE, -1},
         {"right press on a cell", [&] { driver_.Press(at(30, 200).x, at(30, 200).y, MouseButton::Right); },
          WM_RBUTTONDOWN, 3},
@@ -401,8 +411,9 @@ TEST_F(ListTest, HeaderClicksSendSortCommandsThatSortTheStore) {
         driver_.Advance(2000); // not a double click
         driver_.ClickAt(hr.left + left + 20, hr.top + 8);
         EXPECT_EQ(frame_->commands, c.commands);
-        if (!c.order.empty())
+        if (!c.order.empty()) {
             EXPECT_EQ(names_(), c.order);
+        }
     }
 }
 
@@ -505,9 +516,9 @@ TEST_F(ListTest, PaintingRedrawsOnlyTheCellsThatMeetTheUpdateRegion) {
 TEST_F(ListTest, ScrollingMovesThePixelsAndPaintsOnlyTheBandThatComesIn) {
     Resize(700, 600);
     for (int i = 0; i < 40; ++i)
-        list_.GetStore().AddItem(PictureRecord("p" + std::to_string(i) + ".jpg", 128, 96,
-                                               RGB(20 + 5 * i, 100, 255 - 5 * i)),
-                                 INT32_MAX);
+        list_.GetStore().AddItem(
+            PictureRecord("p" + std::to_string(i) + ".jpg", 128, 96, RGB(20 + 5 * i, 100, 255 - 5 * i)),
+            INT32_MAX);
     list_.UpdateScrollBar();
     list_.SetItemFlags(4, kItemSelected, 2); // row 1: its frame comes up to the top
     list_.SetItemFlags(17, kItemSelected, 2);
@@ -517,8 +528,10 @@ TEST_F(ListTest, ScrollingMovesThePixelsAndPaintsOnlyTheBandThatComesIn) {
         int position;
     };
     const Case cases[] = {
-        {"one row down", SB_LINEDOWN, 0}, {"one row up", SB_LINEUP, 0},
-        {"three rows down", SB_THUMBTRACK, 3}, {"two rows up", SB_THUMBTRACK, 1},
+        {"one row down", SB_LINEDOWN, 0},
+        {"one row up", SB_LINEUP, 0},
+        {"three rows down", SB_THUMBTRACK, 3},
+        {"two rows up", SB_THUMBTRACK, 1},
     };
     const int pitch = 169;
     for (const Case& c : cases) {
@@ -537,8 +550,9 @@ TEST_F(ListTest, ScrollingMovesThePixelsAndPaintsOnlyTheBandThatComesIn) {
         ASSERT_NE(moved, 0);
         driver_.RunUntilIdle();
         const int y = 14 + 2 * pitch + 100 - moved * pitch;
-        if (y >= 14 && y < kHeight)
+        if (y >= 14 && y < kHeight) {
             EXPECT_EQ(Pixel(101, y + 1), RGB(0, 255, 0)) << "the mark moved with the pixels";
+        }
         // Apart from the mark, what the scroll left is what a full paint draws.
         RECT all{0, 0, 700 - 19, kHeight};
         ::MapWindowPoints(list_.GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&all), 2);

@@ -65,8 +65,9 @@ TEST_F(ListTest, RenamingInPlace) {
         }
         EXPECT_EQ(bool(editor.IsWindowVisible()), c.visibleAfter);
         EXPECT_EQ(editor.GetWindowText(), c.text);
-        if (!c.visibleAfter)
+        if (!c.visibleAfter) {
             EXPECT_EQ(CWnd::GetFocus(), &list_);
+        }
         editor.ShowWindow(SW_HIDE);
         list_.SetFocus();
     }
