@@ -2,7 +2,7 @@
 
 #include "browser/shell/AboutDlg.h"
 #include "browser/shell/MainFrame.h"
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/shell/SplashWnd.h"
 #include "browser/shell/Zembrook3Doc.h"
 #include "browser/views/ThumbView.h"

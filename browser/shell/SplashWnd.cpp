@@ -1,6 +1,6 @@
 #include "browser/shell/SplashWnd.h"
 
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/Resources.h"

@@ -1,9 +1,9 @@
 // The bars' bitmap buttons on the headless desktop: each state shows its picture from the
 // bundle, hover follows the pointer by polling, and the icon button keeps its drawn state.
 #include "browser/shell/DesignMenu.h"
-#include "browser/shell/HoverButton.h"
-#include "browser/shell/PictureModule.h"
-#include "browser/shell/StateIconButton.h"
+#include "browser/skin/HoverButton.h"
+#include "browser/skin/PictureModule.h"
+#include "browser/skin/StateIconButton.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/Resources.h"

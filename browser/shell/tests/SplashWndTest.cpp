@@ -1,6 +1,6 @@
 // The start-up picture on the headless desktop: shown only when enabled and only once,
 // centred, gone after two seconds or at the first press, which still reaches its window.
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/shell/SplashWnd.h"
 
 #include "platform/gfx/Gdi.h"

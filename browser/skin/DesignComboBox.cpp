@@ -1,4 +1,4 @@
-#include "browser/shell/DesignComboBox.h"
+#include "browser/skin/DesignComboBox.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Rects.h"

@@ -1,6 +1,6 @@
-#include "browser/shell/DesignThumb.h"
+#include "browser/skin/DesignThumb.h"
 
-#include "browser/shell/DesignScrollBar.h"
+#include "browser/skin/DesignScrollBar.h"
 #include "platform/gfx/Rects.h"
 
 BEGIN_MESSAGE_MAP(CDesignThumb, CDesignButton)

@@ -1,4 +1,4 @@
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 
 #include "platform/resources/Resources.h"
 

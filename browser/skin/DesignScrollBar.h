@@ -3,8 +3,8 @@
 // standard scroll bar would; its arrows and thumb are buttons of their own.
 #pragma once
 
-#include "browser/shell/DesignButton.h"
-#include "browser/shell/DesignThumb.h"
+#include "browser/skin/DesignButton.h"
+#include "browser/skin/DesignThumb.h"
 #include "platform/ui/classlib/Bitmap.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 // Every bitmap button and skinned control in each of its states on real windows (GTK on
 // a private X server): the gallery picture lands in test-artifacts/skinned-gallery.png,
 // and each button is checked against its picture in the bundle.
-#include "browser/shell/DesignComboBox.h"
-#include "browser/shell/DesignScrollBar.h"
-#include "browser/shell/HoverButton.h"
-#include "browser/shell/PictureModule.h"
-#include "browser/shell/StateIconButton.h"
+#include "browser/skin/DesignComboBox.h"
+#include "browser/skin/DesignScrollBar.h"
+#include "browser/skin/HoverButton.h"
+#include "browser/skin/PictureModule.h"
+#include "browser/skin/StateIconButton.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/Resources.h"

@@ -1,6 +1,6 @@
-#include "browser/shell/DesignListBox.h"
+#include "browser/skin/DesignListBox.h"
 
-#include "browser/shell/DesignComboBox.h"
+#include "browser/skin/DesignComboBox.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Rects.h"
 

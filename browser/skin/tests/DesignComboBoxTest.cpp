@@ -1,7 +1,7 @@
 // The skinned drop-down box on the headless desktop: its pictures, the button's hover and
 // press, the list rolling down below the box, hover selecting and the choice reaching
 // the owner as CBN_SELCHANGE.
-#include "browser/shell/DesignComboBox.h"
+#include "browser/skin/DesignComboBox.h"
 
 #include "platform/resources/Resources.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"

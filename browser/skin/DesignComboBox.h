@@ -3,7 +3,7 @@
 // standard combo box: WM_COMMAND with CBN_SELCHANGE.
 #pragma once
 
-#include "browser/shell/DesignListBox.h"
+#include "browser/skin/DesignListBox.h"
 #include "platform/ui/classlib/Bitmap.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "browser/shell/StateIconButton.h"
+#include "browser/skin/StateIconButton.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/ui/classlib/PaintDC.h"

@@ -1,4 +1,4 @@
-#include "browser/shell/DesignButton.h"
+#include "browser/skin/DesignButton.h"
 
 #include "platform/gfx/Rects.h"
 

@@ -2,7 +2,7 @@
 // and shows a 32 x 32 icon over its picture (the launch bar's program buttons).
 #pragma once
 
-#include "browser/shell/HoverButton.h"
+#include "browser/skin/HoverButton.h"
 
 class CStateIconButton : public CHoverButton {
   public:

@@ -3,7 +3,7 @@
 // within 50 pixels of the thumb, and the release ends it (message 1726).
 #pragma once
 
-#include "browser/shell/DesignButton.h"
+#include "browser/skin/DesignButton.h"
 
 class CDesignScrollBar;
 

@@ -1,6 +1,6 @@
 // The skinned scroll bar on the headless desktop: layout against its owner, the range and
 // position rules, the notifications of arrows, track and thumb, repeat and drag.
-#include "browser/shell/DesignScrollBar.h"
+#include "browser/skin/DesignScrollBar.h"
 
 #include "platform/resources/Resources.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"

@@ -1,4 +1,4 @@
-#include "browser/shell/DesignScrollBar.h"
+#include "browser/skin/DesignScrollBar.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Rects.h"

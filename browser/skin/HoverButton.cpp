@@ -1,6 +1,6 @@
-#include "browser/shell/HoverButton.h"
+#include "browser/skin/HoverButton.h"
 
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 
 #include "platform/gfx/Rects.h"
 #include "platform/ui/classlib/FrameWnd.h"
