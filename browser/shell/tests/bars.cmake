@@ -1,0 +1,7 @@
+mq_add_test(test_shell_menubar SOURCES ${CMAKE_CURRENT_LIST_DIR}/MenuBarTest.cpp LIBS mq_shell LABELS ui)
+mq_add_test(test_shell_captionbar SOURCES ${CMAKE_CURRENT_LIST_DIR}/CaptionBarTest.cpp LIBS mq_shell LABELS ui)
+foreach(t test_shell_menubar test_shell_captionbar)
+  if(TARGET ${t})
+    add_dependencies(${t} bundle_Mossgrave bundle_Fenwright bundle_Ostrafen)
+  endif()
+endforeach()
