@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +126,78 @@ TEST_F(BarsOnScreen, AMenuOpensOnAClickAndTheWindowMovesByItsCaption) {
     // The title picture went with the window.
     EXPECT_NE(Pixel(moved, 160 + 3 + 150, 140 + 2 + 15), Pixel(moved, 100 + 3 + 150, 100 + 2 + 15));
     g_object_unref(moved);
+
+    app.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+    SetPictureModule(nullptr);
+    AfxSetResourceHandle(nullptr);
+}
+
+// Sliding the pointer from one button to another while a menu is open switches menus on
+// real pointer motion, and Escape closes the last one.
+struct SlideWatch {
+    CMenuBar* bar = nullptr;
+    int stage = 0;
+    int ticks = 0;
+    std::vector<int> opened;
+    pid_t tool = 0;
+    GdkPixbuf* picture = nullptr;
+};
+SlideWatch g_slide;
+
+void WatchSlide(HWND, UINT, UINT_PTR, DWORD) {
+    SlideWatch& w = g_slide;
+    const int open = CurrentMenuPopup() ? w.bar->GetOpenIndex() : -1;
+    if (open < 0 || ++w.ticks < 6)
+        return;
+    if (w.stage == 0 && open == 0) {
+        w.opened.push_back(open);
+        CRect target = w.bar->GetButtonRect(2);
+        w.bar->ClientToScreen(&target);
+        const POINT c = target.CenterPoint();
+        w.tool = test::Spawn({"xdotool", "mousemove", std::to_string(c.x - 60), std::to_string(c.y), "sleep", "0.1",
+                              "mousemove", std::to_string(c.x - 20), std::to_string(c.y), "sleep", "0.1",
+                              "mousemove", std::to_string(c.x), std::to_string(c.y)});
+        w.stage = 1;
+        w.ticks = 0;
+    } else if (w.stage == 1 && open == 2) {
+        w.opened.push_back(open);
+        w.picture = ScreenNow();
+        int status = 0;
+        waitpid(w.tool, &status, 0);
+        w.tool = test::Spawn({"xdotool", "key", "Escape"});
+        w.stage = 2;
+    }
+}
+
+TEST_F(BarsOnScreen, SlidingThePointerSwitchesMenus) {
+    CWinApp app("BarsOnScreen");
+    AfxSetResourceHandle(LoadResourceLibrary("Fenwright.dll"));
+    HINSTANCE module = LoadResourceLibrary("Mossgrave.dll");
+    ASSERT_NE(module, nullptr);
+    SetPictureModule(module);
+    auto* frame = new CBarFrame;
+    ASSERT_TRUE(frame->Make(CRect(100, 100, 880, 650)));
+    app.m_pMainWnd = frame;
+    ::SetActiveWindow(frame->GetSafeHwnd());
+    Pump(500);
+    g_slide.bar = &frame->menuBar;
+    ASSERT_NE(::SetTimer(frame->GetSafeHwnd(), 78, 50, WatchSlide), 0u);
+    CRect first = frame->menuBar.GetButtonRect(0);
+    frame->menuBar.ClientToScreen(&first);
+    const pid_t opener = test::Spawn({"xdotool", "mousemove", std::to_string(first.CenterPoint().x),
+                                      std::to_string(first.CenterPoint().y), "sleep", "0.2", "click", "1"});
+    ASSERT_TRUE(PumpUntil([&] { return g_slide.stage == 2 && !CurrentMenuPopup(); }, 15000));
+    ::KillTimer(frame->GetSafeHwnd(), 78);
+    int status = 0;
+    waitpid(opener, &status, 0);
+    waitpid(g_slide.tool, &status, 0);
+    EXPECT_EQ(g_slide.opened, (std::vector<int>{0, 2}));
+    EXPECT_EQ(frame->menuBar.GetOpenIndex(), -1);
+    EXPECT_TRUE(frame->commands.empty());
+    ASSERT_TRUE(g_slide.picture);
+    Save(g_slide.picture, "menubar-gtk-switched.png");
+    g_object_unref(g_slide.picture);
 
     app.m_pMainWnd = nullptr;
     frame->DestroyWindow();
