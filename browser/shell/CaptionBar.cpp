@@ -84,7 +84,8 @@ BOOL CCaptionBar::Create(CWnd* parent, DWORD style, UINT id) {
         const DWORD visible = kButtonIds[i] == kRestore ? 0 : WS_VISIBLE;
         if (!b->Create("", WS_CHILD | visible | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, kButtonIds[i]))
             return FALSE;
-        b->LoadBitmaps(kButtonBitmaps[i][0], kButtonBitmaps[i][1], kButtonBitmaps[i][2], kButtonBitmaps[i][3]);
+        b->LoadBitmaps(kButtonBitmaps[i][0], kButtonBitmaps[i][1], kButtonBitmaps[i][2],
+                       kButtonBitmaps[i][3]);
     }
     m_created = 1;
     CRect client;
@@ -176,7 +177,7 @@ CSize CCaptionBar::GetDockSize() const {
         thickness = std::max<int>(thickness, m_nDockBarID == AFX_IDW_DOCKBAR_TOP      ? r.bottom - client.top
                                              : m_nDockBarID == AFX_IDW_DOCKBAR_BOTTOM ? client.bottom - r.top
                                              : m_nDockBarID == AFX_IDW_DOCKBAR_LEFT   ? r.right - client.left
-                                                                                      : client.right - r.left);
+                                                                                    : client.right - r.left);
     }
     const bool horizontal = m_nDockBarID == AFX_IDW_DOCKBAR_TOP || m_nDockBarID == AFX_IDW_DOCKBAR_BOTTOM;
     return horizontal ? CSize(client.Width(), thickness) : CSize(thickness, client.Height());
@@ -237,7 +238,8 @@ void CCaptionBar::OnPaint() {
         const int left = title.right + 1;
         const int right = area.left - 1;
         if (right > left)
-            StretchBlt(dc, left, strip.top + 2, right - left, strip.Height(), memory, 0, 0, s.cx, s.cy, SRCCOPY);
+            StretchBlt(dc, left, strip.top + 2, right - left, strip.Height(), memory, 0, 0, s.cx, s.cy,
+                       SRCCOPY);
         SelectObject(memory, old);
         DeleteDC(memory);
     }

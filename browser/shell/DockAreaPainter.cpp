@@ -52,7 +52,8 @@ void CDockAreaPainter::PaintFree(CControlBar& bar) {
         frame->ScreenToClient(&r);
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     };
-    if (HWND view = ::GetDlgItem(frame->GetSafeHwnd(), int(AFX_IDW_PANE_FIRST)); view && ::IsWindowVisible(view))
+    if (HWND view = ::GetDlgItem(frame->GetSafeHwnd(), int(AFX_IDW_PANE_FIRST));
+        view && ::IsWindowVisible(view))
         exclude(view);
     for (CControlBar* other : frame->GetControlBars())
         if (other->m_nDockBarID && other->GetSafeHwnd() && other->IsWindowVisible())

@@ -10,11 +10,11 @@ class IMenuBarView;
 
 // The MainConfigInfo values the radio items show.
 struct MenuBarSettings {
-    int viewType = 1;  // display type 1-3
-    int viewSize = 1;  // thumbnail size 1-5
-    int viewOrder = 1; // sort key 1-4
+    int viewType = 1;      // display type 1-3
+    int viewSize = 1;      // thumbnail size 1-5
+    int viewOrder = 1;     // sort key 1-4
     int viewOrderMode = 0; // nonzero: reversed
-    int viewForm = 1;  // file-type filter 1-8
+    int viewForm = 1;      // file-type filter 1-8
 };
 
 class IMenuBarHost {

@@ -65,7 +65,8 @@ BOOL CSlideCaptionBar::Create(CWnd* parent, DWORD style, UINT id) {
         m_buttons[i] = b;
         if (!b->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtonIds[i]))
             return FALSE;
-        b->LoadBitmaps(kButtonBitmaps[i][0], kButtonBitmaps[i][1], kButtonBitmaps[i][2], kButtonBitmaps[i][3]);
+        b->LoadBitmaps(kButtonBitmaps[i][0], kButtonBitmaps[i][1], kButtonBitmaps[i][2],
+                       kButtonBitmaps[i][3]);
     }
     return TRUE;
 }

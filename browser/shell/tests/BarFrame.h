@@ -62,7 +62,8 @@ class CBarFrame : public CFrameWnd, public IMenuBarHost, public IMenuBarView {
         EnableDocking(CBRS_ALIGN_ANY);
         menuBar.SetHost(this);
         const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
-        if (!captionBar.Create(this, style, CCaptionBar::kBarId) || !menuBar.Create(this, style, CMenuBar::kBarId))
+        if (!captionBar.Create(this, style, CCaptionBar::kBarId) ||
+            !menuBar.Create(this, style, CMenuBar::kBarId))
             return FALSE;
         if (!view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
             return FALSE;

@@ -50,8 +50,8 @@ void WatchMenu(HWND, UINT, UINT_PTR, DWORD) {
     // "select all", below the popup's 2-pixel edge.
     const int x = g_watch.popup.left + 40;
     const int y = g_watch.popup.top + 2 + 22 + 8 + 4 * 22 + 8 + 11;
-    g_watch.clicker = test::Spawn({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.3",
-                                   "click", "1"});
+    g_watch.clicker = test::Spawn(
+        {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.3", "click", "1"});
 }
 
 class BarsOnScreen : public test::GtkBackend {};
@@ -103,16 +103,35 @@ TEST_F(BarsOnScreen, AMenuOpensOnAClickAndTheWindowMovesByItsCaption) {
     Save(g_watch.picture, "menubar-gtk-open.png");
     EXPECT_EQ(g_watch.popup.left, button.left);
     EXPECT_EQ(g_watch.popup.top, button.bottom);
-    EXPECT_EQ(Pixel(g_watch.picture, g_watch.popup.left + 8, g_watch.popup.top + 30), GetSysColor(COLOR_MENU) & 0xFFFFFF);
+    EXPECT_EQ(Pixel(g_watch.picture, g_watch.popup.left + 8, g_watch.popup.top + 30),
+              GetSysColor(COLOR_MENU) & 0xFFFFFF);
     g_object_unref(g_watch.picture);
     Pump(200);
     EXPECT_EQ(CurrentMenuPopup(), nullptr);
 
     // Dragging the caption by (60, 40) moves the window by as much.
     const int x = 400, y = 115;
-    ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.2", "mousedown",
-                       "1", "sleep", "0.2", "mousemove", std::to_string(x + 20), std::to_string(y + 10), "sleep",
-                       "0.2", "mousemove", std::to_string(x + 60), std::to_string(y + 40), "sleep", "0.2", "mouseup",
+    ASSERT_EQ(RunTool({"xdotool",
+                       "mousemove",
+                       std::to_string(x),
+                       std::to_string(y),
+                       "sleep",
+                       "0.2",
+                       "mousedown",
+                       "1",
+                       "sleep",
+                       "0.2",
+                       "mousemove",
+                       std::to_string(x + 20),
+                       std::to_string(y + 10),
+                       "sleep",
+                       "0.2",
+                       "mousemove",
+                       std::to_string(x + 60),
+                       std::to_string(y + 40),
+                       "sleep",
+                       "0.2",
+                       "mouseup",
                        "1"}),
               0);
     ASSERT_TRUE(PumpUntil([&] {
@@ -155,9 +174,9 @@ void WatchSlide(HWND, UINT, UINT_PTR, DWORD) {
         CRect target = w.bar->GetButtonRect(2);
         w.bar->ClientToScreen(&target);
         const POINT c = target.CenterPoint();
-        w.tool = test::Spawn({"xdotool", "mousemove", std::to_string(c.x - 60), std::to_string(c.y), "sleep", "0.1",
-                              "mousemove", std::to_string(c.x - 20), std::to_string(c.y), "sleep", "0.1",
-                              "mousemove", std::to_string(c.x), std::to_string(c.y)});
+        w.tool = test::Spawn({"xdotool", "mousemove", std::to_string(c.x - 60), std::to_string(c.y), "sleep",
+                              "0.1", "mousemove", std::to_string(c.x - 20), std::to_string(c.y), "sleep",
+                              "0.1", "mousemove", std::to_string(c.x), std::to_string(c.y)});
         w.stage = 1;
         w.ticks = 0;
     } else if (w.stage == 1 && open == 2) {

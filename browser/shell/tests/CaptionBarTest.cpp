@@ -242,7 +242,8 @@ TEST(SlideCaptionBar, DragsFromItsTitleMinimisesClosesAndShowsTheWindowText) {
     desktop.WriteScreenPng(test::ArtifactPath("slide-captionbar.png"));
     // The title text is drawn in white (smoothed) over the dark title picture.
     int light = 0;
-    for (COLORREF c : desktop.ScreenPixels(RECT{normal.left + 10, normal.top + 5, normal.left + 200, normal.top + 25}))
+    for (COLORREF c :
+         desktop.ScreenPixels(RECT{normal.left + 10, normal.top + 5, normal.left + 200, normal.top + 25}))
         light += GetRValue(c) > 180 && GetGValue(c) > 180 && GetBValue(c) > 180;
     EXPECT_GT(light, 40);
     EXPECT_EQ(desktop.ScreenPixel(normal.right - 3, normal.top + 15) & 0xFFFFFF, COLORREF(0xFFFFEB))

@@ -116,7 +116,8 @@ class MenuBarTest : public ::testing::Test {
         int wrong = 0;
         for (int y = 0; y < r.Height(); ++y)
             for (int x = 0; x < r.Width(); ++x)
-                wrong += (GetPixel(memory, x, y) & 0xFFFFFF) != (screen[size_t(y * r.Width() + x)] & 0xFFFFFF);
+                wrong +=
+                    (GetPixel(memory, x, y) & 0xFFFFFF) != (screen[size_t(y * r.Width() + x)] & 0xFFFFFF);
         SelectObject(memory, old);
         DeleteDC(memory);
         return wrong == 0;
@@ -167,8 +168,9 @@ TEST_F(MenuBarTest, PointerMotionMovesToTheNeighbourWithoutAClick) {
 
 TEST_F(MenuBarTest, ArrowKeysMoveToTheNeighbourAndWrap) {
     std::vector<int> opened;
-    Steps({Note(opened), [&] { driver_.PressKey(VK_RIGHT); }, Note(opened), [&] { driver_.PressKey(VK_LEFT); },
-           Note(opened), [&] { driver_.PressKey(VK_LEFT); }, Note(opened), [&] { driver_.PressKey(VK_ESCAPE); }});
+    Steps({Note(opened), [&] { driver_.PressKey(VK_RIGHT); }, Note(opened),
+           [&] { driver_.PressKey(VK_LEFT); }, Note(opened), [&] { driver_.PressKey(VK_LEFT); }, Note(opened),
+           [&] { driver_.PressKey(VK_ESCAPE); }});
     POINT c = ButtonCentre(0);
     driver_.Press(c.x, c.y);
     Run();
@@ -384,7 +386,8 @@ TEST_F(MenuItemsTest, TreeAndViewFocusDecideTheEditItems) {
         {"view, one selected", 0, true, true, true, true, true, true, true, true},
         {"tree, writable folder", tree | fs | 0x33, false, true, true, false, true, true, true, true},
         {"tree, read-only folder", tree | fs | ro | 0x33, false, false, true, false, true, true, true, false},
-        {"tree, not a file-system folder", tree | 0x33, false, false, true, false, false, false, false, false},
+        {"tree, not a file-system folder", tree | 0x33, false, false, true, false, false, false, false,
+         false},
         {"tree, no rights", tree | fs, true, true, false, false, false, false, false, true},
     };
     OfferFiles();
@@ -415,7 +418,10 @@ TEST_F(MenuItemsTest, UndoTextSlideShowRunningChecksAndRadios) {
     const struct {
         int kind;
         const char* text;
-    } undo[] = {{1, "移動を元に戻す(&U)"}, {2, "コピーを元に戻す(&U)"}, {3, "削除を元に戻す(&U)"}, {0, "元に戻す(&U)"}};
+    } undo[] = {{1, "移動を元に戻す(&U)"},
+                {2, "コピーを元に戻す(&U)"},
+                {3, "削除を元に戻す(&U)"},
+                {0, "元に戻す(&U)"}};
     for (const auto& u : undo) {
         frame_->undoKind = u.kind;
         Update();
@@ -425,7 +431,8 @@ TEST_F(MenuItemsTest, UndoTextSlideShowRunningChecksAndRadios) {
 
     Update();
     EXPECT_TRUE(Enabled(32823));
-    HWND show = CreateWindowEx(0, "Static", "Ravendel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND show =
+        CreateWindowEx(0, "Static", "Ravendel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     SetProp(show, "Ravendel", HANDLE(uintptr_t(1)));
     Update();
     EXPECT_FALSE(Enabled(32823)) << "the slide show runs";

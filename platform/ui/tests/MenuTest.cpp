@@ -179,7 +179,10 @@ TEST_F(MenuFixture, TheOwnerSeesMotionCancelsAndIsAskedForTheNextMenu) {
 
     // Motion over the owner is reported; the menu stays open until the owner cancels it.
     Steps({[&] { driver.MoveTo(100, 100); }, [&] { driver.MoveTo(110, 100); },
-           [&] { cancelOnHit = true; driver.MoveTo(120, 100); }});
+           [&] {
+               cancelOnHit = true;
+               driver.MoveTo(120, 100);
+           }});
     EXPECT_TRUE(Track());
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[2].x, 120);
@@ -199,7 +202,11 @@ TEST_F(MenuFixture, TheOwnerSeesMotionCancelsAndIsAskedForTheNextMenu) {
     // Left at the top level: an owner that declines leaves the menu open; one that takes it
     // closes the menu. Right on an item without a submenu asks too.
     answer = 0;
-    Steps({[&] { driver.PressKey(VK_LEFT); }, [&] { EXPECT_NE(CurrentMenuPopup(), nullptr); driver.PressKey(VK_ESCAPE); }});
+    Steps({[&] { driver.PressKey(VK_LEFT); },
+           [&] {
+               EXPECT_NE(CurrentMenuPopup(), nullptr);
+               driver.PressKey(VK_ESCAPE);
+           }});
     Track();
     EXPECT_EQ(asked, WPARAM(VK_LEFT));
     answer = 1;
@@ -210,8 +217,9 @@ TEST_F(MenuFixture, TheOwnerSeesMotionCancelsAndIsAskedForTheNextMenu) {
     EXPECT_TRUE(log.empty()) << "nothing is chosen when the owner takes over";
     // Right on the submenu's item opens the submenu and asks nothing.
     asked = 0;
-    Steps({[&] { driver.PressKey(VK_UP); }, [&] { driver.PressKey(VK_UP); }, [&] { driver.PressKey(VK_RIGHT); },
-           [&] { driver.PressKey(VK_ESCAPE); }, [&] { driver.PressKey(VK_ESCAPE); }});
+    Steps({[&] { driver.PressKey(VK_UP); }, [&] { driver.PressKey(VK_UP); },
+           [&] { driver.PressKey(VK_RIGHT); }, [&] { driver.PressKey(VK_ESCAPE); },
+           [&] { driver.PressKey(VK_ESCAPE); }});
     Track();
     EXPECT_EQ(asked, WPARAM(0));
 
@@ -230,7 +238,8 @@ TEST_F(MenuFixture, TheOwnerSeesMotionCancelsAndIsAskedForTheNextMenu) {
         },
         nullptr, 0);
     ASSERT_NE(hook, nullptr);
-    Steps({[&] { driver.PressKey(VK_DOWN); }, [&] { driver.PressKey(VK_UP); }, [&] { driver.PressKey(VK_RETURN); }});
+    Steps({[&] { driver.PressKey(VK_DOWN); }, [&] { driver.PressKey(VK_UP); },
+           [&] { driver.PressKey(VK_RETURN); }});
     Track();
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(filtered, 1);
