@@ -272,6 +272,36 @@ TEST_F(MenuBarTest, FixedLayoutAndBarSize) {
     EXPECT_EQ(Bar().GetBarSize(), CSize(0, 0));
 }
 
+TEST_F(MenuBarTest, TheFreePartOfTheDockSideIsPaintedWhite) {
+    // A short bar in a row of its own leaves the rest of its row free.
+    CControlBar shortBar;
+    ASSERT_TRUE(shortBar.CreateBar(frame_, WS_CHILD | WS_VISIBLE | CBRS_TOP, 140, CRect(0, 0, 100, 40)));
+    frame_->RecalcLayout();
+    driver_.RunUntilIdle();
+    CRect row;
+    shortBar.GetWindowRect(&row);
+    CRect view;
+    frame_->view.GetWindowRect(&view);
+    ASSERT_EQ(view.top, row.bottom);
+    const POINT gap{row.right + 200, row.top + 20};
+    HDC dc = ::GetDC(frame_->GetSafeHwnd());
+    CRect mark(gap.x - 10, gap.y - 10, gap.x + 10, gap.y + 10);
+    frame_->ScreenToClient(&mark);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &mark, red);
+    DeleteObject(red);
+    ::ReleaseDC(frame_->GetSafeHwnd(), dc);
+    ASSERT_EQ(desktop_.ScreenPixel(gap.x, gap.y) & 0xFFFFFF, RGB(255, 0, 0));
+    const COLORREF barPixel = desktop_.ScreenPixel(row.left + 50, row.top + 20);
+    const COLORREF viewPixel = desktop_.ScreenPixel(view.left + 50, view.top + 1);
+    Bar().Invalidate();
+    driver_.RunUntilIdle();
+    EXPECT_EQ(desktop_.ScreenPixel(gap.x, gap.y) & 0xFFFFFF, RGB(255, 255, 255));
+    EXPECT_EQ(desktop_.ScreenPixel(row.left + 50, row.top + 20), barPixel) << "other bars are left alone";
+    EXPECT_EQ(desktop_.ScreenPixel(view.left + 50, view.top + 1), viewPixel) << "so is the view";
+    shortBar.DestroyWindow();
+}
+
 // --- item states ---
 
 class MenuItemsTest : public MenuBarTest {
