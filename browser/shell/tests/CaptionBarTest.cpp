@@ -106,7 +106,6 @@ TEST_F(CaptionBarTest, APressOnAButtonNeverStartsADrag) {
     for (int i : {0, 1, 3}) {
         POINT c = ButtonCentre(i);
         driver_.MoveTo(c.x, c.y);
-        desktop_.WhenIdle([] {}); // nothing queued: the press stays a button press
         driver_.Press(c.x, c.y);
         EXPECT_FALSE(Bar().IsDragging()) << i;
         driver_.MoveTo(c.x + 40, c.y + 40);
@@ -178,11 +177,9 @@ TEST_F(CaptionBarTest, DoubleClickMaximisesAndRestoresButNotOnTheButtons) {
     driver_.DoubleClickAt(title.x, title.y);
     EXPECT_FALSE(Bar().IsMaximised());
     EXPECT_EQ(WindowRectOf(*frame_), kNormal);
-    POINT close = ButtonCentre(0);
     EXPECT_TRUE(::SendMessage(Bar().GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
                               MAKELPARAM(Bar().ButtonArea().left + 2, 10)) == 0);
     EXPECT_FALSE(Bar().IsMaximised()) << "a double click on the button area does nothing";
-    (void)close;
 }
 
 TEST_F(CaptionBarTest, MaximiseUsesTheWorkAreaWhereverTheTaskbarIs) {
