@@ -570,7 +570,7 @@ TEST(SlideMenuBar, FourButtonsItsMenuAndItsItemRules) {
         EXPECT_FALSE(greyed(menu, id, MF_BYCOMMAND)) << id;
     EXPECT_FALSE(greyed(GetSubMenu(menu, 1), 6, MF_BYPOSITION));
     ::DestroyMenu(menu);
-    // A .dvf slide cannot be turned; a slot without a slide takes no paste... of nothing.
+    // A .dvf slide cannot be turned; with the cut buffer empty there is nothing to paste.
     frame->path = "/card/a.dvf";
     frame->cut = FALSE;
     menu = update();
