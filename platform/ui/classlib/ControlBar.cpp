@@ -19,9 +19,13 @@ BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect
         wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(15 + 1)); // the button face colour
         ::RegisterClass(&wc);
     }
+    return CreateBar(parent, style, id, rect, kClass);
+}
+
+BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect, const char* className) {
     SetBarStyle(style & CBRS_ALL);
     DWORD windowStyle = (style & 0xFFFF0000u & ~CBRS_GRIPPER) | WS_CHILD;
-    if (!CreateEx(0, kClass, nullptr, windowStyle, rect, parent, id))
+    if (!CreateEx(0, className, nullptr, windowStyle, rect, parent, id))
         return FALSE;
     if (parent && parent->IsFrameWnd()) {
         auto* frame = static_cast<CFrameWnd*>(parent);

@@ -58,6 +58,9 @@ class CControlBar : public CWnd {
     // Creates the bar's window as a child of `parent`; `style` mixes window styles (high
     // word) and bar styles (low word).
     BOOL CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect = RECT{0, 0, 100, 24});
+    // The same with a window class the bar registered itself (its cursor, background and
+    // class style).
+    BOOL CreateBar(CWnd* parent, DWORD style, UINT id, const RECT& rect, const char* className);
 
     DWORD GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(DWORD style) { m_dwStyle = style & CBRS_ALL; }

@@ -27,6 +27,9 @@ struct Tracker {
     UINT flags = 0;
     bool done = false;
     UINT chosen = 0;
+    // A motion over the owner that ended the menu: handed on to that window afterwards.
+    HWND passOnTo = nullptr;
+    MSG passOn{};
 };
 
 Tracker* g_tracker = nullptr;
@@ -286,6 +289,8 @@ std::pair<int, int> Hit(Tracker& t, POINT screen) {
     return {-1, -1};
 }
 
+void ReportMotion(Tracker& t, const MSG& msg);
+
 void Mouse(Tracker& t, const MSG& msg) {
     POINT p = msg.pt;
     auto [depth, index] = Hit(t, p);
@@ -297,6 +302,8 @@ void Mouse(Tracker& t, const MSG& msg) {
         // A press outside every popup ends the menu; the press is not passed on.
         if (down)
             t.done = true;
+        else if (msg.message == WM_MOUSEMOVE)
+            ReportMotion(t, msg);
         return;
     }
     Level& l = t.levels[size_t(depth)];
@@ -318,6 +325,44 @@ void Mouse(Tracker& t, const MSG& msg) {
         else
             Choose(t, it);
     }
+}
+
+// Motion over the owner (a menu bar) is reported to the window under the pointer as a hit
+// test, so the owner can see the pointer reach another of its menus and cancel this one.
+// When it does, the motion goes on to it once the menu has closed.
+void ReportMotion(Tracker& t, const MSG& msg) {
+    if (!t.owner)
+        return;
+    HWND under = WindowFromPoint(msg.pt);
+    if (!under || (under != t.owner && !IsChild(t.owner, under)))
+        return;
+    SendMessage(under, WM_NCHITTEST, 0, MAKELPARAM(msg.pt.x, msg.pt.y));
+    if (t.done && IsWindow(under)) {
+        t.passOnTo = under;
+        t.passOn = msg;
+    }
+}
+
+// Left at the top level and Right on an item that opens nothing ask the owner for its
+// neighbouring menu; an owner that answers nonzero takes over and this menu closes.
+bool AskNextMenu(Tracker& t, WPARAM key) {
+    if (!t.owner || !SendMessage(t.owner, WM_NEXTMENU, key, 0))
+        return false;
+    t.done = true;
+    return true;
+}
+
+// WM_CANCELMODE sent to the owner closes its menu, as the default handling of the message
+// does for the menus a window runs.
+LRESULT CancelModeHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && cwp && g_tracker && cwp->message == WM_CANCELMODE && g_tracker->owner &&
+        cwp->hwnd == g_tracker->owner && !g_tracker->done) {
+        g_tracker->done = true;
+        if (!g_tracker->levels.empty())
+            PostMessage(g_tracker->levels.front().popup, WM_NULL, 0, 0); // wakes the menu's loop
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void Move(Tracker& t, int step) {
@@ -379,11 +424,15 @@ void Key(Tracker& t, const MSG& msg) {
         Level& l = t.levels.back();
         if (l.hot >= 0 && (ItemsOf(l.menu)[size_t(l.hot)].flags & MF_POPUP))
             OpenSub(t, t.levels.size() - 1, l.hot, true);
+        else
+            AskNextMenu(t, VK_RIGHT);
         break;
     }
     case VK_LEFT:
         if (t.levels.size() > 1)
             CloseFrom(t, t.levels.size() - 1);
+        else
+            AskNextMenu(t, VK_LEFT);
         break;
     case VK_ESCAPE:
         if (t.levels.size() > 1)
@@ -415,6 +464,15 @@ void Key(Tracker& t, const MSG& msg) {
 
 } // namespace
 
+BOOL EndMenu() {
+    if (!g_tracker || g_tracker->done)
+        return FALSE;
+    g_tracker->done = true;
+    if (!g_tracker->levels.empty())
+        PostMessage(g_tracker->levels.front().popup, WM_NULL, 0, 0);
+    return TRUE;
+}
+
 HWND CurrentMenuPopup() {
     return g_tracker && !g_tracker->levels.empty() ? g_tracker->levels.back().popup : nullptr;
 }
@@ -428,6 +486,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     g_tracker = &t;
     if (owner)
         SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
+    HHOOK cancelHook = owner ? SetWindowsHookEx(WH_CALLWNDPROC, CancelModeHook, nullptr, 0) : nullptr;
     bool opened = Open(t, menu, POINT{x, y}, flags, 0);
     // The menu takes the mouse and the keyboard; everything else is dispatched as it comes.
     ModalLoop loop;
@@ -436,6 +495,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
                    GetCapture() != t.levels.front().popup;
         })
         .SetFilter([&](MSG& msg) {
+            if (CallMsgFilter(&msg, MSGF_MENU))
+                return true;
             if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
                 Mouse(t, msg);
                 return true;
@@ -461,8 +522,15 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (first && GetCapture() == first)
         ReleaseCapture();
     g_tracker = nullptr;
+    if (cancelHook)
+        UnhookWindowsHookEx(cancelHook);
     if (owner && IsWindow(owner))
         SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
+    if (t.passOnTo && IsWindow(t.passOnTo)) {
+        POINT p = t.passOn.pt;
+        ScreenToClient(t.passOnTo, &p);
+        PostMessage(t.passOnTo, WM_MOUSEMOVE, t.passOn.wParam, MAKELPARAM(p.x, p.y));
+    }
     if (!opened)
         return FALSE;
     if (flags & TPM_RETURNCMD)

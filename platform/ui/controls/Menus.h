@@ -55,11 +55,20 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 
 // Runs the popup at a screen point until an item is chosen or the menu is cancelled (a
-// click outside it, Escape, WM_CANCELMODE, losing the capture). The owner gets
-// WM_INITMENUPOPUP before each popup shows and WM_COMMAND with the chosen item (posted),
-// or with TPM_RETURNCMD the item's id is returned instead. The click that cancels the menu
-// is not passed on.
+// click outside it, Escape, WM_CANCELMODE to the popup or to the owner, EndMenu, losing the
+// capture). The owner gets WM_INITMENUPOPUP before each popup shows and WM_COMMAND with the
+// chosen item (posted), or with TPM_RETURNCMD the item's id is returned instead. The click
+// that cancels the menu is not passed on. For a menu bar that owns the menu:
+// - pointer motion outside the popups over the owner (or a child of it) is sent to that
+//   window as WM_NCHITTEST with the screen point; when the owner cancels the menu while it
+//   handles it, the motion is posted on to it as WM_MOUSEMOVE after the menu has closed;
+// - Left at the top level and Right on an item that opens no submenu send the owner
+//   WM_NEXTMENU (wParam VK_LEFT or VK_RIGHT, lParam 0); a nonzero answer closes the menu;
+// - every message the menu's loop retrieves goes to the WH_MSGFILTER hooks first
+//   (CallMsgFilter with MSGF_MENU).
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// Closes the running menu as if it were cancelled; FALSE when none runs.
+BOOL EndMenu();
 // The popup window of the innermost running menu (null when none runs).
 HWND CurrentMenuPopup();
 

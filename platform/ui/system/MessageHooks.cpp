@@ -14,7 +14,7 @@ WindowSystem& Sys() {
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
     MQ_UI_THREAD_ONLY();
-    if (idHook != WH_CALLWNDPROC || !proc)
+    if ((idHook != WH_CALLWNDPROC && idHook != WH_MSGFILTER) || !proc)
         return nullptr;
     auto h = std::make_shared<HookRecord>();
     h->kind = idHook;
@@ -38,4 +38,19 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 // Every hook sees every message here; the chain call has nothing left to do.
 LRESULT CallNextHookEx(HHOOK, int, WPARAM, LPARAM) {
     return 0;
+}
+
+BOOL CallMsgFilter(MSG* msg, int code) {
+    MQ_UI_THREAD_ONLY();
+    if (!msg)
+        return FALSE;
+    // A copy: a hook may remove itself (or another) while it runs.
+    auto list = Sys().hooks;
+    for (auto& h : list) {
+        if (h->removed || h->kind != WH_MSGFILTER)
+            continue;
+        if (h->proc(code, 0, LPARAM(msg)))
+            return TRUE;
+    }
+    return FALSE;
 }

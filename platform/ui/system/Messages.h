@@ -103,6 +103,7 @@ constexpr UINT WM_MOUSELAST = 0x020A;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_ENTERMENULOOP = 0x0211;
 constexpr UINT WM_EXITMENULOOP = 0x0212;
+constexpr UINT WM_NEXTMENU = 0x0213;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOVING = 0x0216;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
@@ -295,6 +296,10 @@ struct CWPSTRUCT {
 };
 
 constexpr int WH_CALLWNDPROC = 4;
+// WH_MSGFILTER hooks see each message a menu's loop (code MSGF_MENU) retrieves, before the
+// menu handles it; a nonzero answer takes the message away from the menu.
+constexpr int WH_MSGFILTER = -1;
+constexpr int MSGF_MENU = 2;
 constexpr int HC_ACTION = 0;
 struct HHOOK__;
 using HHOOK = HHOOK__*;

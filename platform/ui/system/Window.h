@@ -139,10 +139,13 @@ DWORD GetMessagePos();
 DWORD GetUiThreadId();
 UINT RegisterWindowMessage(const char* name);
 
-// Hooks (WH_CALLWNDPROC: observers of messages sent to windows).
+// Hooks (WH_CALLWNDPROC: observers of messages sent to windows; WH_MSGFILTER: filters of
+// the messages a menu's loop retrieves, run by CallMsgFilter).
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// Runs the WH_MSGFILTER hooks on `msg` (lParam is the MSG); TRUE when one of them took it.
+BOOL CallMsgFilter(MSG* msg, int code);
 
 // Timers
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);

@@ -149,6 +149,110 @@ TEST_F(MenuFixture, CancelModeEndsTheMenuAndReturnCommandReturnsTheId) {
     EXPECT_TRUE(log.empty());
 }
 
+// What a menu bar that owns the menu relies on: motion over it is reported as a hit test
+// (and passed on once the owner cancels the menu), WM_CANCELMODE to the owner closes the
+// menu, Left and Right at the ends ask the owner for its neighbour, and the MSGF_MENU
+// filter sees every message first.
+TEST_F(MenuFixture, TheOwnerSeesMotionCancelsAndIsAskedForTheNextMenu) {
+    std::vector<POINT> hits;
+    std::vector<POINT> moves;
+    WPARAM asked = 0;
+    LRESULT answer = 0;
+    bool cancelOnHit = false;
+    test::Host().extra = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_NCHITTEST) {
+            hits.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+            if (cancelOnHit)
+                SendMessage(host, WM_CANCELMODE, 0, 0);
+        } else if (m == WM_MOUSEMOVE && CurrentMenuPopup() == nullptr) {
+            moves.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        } else if (m == WM_NEXTMENU) {
+            asked = w;
+            return answer;
+        } else if (m == WM_COMMAND) {
+            log.push_back("command:" + std::to_string(LOWORD(w)));
+        }
+        return -12345;
+    };
+    RECT hostRect;
+    GetWindowRect(host, &hostRect);
+
+    // Motion over the owner is reported; the menu stays open until the owner cancels it.
+    Steps({[&] { driver.MoveTo(100, 100); }, [&] { driver.MoveTo(110, 100); },
+           [&] {
+               cancelOnHit = true;
+               driver.MoveTo(120, 100);
+           }});
+    EXPECT_TRUE(Track());
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[2].x, 120);
+    EXPECT_EQ(hits[2].y, 100);
+    ASSERT_EQ(moves.size(), 1u) << "the motion that ended the menu goes on to the owner";
+    EXPECT_EQ(moves[0].x, 120 - hostRect.left);
+    EXPECT_EQ(moves[0].y, 100 - hostRect.top);
+    EXPECT_TRUE(log.empty());
+
+    // Motion outside the owner is not reported.
+    hits.clear();
+    cancelOnHit = false;
+    Steps({[&] { driver.MoveTo(900, 700); }, [&] { driver.PressKey(VK_ESCAPE); }});
+    Track();
+    EXPECT_TRUE(hits.empty());
+
+    // Left at the top level: an owner that declines leaves the menu open; one that takes it
+    // closes the menu. Right on an item without a submenu asks too.
+    answer = 0;
+    Steps({[&] { driver.PressKey(VK_LEFT); },
+           [&] {
+               EXPECT_NE(CurrentMenuPopup(), nullptr);
+               driver.PressKey(VK_ESCAPE);
+           }});
+    Track();
+    EXPECT_EQ(asked, WPARAM(VK_LEFT));
+    answer = 1;
+    asked = 0;
+    Steps({[&] { driver.PressKey(VK_DOWN); }, [&] { driver.PressKey(VK_RIGHT); }});
+    EXPECT_TRUE(Track());
+    EXPECT_EQ(asked, WPARAM(VK_RIGHT));
+    EXPECT_TRUE(log.empty()) << "nothing is chosen when the owner takes over";
+    // Right on the submenu's item opens the submenu and asks nothing.
+    asked = 0;
+    Steps({[&] { driver.PressKey(VK_UP); }, [&] { driver.PressKey(VK_UP); },
+           [&] { driver.PressKey(VK_RIGHT); }, [&] { driver.PressKey(VK_ESCAPE); },
+           [&] { driver.PressKey(VK_ESCAPE); }});
+    Track();
+    EXPECT_EQ(asked, WPARAM(0));
+
+    // A message filter takes keys away from the menu.
+    static int filtered = 0;
+    filtered = 0;
+    HHOOK hook = SetWindowsHookEx(
+        WH_MSGFILTER,
+        [](int code, WPARAM, LPARAM l) -> LRESULT {
+            const MSG* m = reinterpret_cast<const MSG*>(l);
+            if (code == MSGF_MENU && m->message == WM_KEYDOWN && m->wParam == WPARAM(VK_DOWN)) {
+                ++filtered;
+                return 1;
+            }
+            return 0;
+        },
+        nullptr, 0);
+    ASSERT_NE(hook, nullptr);
+    Steps({[&] { driver.PressKey(VK_DOWN); }, [&] { driver.PressKey(VK_UP); },
+           [&] { driver.PressKey(VK_RETURN); }});
+    Track();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(filtered, 1);
+    EXPECT_EQ((std::vector<std::string>{"command:103"}), log) << "Down never reached the menu";
+
+    // EndMenu closes the running menu.
+    log.clear();
+    Steps({[&] { EXPECT_TRUE(EndMenu()); }});
+    EXPECT_TRUE(Track());
+    EXPECT_FALSE(EndMenu());
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(MenuFixture, Picture) {
     CheckMenuRadioItem(popup, 200, 202, 200, MF_BYCOMMAND);
     CheckMenuItem(popup, 102, MF_CHECKED);

@@ -27,7 +27,12 @@ class HeadlessDesktop final : public WindowBackend {
     HeadlessDesktop& operator=(const HeadlessDesktop&) = delete;
 
     RECT ScreenRect() override { return RECT{0, 0, width_, height_}; }
-    RECT WorkArea() override { return RECT{0, 0, width_, height_ - taskbar_}; }
+    RECT WorkArea() override {
+        return workArea_.right > workArea_.left ? workArea_ : RECT{0, 0, width_, height_ - taskbar_};
+    }
+    // Places the work area elsewhere (a taskbar on the left, say); an empty rectangle goes
+    // back to the screen less the taskbar at the bottom.
+    void SetWorkArea(const RECT& area) { workArea_ = area; }
     uint64_t NowMs() override { return realTime_ ? GetClock().NowMs() : clock_.NowMs(); }
     void WaitUntil(uint64_t deadlineMs) override;
     void Wake() override;
@@ -72,6 +77,7 @@ class HeadlessDesktop final : public WindowBackend {
     int width_;
     int height_;
     int taskbar_;
+    RECT workArea_{};
     bool realTime_ = false;
     ManualClock clock_{1000};
     Clock* previousClock_ = nullptr;
