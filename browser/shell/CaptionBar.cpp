@@ -1,8 +1,8 @@
 #include "browser/shell/CaptionBar.h"
 
 #include "browser/shell/DockAreaPainter.h"
-#include "browser/shell/HoverButton.h"
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/HoverButton.h"
+#include "browser/skin/PictureModule.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/LayoutTable.h"

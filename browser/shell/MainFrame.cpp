@@ -22,6 +22,8 @@ ON_WM_GETMINMAXINFO()
 ON_WM_NCHITTEST()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
+ON_WM_SIZE()
+ON_COMMAND_RANGE(1123, 1127, OnMenuKey)
 END_MESSAGE_MAP()
 
 namespace {
@@ -80,10 +82,11 @@ void CMainFrame::WriteSettings() {
     app->WriteProfileString(kMainSection, "LanchApp1", c.lanchApp1.c_str());
     app->WriteProfileString(kMainSection, "LanchApp2", c.lanchApp2.c_str());
     app->WriteProfileString(kMainSection, "BackupFolder", c.backupFolder.c_str());
-    RECT r = m_normalRect;
-    if (!m_showMax && m_hWnd)
+    const bool maximised = m_captionBar.GetSafeHwnd() ? m_captionBar.IsMaximised() != FALSE : m_showMax;
+    RECT r = m_captionBar.GetSafeHwnd() ? m_captionBar.GetNormalRect() : m_normalRect;
+    if (!maximised && m_hWnd)
         GetWindowRect(&r);
-    app->WriteProfileInt(kWindowSection, "ShowMax", m_showMax ? 1 : 0);
+    app->WriteProfileInt(kWindowSection, "ShowMax", maximised ? 1 : 0);
     app->WriteProfileInt(kWindowSection, "WindowPos.Left", r.left);
     app->WriteProfileInt(kWindowSection, "WindowPos.Top", r.top);
     app->WriteProfileInt(kWindowSection, "WindowPos.Right", r.right);
@@ -132,10 +135,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         {&m_statusBar, kStatusBarId, CBRS_ALIGN_BOTTOM},  {&m_folderPane, kFolderPaneId, CBRS_ALIGN_LEFT},
         {&m_dvBar, kDvBarId, CBRS_ALIGN_LEFT},
     };
+    m_menuBar.SetHost(this);
     for (const Bar& b : bars) {
         const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC |
                             (b.side == CBRS_ALIGN_TOP ? CBRS_TOP : b.side == CBRS_ALIGN_BOTTOM ? CBRS_BOTTOM : CBRS_LEFT);
-        if (!b.bar->CreateBar(this, style, b.id))
+        BOOL made = FALSE;
+        if (b.bar == &m_captionBar)
+            made = m_captionBar.Create(this, style, b.id);
+        else if (b.bar == &m_menuBar)
+            made = m_menuBar.Create(this, style, b.id);
+        else
+            made = b.bar->CreateBar(this, style, b.id);
+        if (!made)
             return -1;
         b.bar->EnableDocking(b.side);
     }
@@ -199,17 +210,62 @@ void CMainFrame::DockBars() {
 
 void CMainFrame::PlaceWindow() {
     const RECT& r = m_normalRect;
-    if (m_showMax || ::IsRectEmpty(&r)) {
-        // Maximising is the caption bar's; until then the window starts centred.
+    if (m_showMax) {
+        m_captionBar.Maximise();
+        return;
+    }
+    if (::IsRectEmpty(&r)) {
         CenterWindow(nullptr);
         return;
     }
-    MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    m_captionBar.SetNormalRect(r);
+    m_captionBar.Restore();
 }
 
 void CMainFrame::EnableMenuBar(BOOL enable) {
     m_menuActive = enable;
-    m_menuBar.EnableWindow(enable);
+    m_menuBar.EnableButtons(enable);
+}
+
+IMenuBarView* CMainFrame::GetMenuBarView() {
+    return dynamic_cast<IMenuBarView*>(GetActiveView());
+}
+
+BOOL CMainFrame::IsBarVisible(UINT command) {
+    const struct {
+        UINT command;
+        CControlBar* bar;
+    } bars[] = {{32782, &m_statusBar}, {32826, &m_actionBar}, {32783, &m_modeBar}, {32827, &m_launchBar},
+                {32785, &m_printBar},  {32784, &m_helpBar},   {59393, &m_thumbSizeBar}, {32771, &m_folderPane}};
+    for (const auto& b : bars)
+        if (b.command == command)
+            return b.bar->GetSafeHwnd() && b.bar->IsWindowVisible();
+    return FALSE;
+}
+
+MenuBarSettings CMainFrame::GetMenuBarSettings() {
+    MenuBarSettings s;
+    s.viewType = m_config.viewType;
+    s.viewSize = m_config.viewSize;
+    s.viewOrder = m_config.viewOrder;
+    s.viewOrderMode = m_config.viewOrderMode;
+    s.viewForm = m_config.viewForm;
+    return s;
+}
+
+void CMainFrame::OnMenuKey(UINT id) {
+    // The keys that open a menu of the bar (1123-1127) are the bar's.
+    m_menuBar.SendMessage(WM_COMMAND, id);
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+    if (type == SIZE_MAXIMIZED) {
+        // The caption bar maximises by itself, within the work area.
+        ShowWindow(SW_RESTORE);
+        m_captionBar.Maximise();
+        return;
+    }
+    CFrameWnd::OnSize(type, cx, cy);
 }
 
 void CMainFrame::UpdateBars() {
@@ -234,7 +290,7 @@ LRESULT CMainFrame::OnNcHitTest(CPoint point) {
     if (!m_menuActive)
         return HTCLIENT; // while a menu is open nothing moves or sizes the window
     LRESULT hit = CFrameWnd::OnNcHitTest(point);
-    if (m_showMax && hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+    if (m_captionBar.IsMaximised() && hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
         return HTNOWHERE;
     return hit;
 }

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "browser/shell/BarPlaceholder.h"
+#include "browser/shell/CaptionBar.h"
+#include "browser/shell/MenuBar.h"
+#include "browser/shell/MenuBarHost.h"
+#include "browser/shell/MenuBarView.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
@@ -24,7 +28,7 @@ struct MainConfigInfo {
     std::string backupFolder;
 };
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public IMenuBarHost {
     DECLARE_DYNCREATE(CMainFrame)
 
   public:
@@ -59,13 +63,23 @@ class CMainFrame : public CFrameWnd {
 
     void EnableMenuBar(BOOL enable);
     BOOL IsMenuBarEnabled() const { return m_menuActive; }
+
+    // What the menu bar asks before a menu opens.
+    BOOL IsMenuActive() override { return m_menuActive; }
+    IMenuBarView* GetMenuBarView() override;
+    uint32_t GetFolderPaneWord() override { return 0; }
+    BOOL IsInDcimFolder() override { return FALSE; }
+    int GetUndoKind() override { return 0; }
+    BOOL IsBarVisible(UINT command) override;
+    MenuBarSettings GetMenuBarSettings() override;
     void UpdateBars();
 
     const MainConfigInfo& GetConfig() const { return m_config; }
     CThumbView* m_pThumbView = nullptr; // set by the view when it is made
     int m_lastClipboardSource = 0;      // 1 copy, 2 cut
 
-    CControlBar& CaptionBar() { return m_captionBar; }
+    CCaptionBar& CaptionBar() { return m_captionBar; }
+    CMenuBar& MenuBar() { return m_menuBar; }
     CControlBar& FolderPane() { return m_folderPane; }
     CControlBar& DvBar() { return m_dvBar; }
 
@@ -77,6 +91,8 @@ class CMainFrame : public CFrameWnd {
     LRESULT OnNcHitTest(CPoint point);
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    void OnSize(UINT type, int cx, int cy);
+    void OnMenuKey(UINT id);
 
     static CSize BarSize(const CControlBar& bar);
     void ReadSettings();
@@ -90,8 +106,8 @@ class CMainFrame : public CFrameWnd {
     RECT m_normalRect{0, 0, 0, 0};
     bool m_paneHadFocus = true;
     BOOL m_menuActive = TRUE;
-    CBarPlaceholder m_captionBar{0, 32};
-    CBarPlaceholder m_menuBar{334, 24};
+    CCaptionBar m_captionBar;
+    CMenuBar m_menuBar;
     CBarPlaceholder m_printBar{127, 40};
     CBarPlaceholder m_helpBar{91, 40};
     CBarPlaceholder m_thumbSizeBar{229, 40};

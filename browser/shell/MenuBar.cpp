@@ -3,7 +3,7 @@
 #include "browser/shell/DockAreaPainter.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/views/ItemStore.h"
 
 #include "platform/gfx/Gdi.h"

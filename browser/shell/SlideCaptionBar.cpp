@@ -1,7 +1,7 @@
 #include "browser/shell/SlideCaptionBar.h"
 
-#include "browser/shell/HoverButton.h"
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/HoverButton.h"
+#include "browser/skin/PictureModule.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/LayoutTable.h"

@@ -3,7 +3,7 @@
 // by dragging its caption. The screenshots land in test-artifacts/.
 #include "BarFrame.h"
 
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 
 #include "platform/resources/Resources.h"
 #include "platform/ui/backend/gtk/tests/GtkFixture.h"

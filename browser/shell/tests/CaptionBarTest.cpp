@@ -3,8 +3,8 @@
 // double click maximises and restores, and the kept normal rectangle survives.
 #include "BarFrame.h"
 
-#include "browser/shell/HoverButton.h"
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/HoverButton.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/shell/SlideCaptionBar.h"
 
 #include "platform/resources/Resources.h"

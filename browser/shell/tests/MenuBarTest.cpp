@@ -3,7 +3,7 @@
 // keys, closes on Escape and on a click outside; the items' states before a menu opens.
 #include "BarFrame.h"
 
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 #include "browser/shell/SlideMenuBar.h"
 #include "browser/shell/SlideMenuBarHost.h"
 #include "browser/views/ItemStore.h"
