@@ -1,7 +1,6 @@
 #include "browser/shell/FolderSelectDlg.h"
 
 #include "browser/images/PathUtil.h"
-#include "browser/shell/ShellImageList.h"
 #include "platform/base/Files.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/classlib/DataExchange.h"
@@ -55,8 +54,6 @@ BOOL CFolderSelectDlg::OnInitDialog() {
     if (!m_tree)
         m_tree = std::make_unique<CFolderTree>();
     if (m_tree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_EDITLABELS, r, this, kFolderTreeId)) {
-        m_tree->SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL,
-                            LPARAM(reinterpret_cast<uintptr_t>(GetShellSmallImageList())));
         m_tree->ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES);
         m_tree->InitShellRoot();
     }

@@ -111,6 +111,7 @@ BOOL CFolderTree::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     m_owner = parent;
     if (!CTreeCtrl::Create(style, rect, parent, id))
         return FALSE;
+    SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL, LPARAM(reinterpret_cast<uintptr_t>(m_images.GetSafeHandle())));
     if (!m_changeToken)
         m_changeToken = AddShellChangeListener([this](const ShellChange& c) { OnShellChange(c.event); });
     CheckVolumeChanges(); // takes the table in as it is now
@@ -161,8 +162,8 @@ HTREEITEM CFolderTree::InsertShellItem(const ItemIdList* parentAbsoluteId, const
     is.hInsertAfter = insertAfter;
     is.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
     is.item.pszText = name.data();
-    is.item.iImage = ShellSmallIconIndex(parentFolder->IconNameOf(relativeId, false));
-    is.item.iSelectedImage = ShellSmallIconIndex(parentFolder->IconNameOf(relativeId, true));
+    is.item.iImage = m_images.IndexOf(parentFolder->IconNameOf(relativeId, false));
+    is.item.iSelectedImage = m_images.IndexOf(parentFolder->IconNameOf(relativeId, true));
     is.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
     is.item.lParam = LPARAM(reinterpret_cast<uintptr_t>(record.get()));
     if (attributes & SFGAO_SHARE) {
@@ -417,8 +418,8 @@ int CFolderTree::UpdateDriveItem(const VolumeInfo& volume, HTREEITEM item) {
     }
     SetItemText(item, text.c_str());
     if (FolderItemData* record = GetRecord(item))
-        SetItemImage(item, ShellSmallIconIndex(record->parentFolder->IconNameOf(record->relativeId, false)),
-                     ShellSmallIconIndex(record->parentFolder->IconNameOf(record->relativeId, true)));
+        SetItemImage(item, m_images.IndexOf(record->parentFolder->IconNameOf(record->relativeId, false)),
+                     m_images.IndexOf(record->parentFolder->IconNameOf(record->relativeId, true)));
     return CheckMedia(item);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "browser/shell/FolderItemData.h"
+#include "browser/shell/ShellImageList.h"
 #include "platform/ui/classlib/TreeCtrl.h"
 
 #include <cstdint>
@@ -99,6 +100,7 @@ class CFolderTree : public CTreeCtrl {
     int m_dragging = 0;
     CWnd* m_owner = nullptr;
     uint64_t m_changeToken = 0;
+    CShellImageList m_images; // the tree's normal image list
 };
 
 // The shell's order of two items of one folder, for TVM_SORTCHILDRENCB (lParam: the folder).

@@ -2,46 +2,26 @@
 
 #include "platform/base/ShellInfo.h"
 
-#include <map>
-
 namespace {
-
 constexpr int kSmallIcon = 16;
-
-struct SmallIcons {
-    HIMAGELIST list = nullptr;
-    std::map<std::string, int> index;
-    ~SmallIcons() {
-        if (list)
-            ImageList_Destroy(list);
-    }
-};
-
-SmallIcons& Icons() {
-    static SmallIcons icons; // user-interface thread only
-    return icons;
 }
 
-} // namespace
-
-HIMAGELIST GetShellSmallImageList() {
-    SmallIcons& icons = Icons();
-    if (!icons.list)
-        icons.list = ImageList_Create(kSmallIcon, kSmallIcon, ILC_COLOR24 | ILC_MASK, 8, 8);
-    return icons.list;
+HIMAGELIST CShellImageList::GetSafeHandle() {
+    if (!m_list.GetSafeHandle())
+        m_list.Create(kSmallIcon, kSmallIcon, ILC_COLOR24 | ILC_MASK, 8, 8);
+    return m_list.GetSafeHandle();
 }
 
-int ShellSmallIconIndex(const std::string& iconName) {
-    SmallIcons& icons = Icons();
-    auto it = icons.index.find(iconName);
-    if (it != icons.index.end())
+int CShellImageList::IndexOf(const std::string& iconName) {
+    auto it = m_index.find(iconName);
+    if (it != m_index.end())
         return it->second;
-    HIMAGELIST list = GetShellSmallImageList();
+    HIMAGELIST list = GetSafeHandle();
     if (!list)
         return -1;
     ShellIconImage img = LoadShellIcon(iconName, kSmallIcon);
     const int at = ImageList_AddArgb(list, img.width, img.height, img.argb.data());
     if (at >= 0)
-        icons.index.emplace(iconName, at);
+        m_index.emplace(iconName, at);
     return at;
 }
