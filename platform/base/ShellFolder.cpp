@@ -12,6 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// What the attributes of a folder's entries need of the folder itself.
+struct ParentInfo {
+    bool writable = false;
+    bool known = false; // stat worked
+    dev_t dev = 0;
+};
+
 namespace {
 
 constexpr const char* kDesktopName = "デスクトップ";
@@ -125,16 +132,16 @@ bool IsVolumeRoot(const std::string& path, const std::vector<VolumeInfo>& volume
     return std::any_of(volumes.begin(), volumes.end(), [&](const VolumeInfo& v) { return v.root == path; });
 }
 
-// A mount point: another file system than its parent's, or a root of the volume table.
-bool IsMountPoint(const std::string& path, const std::string& parent, const std::vector<VolumeInfo>& roots) {
-    if (IsVolumeRoot(path, roots))
-        return true;
-    struct stat self {}, up {};
-    if (lstat(path.c_str(), &self) != 0 || stat(parent.c_str(), &up) != 0)
-        return false;
-    return S_ISDIR(self.st_mode) && self.st_dev != up.st_dev;
+ParentInfo DescribeParent(const std::string& parent) {
+    ParentInfo p;
+    struct stat st {};
+    if (stat(parent.c_str(), &st) == 0) {
+        p.known = true;
+        p.dev = st.st_dev;
+    }
+    p.writable = Writable(parent);
+    return p;
 }
-
 
 uint32_t FolderBits(const std::string& path, bool special) {
     struct stat st {};
@@ -148,10 +155,16 @@ uint32_t FolderBits(const std::string& path, bool special) {
     return a;
 }
 
-uint32_t EntryBits(const std::string& path, const std::string& parent, const std::string& name,
-                   const std::vector<VolumeInfo>& roots) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+uint32_t EntryBits(const std::string& path, const ParentInfo& parent, const std::string& name,
+                   const std::vector<VolumeInfo>& volumes) {
+    struct stat own {};
+    if (lstat(path.c_str(), &own) != 0)
+        return 0;
+    struct stat st = own;
+    const bool link = S_ISLNK(own.st_mode);
+    if (link && stat(path.c_str(), &st) != 0)
+        return 0;
+    if (!(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
         return 0;
     uint32_t a = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK;
     if (S_ISDIR(st.st_mode)) {
@@ -163,8 +176,11 @@ uint32_t EntryBits(const std::string& path, const std::string& parent, const std
         a |= SFGAO_HIDDEN;
     if (!Writable(path))
         a |= SFGAO_READONLY;
-    // Only what the user could take out of its folder: not a volume or a mount point.
-    if (Writable(parent) && !IsMountPoint(path, parent, roots))
+    // Only what the user could take out of its folder: not a volume or a mount point
+    // (another file system than its parent's, or a root of the volume table).
+    const bool mountPoint = IsVolumeRoot(path, volumes) ||
+                            (!link && S_ISDIR(own.st_mode) && parent.known && own.st_dev != parent.dev);
+    if (parent.writable && !mountPoint)
         a |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
     return a;
 }
@@ -183,6 +199,14 @@ int SpecialRank(ShellSpecial s) {
 
 } // namespace
 
+const ParentInfo& ShellFolder::Parent() const {
+    if (!parentRead_ || !parentInfo_) {
+        parentInfo_ = std::make_shared<ParentInfo>(DescribeParent(path_));
+        parentRead_ = true;
+    }
+    return *parentInfo_;
+}
+
 const std::vector<VolumeInfo>& ShellFolder::Volumes() const {
     if (!volumesRead_) {
         volumes_ = GetVolumes(false);
@@ -195,11 +219,15 @@ ShellFolder::ShellFolder(ItemIdList absolute) : absolute_(std::move(absolute)) {
     path_ = Resolve(absolute_, Volumes()).path;
 }
 
+ShellFolder::ShellFolder(ItemIdList absolute, std::string path)
+    : absolute_(std::move(absolute)), path_(std::move(path)) {}
+
 bool ShellFolder::EnumObjects(uint32_t flags, std::vector<ItemIdList>& out, FileError* error) const {
     out.clear();
     if (error)
         *error = FileError::None;
-    volumesRead_ = false; // a listing sees the volume table as it is now
+    volumesRead_ = false; // a listing sees the volume table and the folder as they are now
+    parentRead_ = false;
     const Resolved self = Resolve(absolute_, Volumes());
     if (!self.valid) {
         if (error)
@@ -281,14 +309,23 @@ uint32_t ShellFolder::GetAttributesOf(const ItemIdList& child, uint32_t request)
     } else if (r.isSpecial) {
         a = FolderBits(r.path, false);
     } else {
-        const std::string parent = absolute.Parent().Empty() ? GetDesktopFolder() : Resolve(absolute.Parent(), Volumes()).path;
-        a = EntryBits(r.path, parent, absolute.Last().Text(), Volumes());
+        if (child.Count() == 1) {
+            a = EntryBits(r.path, Parent(), absolute.Last().Text(), Volumes());
+        } else {
+            const std::string parent = Resolve(absolute.Parent(), Volumes()).path;
+            a = EntryBits(r.path, DescribeParent(parent), absolute.Last().Text(), Volumes());
+        }
     }
     return a & request;
 }
 
 bool ShellFolder::GetDisplayNameOf(const ItemIdList& child, uint32_t flags, std::string& out) const {
     out.clear();
+    // An entry's own name needs no look at the file system.
+    if (!(flags & SHGDN_FORPARSING) && child.Count() == 1 && child.Kind() == ShellItemKind::Entry && !path_.empty()) {
+        out = child.Text();
+        return ValidName(out);
+    }
     const ItemIdList absolute = absolute_.Concat(child);
     const Resolved r = Resolve(absolute, Volumes());
     if (!r.valid)
@@ -315,6 +352,14 @@ bool ShellFolder::GetDisplayNameOf(const ItemIdList& child, uint32_t flags, std:
 }
 
 std::shared_ptr<ShellFolder> ShellFolder::BindToObject(const ItemIdList& child) const {
+    // An entry of this folder: a folder when its path is one.
+    if (child.Count() == 1 && child.Kind() == ShellItemKind::Entry && !path_.empty()) {
+        const std::string name = child.Text();
+        struct stat st {};
+        if (!ValidName(name) || stat(Join(path_, name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return nullptr;
+        return std::shared_ptr<ShellFolder>(new ShellFolder(absolute_.Concat(child), Join(path_, name)));
+    }
     if (!(GetAttributesOf(child, SFGAO_FOLDER) & SFGAO_FOLDER))
         return nullptr;
     return std::make_shared<ShellFolder>(absolute_.Concat(child));
@@ -378,6 +423,8 @@ FileError ShellFolder::SetNameOf(const ItemIdList& child, const std::string& nam
 }
 
 std::string ShellFolder::IconNameOf(const ItemIdList& child, bool open) const {
+    if (child.Count() == 1 && child.Kind() == ShellItemKind::Entry && !path_.empty())
+        return open ? "folder-open" : "folder";
     const ItemIdList absolute = absolute_.Concat(child);
     const Resolved r = Resolve(absolute, Volumes());
     if (!r.valid)

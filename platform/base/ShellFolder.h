@@ -44,6 +44,8 @@ constexpr uint32_t SHGDN_FORPARSING = 0x8000;
 // The parsing name of a virtual folder starts with this; the class name follows.
 constexpr const char* kShellClassPrefix = "::";
 
+struct ParentInfo;
+
 class ShellFolder {
   public:
     // Binds the folder named by an absolute identifier (the empty list: the desktop).
@@ -75,13 +77,18 @@ class ShellFolder {
     const std::string& Path() const { return path_; }
 
   private:
+    ShellFolder(ItemIdList absolute, std::string path); // a child whose path is known
     const std::vector<VolumeInfo>& Volumes() const;
+    const ParentInfo& Parent() const;
     ItemIdList absolute_;
     std::string path_;
     // The volume roots, read once per listing: asking the volume table for every child
     // would read the mount table thousands of times in a large folder.
     mutable std::vector<VolumeInfo> volumes_;
     mutable bool volumesRead_ = false;
+    // This folder as its entries' parent: writable, its device (read once per listing).
+    mutable std::shared_ptr<ParentInfo> parentInfo_;
+    mutable bool parentRead_ = false;
 };
 
 std::shared_ptr<ShellFolder> SHGetDesktopFolder();
