@@ -112,9 +112,9 @@ BOOL CFolderTree::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     if (!CTreeCtrl::Create(style, rect, parent, id))
         return FALSE;
     SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL, LPARAM(reinterpret_cast<uintptr_t>(m_images.GetSafeHandle())));
+    CheckVolumeChanges(); // takes the table in as it is now
     if (!m_changeToken)
         m_changeToken = AddShellChangeListener([this](const ShellChange& c) { OnShellChange(c.event); });
-    CheckVolumeChanges(); // takes the table in as it is now
     SetTimer(kVolumeCheckTimer, kVolumeCheckMs);
     return TRUE;
 }
@@ -463,6 +463,30 @@ void CFolderTree::RefreshItem(HTREEITEM item) {
     }
 }
 
+BOOL CFolderTree::CopyFolderToClipboard(BOOL cut) {
+    HTREEITEM item = GetSelectedItem();
+    const std::string path = GetItemPath(item);
+    if (path.empty() || (cut && !(GetCurrentAttributes(item) & SFGAO_CANMOVE))) {
+        ::MessageBeep(MB_OK);
+        return FALSE;
+    }
+    COleDataSource source;
+    source.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({path}));
+    source.SetClipboard();
+    if (cut) {
+        ClearCutMark();
+        m_cutItem = item;
+        SetItemState(item, TVIS_CUT, TVIS_CUT);
+    }
+    return TRUE;
+}
+
+void CFolderTree::ClearCutMark() {
+    if (m_cutItem)
+        SetItemState(m_cutItem, 0, TVIS_CUT);
+    m_cutItem = nullptr;
+}
+
 void CFolderTree::FreeRecord(HTREEITEM item) {
     FolderItemData* record = GetRecord(item);
     if (!record)
@@ -477,6 +501,8 @@ void CFolderTree::DeleteItemTree(HTREEITEM item, BOOL keepParentButton) {
     while (HTREEITEM child = GetChildItem(item))
         DeleteItemTree(child, FALSE);
     HTREEITEM parent = GetParentItem(item);
+    if (item == m_cutItem)
+        m_cutItem = nullptr;
     FreeRecord(item);
     DeleteItem(item);
     if (parent && !GetChildItem(parent) && !keepParentButton)
@@ -487,8 +513,10 @@ void CFolderTree::OnDeleteItem(NMHDR* nm, LRESULT* result) {
     // Items the control removes by itself (a collapse that resets them, the window going)
     // free their records here; DeleteItemTree has freed its own already.
     *result = 0;
-    auto* record = reinterpret_cast<FolderItemData*>(reinterpret_cast<NMTREEVIEW*>(nm)->itemOld.lParam);
-    delete record;
+    const NMTREEVIEW* tv = reinterpret_cast<NMTREEVIEW*>(nm);
+    if (tv->itemOld.hItem == m_cutItem)
+        m_cutItem = nullptr;
+    delete reinterpret_cast<FolderItemData*>(tv->itemOld.lParam);
 }
 
 void CFolderTree::OnBeginLabelEdit(NMHDR* nm, LRESULT* result) {

@@ -50,6 +50,14 @@ class CFolderTree : public CTreeCtrl {
     void CreateNewFolder();
     void DeleteFolder();
     void DeleteItemTree(HTREEITEM item, BOOL keepParentButton);
+    // The folder pane's cut and copy of the selected folder: its path goes on the clipboard
+    // as a dropped-file list; a cut also marks the item (TVIS_CUT, the mark of an earlier
+    // cut goes). FALSE, and the clipboard untouched, for an item without a file-system path
+    // or, for a cut, one that may not be moved (a volume, a mount point, the desktop).
+    BOOL CopyFolderToClipboard(BOOL cut);
+    HTREEITEM GetCutItem() const { return m_cutItem; }
+    // Takes the cut mark off (the pane does so after a transfer and on any key).
+    void ClearCutMark();
 
     // Set while a drag from the tree runs, and by the folder pane while another drag is
     // over the tree; selection changes are ignored meanwhile.
@@ -100,6 +108,7 @@ class CFolderTree : public CTreeCtrl {
     int m_dragging = 0;
     CWnd* m_owner = nullptr;
     uint64_t m_changeToken = 0;
+    HTREEITEM m_cutItem = nullptr;
     CShellImageList m_images; // the tree's normal image list
 };
 

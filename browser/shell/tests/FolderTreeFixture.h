@@ -32,9 +32,25 @@ inline const std::string& TestDataHome() {
     return data.path();
 }
 
+// The home folder too: GLib keeps the first one it sees, and the trash is found from it.
+inline const std::string& TestHome() {
+    static TempFolder home;
+    return home.path();
+}
+
+// The clipboard's store too: tests never share the session's clipboard.
+inline const std::string& TestRuntimeFolder() {
+    static TempFolder runtime;
+    return runtime.path();
+}
+
 class FolderTreeEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override { setenv("XDG_DATA_HOME", TestDataHome().c_str(), 1); }
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", TestDataHome().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", TestRuntimeFolder().c_str(), 1);
+        setenv("HOME", TestHome().c_str(), 1);
+    }
 };
 
 class RecordingFolderView : public IFolderView {
@@ -53,6 +69,7 @@ class CRecordingPane : public CWnd {
     };
     std::vector<Note> notes;
     std::vector<std::string> pasted; // the files of a 57637 notification
+    std::vector<UINT> commands;      // WM_COMMAND ids that reached the pane
     CFolderTree* tree = nullptr;
 
     std::vector<UINT> Codes() const {
@@ -63,6 +80,10 @@ class CRecordingPane : public CWnd {
     }
 
   protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(UINT(LOWORD(wParam)));
+        return CWnd::OnCommand(wParam, lParam);
+    }
     void OnParentNotify(UINT code, LPARAM value) {
         notes.push_back({code, value});
         if (code == 1530 && tree)
@@ -80,10 +101,9 @@ class CRecordingPane : public CWnd {
 class FolderTreeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        oldHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("HOME", (t_ / "home").c_str(), 1);
+        // Each test has a desktop folder of its own (the home folder is the program's).
         setenv("XDG_CONFIG_HOME", (t_ / "config").c_str(), 1);
-        t_.Mkdir("config");
+        t_.Write("config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + t_ / "home/Desktop" + "\"\n");
         t_.Mkdir("home/Desktop/Notes");
         t_.Mkdir("disk/Photos/2024/Jan");
         t_.Mkdir("disk/Photos/2025");
@@ -122,7 +142,6 @@ class FolderTreeTest : public ::testing::Test {
         SetMainFolderView(nullptr);
         AfxSetResourceHandle(nullptr);
         SetVolumeTableFile("");
-        setenv("HOME", oldHome_.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
     }
 
@@ -179,7 +198,6 @@ class FolderTreeTest : public ::testing::Test {
     bool HasButton(HTREEITEM item) { return tree().ItemHasChildren(item) != FALSE; }
 
     TempFolder t_;
-    std::string oldHome_;
     HeadlessDesktop desktop_;
     DesktopDriver driver_{desktop_};
     RecordingMessageBoxSink boxes_;

@@ -9,6 +9,8 @@
 #include "platform/base/tests/ScratchVolume.h"
 #include "platform/ui/system/Beep.h"
 #include "platform/ui/system/DesktopInput.h"
+#include "platform/ui/controls/Menus.h"
+#include "platform/ui/classlib/OleDataObject.h"
 #include "platform/ui/system/Keys.h"
 
 #include <filesystem>
@@ -378,6 +380,70 @@ TEST_F(FolderTreeTest, OnlyReturnAndEscapeKeyPressesAreRouted) {
     EXPECT_TRUE(tree().PreTranslateMessage(&m));
     EXPECT_EQ(tree().GetEditControl(), nullptr);
     EXPECT_TRUE(fs::is_directory(t_ / "disk/Photos"));
+}
+
+TEST_F(FolderTreeTest, CopyAndCutPutTheFolderOnTheClipboard) {
+    auto clipboardFiles = [] {
+        COleDataObject data;
+        if (!data.AttachClipboard())
+            return Strings{};
+        HGLOBAL block = data.GetGlobalData(CF_HDROP);
+        if (!block)
+            return Strings{};
+        Strings out = ReadDropFilesBlock(GlobalLock(block), GlobalSize(block));
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return out;
+    };
+    HTREEITEM photos = OnDisk({"Photos"});
+    HTREEITEM empty = Child(Disk(), "Empty");
+    tree().SelectItem(photos);
+    ASSERT_TRUE(tree().CopyFolderToClipboard(FALSE));
+    EXPECT_EQ(clipboardFiles(), Strings{t_ / "disk/Photos"});
+    EXPECT_EQ(tree().GetCutItem(), nullptr);
+
+    ASSERT_TRUE(tree().CopyFolderToClipboard(TRUE));
+    EXPECT_EQ(tree().GetCutItem(), photos);
+    EXPECT_TRUE(tree().GetItemState(photos, TVIS_CUT));
+    tree().SelectItem(empty);
+    ASSERT_TRUE(tree().CopyFolderToClipboard(TRUE));
+    EXPECT_EQ(clipboardFiles(), Strings{t_ / "disk/Empty"});
+    EXPECT_FALSE(tree().GetItemState(photos, TVIS_CUT)) << "one cut item at a time";
+    EXPECT_TRUE(tree().GetItemState(empty, TVIS_CUT));
+
+    // A volume may be copied but not cut; the computer neither. The clipboard stays.
+    tree().SelectItem(Disk());
+    EXPECT_FALSE(tree().CopyFolderToClipboard(TRUE));
+    tree().SelectItem(Computer());
+    EXPECT_FALSE(tree().CopyFolderToClipboard(FALSE));
+    EXPECT_EQ(clipboardFiles(), Strings{t_ / "disk/Empty"});
+    EXPECT_EQ(tree().GetCutItem(), empty);
+    // A cut item that goes is forgotten.
+    tree().SelectItem(empty);
+    tree().DeleteFolder();
+    EXPECT_FALSE(fs::exists(t_ / "disk/Empty")) << (fileUi_.errors.empty() ? std::string() : fileUi_.errors[0].text);
+    EXPECT_EQ(tree().GetCutItem(), nullptr);
+}
+
+TEST_F(FolderTreeTest, TheRightButtonSelectsAndShowsTheFolderMenu) {
+    HTREEITEM photos = OnDisk({"Photos"});
+    const POINT p = LabelPoint(photos);
+    bool shown = false;
+    desktop_.WhenIdle([&] {
+        driver_.SetAutoRun(false);
+        shown = CurrentMenuPopup() != nullptr;
+        // The first item: new folder.
+        DesktopKey(VK_DOWN, true);
+        DesktopKey(VK_DOWN, false);
+        DesktopKey(VK_RETURN, true);
+        DesktopKey(VK_RETURN, false);
+    });
+    driver_.ClickAt(p.x, p.y, MouseButton::Right);
+    driver_.SetAutoRun(true);
+    driver_.RunUntilIdle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(tree().GetSelectedItem(), photos);
+    EXPECT_EQ(pane_.commands, std::vector<UINT>{32838});
 }
 
 class FolderTreeDragTest : public FolderTreeTest {
