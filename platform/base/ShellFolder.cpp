@@ -291,6 +291,11 @@ bool ShellFolder::EnumObjects(uint32_t flags, std::vector<ItemIdList>& out, File
 }
 
 uint32_t ShellFolder::GetAttributesOf(const ItemIdList& child, uint32_t request) const {
+    // An entry of this folder: its path is this folder's and its name.
+    if (child.Count() == 1 && child.Kind() == ShellItemKind::Entry && !path_.empty()) {
+        const std::string name = child.Text();
+        return ValidName(name) ? EntryBits(Join(path_, name), Parent(), name, Volumes()) & request : 0;
+    }
     const ItemIdList absolute = absolute_.Concat(child);
     const Resolved r = Resolve(absolute, Volumes());
     if (!r.valid)
