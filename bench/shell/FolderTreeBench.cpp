@@ -80,7 +80,8 @@ void BM_ExpandFolderOf2000Folders(benchmark::State& state) {
     CFrameWnd* frame = new CFrameWnd;
     frame->Create(nullptr, "bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 600));
     CFolderTree tree;
-    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 380, 580), frame, kFolderTreeId);
+    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 380, 580), frame,
+                kFolderTreeId);
     tree.InitShellRoot();
     if (!tree.SelectPath(Shared().big.string()))
         state.SkipWithError("the folder was not found");

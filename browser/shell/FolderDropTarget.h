@@ -8,13 +8,13 @@
 
 class CFolderTree;
 
-constexpr UINT kDropOverItem = 1530;     // lParam: the tree item under the pointer
-constexpr UINT kDropPending = 1531;      // lParam: 1 copy, 2 move
-constexpr UINT kDropOnItem = 1532;       // lParam: the item the files were dropped on
-constexpr UINT kDropAsCopy = 57634;      // as the copy command
-constexpr UINT kDropAsCut = 57635;       // as the cut command
-constexpr UINT kDropAsPaste = 57637;     // lParam: the dropped-file block, freed after the send
-constexpr int kDropScrollMargin = 15;    // pixels at the tree's top and bottom that scroll it
+constexpr UINT kDropOverItem = 1530;  // lParam: the tree item under the pointer
+constexpr UINT kDropPending = 1531;   // lParam: 1 copy, 2 move
+constexpr UINT kDropOnItem = 1532;    // lParam: the item the files were dropped on
+constexpr UINT kDropAsCopy = 57634;   // as the copy command
+constexpr UINT kDropAsCut = 57635;    // as the cut command
+constexpr UINT kDropAsPaste = 57637;  // lParam: the dropped-file block, freed after the send
+constexpr int kDropScrollMargin = 15; // pixels at the tree's top and bottom that scroll it
 constexpr DWORD kDropScrollEveryMs = 200;
 
 class CFolderDropTarget : public COleDropTarget {

@@ -111,7 +111,8 @@ BOOL CFolderTree::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     m_owner = parent;
     if (!CTreeCtrl::Create(style, rect, parent, id))
         return FALSE;
-    SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL, LPARAM(reinterpret_cast<uintptr_t>(m_images.GetSafeHandle())));
+    SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL,
+                LPARAM(reinterpret_cast<uintptr_t>(m_images.GetSafeHandle())));
     CheckVolumeChanges(); // takes the table in as it is now
     if (!m_changeToken)
         m_changeToken = AddShellChangeListener([this](const ShellChange& c) { OnShellChange(c.event); });
@@ -308,7 +309,8 @@ HTREEITEM CFolderTree::FindComputerItem() const {
     HTREEITEM root = GetRootItem();
     for (HTREEITEM c = root ? GetChildItem(root) : nullptr; c; c = GetNextSiblingItem(c)) {
         FolderItemData* r = GetRecord(c);
-        if (r && r->relativeId.Kind() == ShellItemKind::Special && r->relativeId.SpecialKind() == ShellSpecial::Computer)
+        if (r && r->relativeId.Kind() == ShellItemKind::Special &&
+            r->relativeId.SpecialKind() == ShellSpecial::Computer)
             return c;
     }
     return nullptr;
@@ -522,9 +524,9 @@ void CFolderTree::OnDeleteItem(NMHDR* nm, LRESULT* result) {
 void CFolderTree::OnBeginLabelEdit(NMHDR* nm, LRESULT* result) {
     HTREEITEM item = reinterpret_cast<NMTVDISPINFO*>(nm)->item.hItem;
     FolderItemData* record = GetRecord(item);
-    const bool renamable = record && record->relativeId.Kind() == ShellItemKind::Entry &&
-                           (record->parentFolder->GetAttributesOf(record->relativeId, SFGAO_CANRENAME) &
-                            SFGAO_CANRENAME);
+    const bool renamable =
+        record && record->relativeId.Kind() == ShellItemKind::Entry &&
+        (record->parentFolder->GetAttributesOf(record->relativeId, SFGAO_CANRENAME) & SFGAO_CANRENAME);
     if (!renamable) {
         ::Beep(100, 100);
         *result = 1;
@@ -592,7 +594,8 @@ void CFolderTree::OnEndLabelEdit(NMHDR* nm, LRESULT* result) {
 BOOL CFolderTree::PreTranslateMessage(MSG* msg) {
     // Return and Escape end a label edit here, before a dialog's keyboard handling can
     // take them as its default and cancel buttons.
-    if (msg->message == WM_KEYDOWN && (msg->wParam == WPARAM(VK_RETURN) || msg->wParam == WPARAM(VK_ESCAPE))) {
+    if (msg->message == WM_KEYDOWN &&
+        (msg->wParam == WPARAM(VK_RETURN) || msg->wParam == WPARAM(VK_ESCAPE))) {
         HWND edit = GetEditControl();
         if (edit)
             ::SendMessage(edit, WM_KEYDOWN, msg->wParam, msg->lParam);

@@ -14,14 +14,14 @@
 #include <string>
 
 // Notifications to the owner: WM_PARENTNOTIFY with one of these in wParam.
-constexpr UINT kTreeGotFocus = 7;         // lParam: the window that lost the focus
-constexpr UINT kTreeLostFocus = 8;        // lParam: the window that gets the focus
-constexpr UINT kTreeSelChanged = 1526;    // lParam: the new item's attributes, bit 31 clear
-constexpr UINT kTreeDragBegins = 1529;    // lParam: the dragged item
-constexpr UINT kTreeDragEnded = 1533;     // lParam: 0
-constexpr UINT kFolderTreeId = 3000;      // the control id both owners give the tree
-constexpr UINT kFolderMenuId = 139;       // the folder context menu of the resource library
-constexpr UINT kNewFolderNameId = 129;    // the first name of a new folder
+constexpr UINT kTreeGotFocus = 7;          // lParam: the window that lost the focus
+constexpr UINT kTreeLostFocus = 8;         // lParam: the window that gets the focus
+constexpr UINT kTreeSelChanged = 1526;     // lParam: the new item's attributes, bit 31 clear
+constexpr UINT kTreeDragBegins = 1529;     // lParam: the dragged item
+constexpr UINT kTreeDragEnded = 1533;      // lParam: 0
+constexpr UINT kFolderTreeId = 3000;       // the control id both owners give the tree
+constexpr UINT kFolderMenuId = 139;        // the folder context menu of the resource library
+constexpr UINT kNewFolderNameId = 129;     // the first name of a new folder
 constexpr UINT kVolumeCheckTimer = 0x4652; // polls the volume table while the tree exists
 constexpr UINT kVolumeCheckMs = 2000;
 
@@ -38,7 +38,8 @@ class CFolderTree : public CTreeCtrl {
     HTREEITEM InsertShellItem(const ItemIdList* parentAbsoluteId, const ItemIdList& relativeId,
                               const std::shared_ptr<ShellFolder>& parentFolder, HTREEITEM parentItem,
                               HTREEITEM insertAfter);
-    int FillChildren(const ItemIdList& absoluteId, const std::shared_ptr<ShellFolder>& folder, HTREEITEM item);
+    int FillChildren(const ItemIdList& absoluteId, const std::shared_ptr<ShellFolder>& folder,
+                     HTREEITEM item);
 
     // The selected folder's parsing name (a path), or the name of a virtual folder.
     std::string GetSelectedPath();

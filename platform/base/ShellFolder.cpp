@@ -327,7 +327,8 @@ uint32_t ShellFolder::GetAttributesOf(const ItemIdList& child, uint32_t request)
 bool ShellFolder::GetDisplayNameOf(const ItemIdList& child, uint32_t flags, std::string& out) const {
     out.clear();
     // An entry's own name needs no look at the file system.
-    if (!(flags & SHGDN_FORPARSING) && child.Count() == 1 && child.Kind() == ShellItemKind::Entry && !path_.empty()) {
+    if (!(flags & SHGDN_FORPARSING) && child.Count() == 1 && child.Kind() == ShellItemKind::Entry &&
+        !path_.empty()) {
         out = child.Text();
         return ValidName(out);
     }
@@ -513,7 +514,9 @@ bool ShellVolumeOfPath(const std::string& path, VolumeInfo& volume, std::vector<
     }
     if (!found)
         return false;
-    std::string rest = clean.size() > volume.root.size() ? clean.substr(volume.root == "/" ? 1 : volume.root.size() + 1) : "";
+    std::string rest = clean.size() > volume.root.size()
+                           ? clean.substr(volume.root == "/" ? 1 : volume.root.size() + 1)
+                           : "";
     size_t start = 0;
     while (start < rest.size()) {
         size_t slash = rest.find('/', start);

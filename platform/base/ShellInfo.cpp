@@ -100,7 +100,8 @@ void DrawDrive(ShellIconImage& img, uint32_t light, bool disc) {
     const int left = s / 16, right = s * 15 / 16, top = s * 5 / 16, bottom = s * 11 / 16;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            Put(img, x, y, (x == left || x == right - 1 || y == top || y == bottom - 1) ? kOutline : 0xFFC0C0C0);
+            Put(img, x, y,
+                (x == left || x == right - 1 || y == top || y == bottom - 1) ? kOutline : 0xFFC0C0C0);
     for (int y = bottom - s / 4; y < bottom - s / 8; ++y)
         for (int x = right - s / 4; x < right - s / 8; ++x)
             Put(img, x, y, light);
@@ -133,7 +134,8 @@ ShellIconImage BuiltInShellIcon(const std::string& iconName, int size) {
         return img;
     }
     if (iconName.rfind("drive-", 0) == 0 || iconName == "media-optical") {
-        DrawDrive(img, iconName == "drive-removable-media" ? 0xFF3C9A3C : 0xFF3C6AB0, iconName == "media-optical");
+        DrawDrive(img, iconName == "drive-removable-media" ? 0xFF3C9A3C : 0xFF3C6AB0,
+                  iconName == "media-optical");
         return img;
     }
     if (iconName == "computer" || iconName == "user-desktop") {

@@ -129,7 +129,7 @@ ShellItemKind ItemIdList::Kind() const {
 
 ShellSpecial ItemIdList::SpecialKind() const {
     return Kind() == ShellItemKind::Special && ReadCount(bytes_, 0) >= 4 ? ShellSpecial(bytes_[3])
-                                                                          : ShellSpecial(0);
+                                                                         : ShellSpecial(0);
 }
 
 uint16_t ItemIdList::VolumeOrder() const {

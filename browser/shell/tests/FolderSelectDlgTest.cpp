@@ -57,18 +57,18 @@ TEST_F(FolderSelectDlgTest, OkReturnsTheSelectedFolder) {
     bool readyAtStart = true;
     std::string shown, afterSelect;
     const INT_PTR result = Run(d, {
-        [&](CFolderSelectDlg& d) {
-            readyAtStart = false;
-            EXPECT_TRUE(d.IsReady());
-            CFolderTree& t = *d.GetTree();
-            EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "Photos");
-            shown = Edit(d);
-            t.SelectItem(Find(t, t.GetSelectedItem(), "2024"));
-            afterSelect = Edit(d);
-            EXPECT_TRUE(d.GetDlgItem(kNewFolderButton)->IsWindowEnabled());
-            Click(d, IDOK);
-        },
-    });
+                                      [&](CFolderSelectDlg& d) {
+                                          readyAtStart = false;
+                                          EXPECT_TRUE(d.IsReady());
+                                          CFolderTree& t = *d.GetTree();
+                                          EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "Photos");
+                                          shown = Edit(d);
+                                          t.SelectItem(Find(t, t.GetSelectedItem(), "2024"));
+                                          afterSelect = Edit(d);
+                                          EXPECT_TRUE(d.GetDlgItem(kNewFolderButton)->IsWindowEnabled());
+                                          Click(d, IDOK);
+                                      },
+                                  });
     EXPECT_FALSE(readyAtStart);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(shown, t_ / "disk/Photos");
@@ -82,11 +82,11 @@ TEST_F(FolderSelectDlgTest, StartingOnTheDesktopShowsItsFolderName) {
     d.m_path = t_ / "home/Desktop";
     std::string shown, selected;
     const INT_PTR result = Run(d, {[&](CFolderSelectDlg& d) {
-        shown = Edit(d);
-        CFolderTree& t = *d.GetTree();
-        selected = t.GetItemText(t.GetSelectedItem());
-        Click(d, IDOK);
-    }});
+                                   shown = Edit(d);
+                                   CFolderTree& t = *d.GetTree();
+                                   selected = t.GetItemText(t.GetSelectedItem());
+                                   Click(d, IDOK);
+                               }});
     EXPECT_EQ(shown, "Desktop");
     EXPECT_EQ(selected, "デスクトップ");
     EXPECT_EQ(result, IDOK);
@@ -97,30 +97,33 @@ TEST_F(FolderSelectDlgTest, WhatIsNoWritableFolderIsRefused) {
     CFolderSelectDlg d(frame_);
     d.m_path = t_ / "disk";
     std::vector<std::string> afterRefusal;
-    const INT_PTR result = Run(d, {
-        [&](CFolderSelectDlg& d) {
-            // The computer: refused, and the selection moves one item up.
-            CFolderTree& t = *d.GetTree();
-            t.SelectItem(t.FindComputerItem());
-            EXPECT_FALSE(d.GetDlgItem(kNewFolderButton)->IsWindowEnabled());
-            Click(d, IDOK);
-            EXPECT_TRUE(::IsWindow(d.GetSafeHwnd()));
-            afterRefusal.push_back(t.GetItemText(t.GetSelectedItem()));
-        },
-        [&](CFolderSelectDlg& d) {
-            // Typed paths that are no folder, or not absolute.
-            for (const std::string& typed : {std::string("disk/Photos"), t_ / "disk/missing", t_ / "disk/readme.txt", std::string("")}) {
-                d.SetDlgItemText(kFolderPathEdit, typed.c_str());
-                Click(d, IDOK);
-                EXPECT_TRUE(::IsWindow(d.GetSafeHwnd())) << typed;
-            }
-            Click(d, IDCANCEL);
-        },
-    });
+    const INT_PTR result =
+        Run(d, {
+                   [&](CFolderSelectDlg& d) {
+                       // The computer: refused, and the selection moves one item up.
+                       CFolderTree& t = *d.GetTree();
+                       t.SelectItem(t.FindComputerItem());
+                       EXPECT_FALSE(d.GetDlgItem(kNewFolderButton)->IsWindowEnabled());
+                       Click(d, IDOK);
+                       EXPECT_TRUE(::IsWindow(d.GetSafeHwnd()));
+                       afterRefusal.push_back(t.GetItemText(t.GetSelectedItem()));
+                   },
+                   [&](CFolderSelectDlg& d) {
+                       // Typed paths that are no folder, or not absolute.
+                       for (const std::string& typed : {std::string("disk/Photos"), t_ / "disk/missing",
+                                                        t_ / "disk/readme.txt", std::string("")}) {
+                           d.SetDlgItemText(kFolderPathEdit, typed.c_str());
+                           Click(d, IDOK);
+                           EXPECT_TRUE(::IsWindow(d.GetSafeHwnd())) << typed;
+                       }
+                       Click(d, IDCANCEL);
+                   },
+               });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(afterRefusal, std::vector<std::string>{"デスクトップ"});
     ASSERT_EQ(boxes_.Count(), 5u);
-    EXPECT_EQ(boxes_.Shown()[0].text, "このフォルダは選択できません。\n書き込みのできるフォルダを選択してください。");
+    EXPECT_EQ(boxes_.Shown()[0].text,
+              "このフォルダは選択できません。\n書き込みのできるフォルダを選択してください。");
     EXPECT_EQ(boxes_.Shown()[0].caption, "エラー");
     EXPECT_EQ(boxes_.Shown()[0].type & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(d.m_path, t_ / "disk") << "cancel gives the starting folder back";
@@ -130,9 +133,9 @@ TEST_F(FolderSelectDlgTest, ATypedFolderIsTakenAsItStands) {
     CFolderSelectDlg d(frame_);
     d.m_path = t_ / "disk";
     const INT_PTR result = Run(d, {[&](CFolderSelectDlg& d) {
-        d.SetDlgItemText(kFolderPathEdit, (t_ / "card/DCIM").c_str());
-        Click(d, IDOK);
-    }});
+                                   d.SetDlgItemText(kFolderPathEdit, (t_ / "card/DCIM").c_str());
+                                   Click(d, IDOK);
+                               }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(d.m_path, t_ / "card/DCIM");
     EXPECT_EQ(boxes_.Count(), 0u);
@@ -154,10 +157,10 @@ TEST_F(FolderSelectDlgTest, CancelShortensAStartingFolderThatIsGone) {
         CFolderSelectDlg d(frame_);
         d.m_path = c.start;
         const INT_PTR result = Run(d, {[&](CFolderSelectDlg& d) {
-            if (!c.remove.empty())
-                fs::remove_all(c.remove);
-            Click(d, IDCANCEL);
-        }});
+                                       if (!c.remove.empty())
+                                           fs::remove_all(c.remove);
+                                       Click(d, IDCANCEL);
+                                   }});
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(d.m_path, c.expected);
     }
@@ -168,10 +171,10 @@ TEST_F(FolderSelectDlgTest, TheNewFolderButtonMakesAFolderInTheSelectedOne) {
     d.m_path = t_ / "disk/Empty";
     bool editing = false;
     Run(d, {[&](CFolderSelectDlg& d) {
-        Click(d, kNewFolderButton);
-        editing = d.GetTree()->GetEditControl() != nullptr;
-        Click(d, IDCANCEL);
-    }});
+            Click(d, kNewFolderButton);
+            editing = d.GetTree()->GetEditControl() != nullptr;
+            Click(d, IDCANCEL);
+        }});
     EXPECT_TRUE(fs::is_directory(t_ / "disk/Empty/新しいフォルダ"));
     EXPECT_TRUE(editing);
 }
@@ -188,18 +191,20 @@ TEST_F(FolderSelectDlgTest, AWriteProtectedCardCannotBeChosen) {
     bool buttonEnabled = true;
     std::string selected;
     const INT_PTR result = Run(d, {
-        [&](CFolderSelectDlg& d) {
-            CFolderTree& t = *d.GetTree();
-            // The start-up selection came before the dialog listened: select it again.
-            HTREEITEM dcim = t.GetSelectedItem();
-            t.SelectItem(t.GetParentItem(dcim));
-            t.SelectItem(dcim);
-            selected = t.GetItemText(t.GetSelectedItem());
-            buttonEnabled = d.GetDlgItem(kNewFolderButton)->IsWindowEnabled() != FALSE;
-            Click(d, IDOK);
-        },
-        [&](CFolderSelectDlg& d) { Click(d, IDCANCEL); },
-    });
+                                      [&](CFolderSelectDlg& d) {
+                                          CFolderTree& t = *d.GetTree();
+                                          // The start-up selection came before the dialog listened: select it
+                                          // again.
+                                          HTREEITEM dcim = t.GetSelectedItem();
+                                          t.SelectItem(t.GetParentItem(dcim));
+                                          t.SelectItem(dcim);
+                                          selected = t.GetItemText(t.GetSelectedItem());
+                                          buttonEnabled =
+                                              d.GetDlgItem(kNewFolderButton)->IsWindowEnabled() != FALSE;
+                                          Click(d, IDOK);
+                                      },
+                                      [&](CFolderSelectDlg& d) { Click(d, IDCANCEL); },
+                                  });
     EXPECT_EQ(selected, "DCIM");
     EXPECT_FALSE(buttonEnabled);
     EXPECT_EQ(result, IDCANCEL);
@@ -211,18 +216,18 @@ TEST_F(FolderSelectDlgTest, ReturnAndEscapeInTheTreeDoNotEndTheDialog) {
     d.m_path = t_ / "disk/Photos";
     bool open = false;
     const INT_PTR result = Run(d, {
-        [&](CFolderSelectDlg& d) {
-            d.GetTree()->SetFocus();
-            DesktopKey(VK_ESCAPE, true);
-            DesktopKey(VK_ESCAPE, false);
-            DesktopKey(VK_RETURN, true);
-            DesktopKey(VK_RETURN, false);
-        },
-        [&](CFolderSelectDlg& d) {
-            open = ::IsWindow(d.GetSafeHwnd()) != FALSE;
-            Click(d, IDCANCEL);
-        },
-    });
+                                      [&](CFolderSelectDlg& d) {
+                                          d.GetTree()->SetFocus();
+                                          DesktopKey(VK_ESCAPE, true);
+                                          DesktopKey(VK_ESCAPE, false);
+                                          DesktopKey(VK_RETURN, true);
+                                          DesktopKey(VK_RETURN, false);
+                                      },
+                                      [&](CFolderSelectDlg& d) {
+                                          open = ::IsWindow(d.GetSafeHwnd()) != FALSE;
+                                          Click(d, IDCANCEL);
+                                      },
+                                  });
     EXPECT_TRUE(open);
     EXPECT_EQ(result, IDCANCEL);
 }

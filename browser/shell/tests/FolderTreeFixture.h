@@ -124,12 +124,12 @@ class FolderTreeTest : public ::testing::Test {
 
         frame_ = new CFrameWnd;
         ASSERT_TRUE(frame_->Create(nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 520, 720)));
-        ASSERT_TRUE(pane_.CreateEx(0, nullptr, "pane", WS_CHILD | WS_VISIBLE, 0, 0, 500, 700, frame_->GetSafeHwnd(),
-                                   nullptr));
+        ASSERT_TRUE(pane_.CreateEx(0, nullptr, "pane", WS_CHILD | WS_VISIBLE, 0, 0, 500, 700,
+                                   frame_->GetSafeHwnd(), nullptr));
         tree_ = std::make_unique<CFolderTree>();
         pane_.tree = tree_.get();
-        ASSERT_TRUE(tree_->CreateEditable(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 480, 680),
-                                          &pane_, kFolderTreeId));
+        ASSERT_TRUE(tree_->CreateEditable(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES,
+                                          CRect(0, 0, 480, 680), &pane_, kFolderTreeId));
         ::SetActiveWindow(frame_->GetSafeHwnd());
         tree_->InitShellRoot();
         driver_.RunUntilIdle();
@@ -146,8 +146,8 @@ class FolderTreeTest : public ::testing::Test {
     }
 
     std::vector<std::string> DefaultTable() const {
-        return {"fixed\t" + t_ / "disk" + "\tDATA", "removable\t" + t_ / "card" + "\tCARD", "optical\t" + t_ / "cd",
-                "fixed\t" + t_ / "disk/mnt" + "\tINNER"};
+        return {"fixed\t" + t_ / "disk" + "\tDATA", "removable\t" + t_ / "card" + "\tCARD",
+                "optical\t" + t_ / "cd", "fixed\t" + t_ / "disk/mnt" + "\tINNER"};
     }
     void WriteTable(const std::vector<std::string>& lines) {
         std::ofstream out(t_ / "table");

@@ -4,8 +4,8 @@
 #include "browser/shell/FolderTree.h"
 
 #include "platform/base/Volumes.h"
-#include "platform/gfx/SysColors.h"
 #include "platform/base/tests/TempFolder.h"
+#include "platform/gfx/SysColors.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/backend/gtk/tests/GtkFixture.h"
 #include "platform/ui/classlib/FrameWnd.h"
@@ -39,11 +39,13 @@ TEST_F(FolderTreeGallery, CardsDrivesAndFolders) {
     setenv("XDG_CONFIG_HOME", (t / "config").c_str(), 1);
     t.Mkdir("config");
     t.Mkdir("home/Desktop/写真の整理");
-    for (const char* f : {"disk/Photos/2024", "disk/Photos/2025", "disk/Documents", "disk/旅行", "card/DCIM/100ABCDE",
-                          "card/DCIM/101ABCDE", "card/MISC", "cd"})
+    for (const char* f : {"disk/Photos/2024", "disk/Photos/2025", "disk/Documents", "disk/旅行",
+                          "card/DCIM/100ABCDE", "card/DCIM/101ABCDE", "card/MISC", "cd"})
         t.Mkdir(f);
-    std::ofstream(t / "table") << "fixed\t" << t / "disk" << "\tDATA\nremovable\t" << t / "card"
-                               << "\tCARD\noptical\t" << t / "cd" << "\n";
+    std::ofstream(t / "table") << "fixed\t" << t / "disk"
+                               << "\tDATA\nremovable\t" << t / "card"
+                               << "\tCARD\noptical\t" << t / "cd"
+                               << "\n";
     SetVolumeTableFile(t / "table");
     AfxSetResourceHandle(LoadResourceLibrary("Fenwright.dll"));
 

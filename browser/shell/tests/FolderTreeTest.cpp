@@ -7,10 +7,10 @@
 #include "browser/shell/FolderDropTarget.h"
 #include "platform/base/ShellChangeNotify.h"
 #include "platform/base/tests/ScratchVolume.h"
+#include "platform/ui/classlib/OleDataObject.h"
+#include "platform/ui/controls/Menus.h"
 #include "platform/ui/system/Beep.h"
 #include "platform/ui/system/DesktopInput.h"
-#include "platform/ui/controls/Menus.h"
-#include "platform/ui/classlib/OleDataObject.h"
 #include "platform/ui/system/Keys.h"
 
 #include <filesystem>
@@ -177,7 +177,9 @@ TEST_F(FolderTreeTest, RenamesThatCannotBeMadeLeaveEverythingAsItWas) {
         const char* name;
         std::string text;
         bool cancel;
-    } cases[] = {{"an existing name", "Empty", false}, {"an empty name", "", false}, {"a slash", "a/b", false},
+    } cases[] = {{"an existing name", "Empty", false},
+                 {"an empty name", "", false},
+                 {"a slash", "a/b", false},
                  {"cancelled", "Other", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,8 +281,8 @@ TEST_F(FolderTreeTest, VolumesMountPointsTheDesktopAndTheComputerAreNotDeleted) 
     HTREEITEM disk = Disk();
     tree().Expand(disk, TVE_EXPAND);
     ScratchVolume mounted(4);
-    std::vector<HTREEITEM> items{disk, Child(disk, "mnt"), Child(Computer(), CardText()), Computer(),
-                                 tree().GetRootItem(), Child(tree().GetRootItem(), "ホーム")};
+    std::vector<HTREEITEM> items{disk,       Child(disk, "mnt"),   Child(Computer(), CardText()),
+                                 Computer(), tree().GetRootItem(), Child(tree().GetRootItem(), "ホーム")};
     if (mounted.ok()) {
         // A real mount point the volume table does not list.
         fs::create_directories(t_ / "disk/Photos/mp");
@@ -311,7 +313,8 @@ TEST_F(FolderTreeTest, VolumesMountPointsTheDesktopAndTheComputerAreNotDeleted) 
 TEST_F(FolderTreeTest, VolumesThatComeAndGoAppearAndDisappear) {
     tree().Expand(Computer(), TVE_EXPAND);
     t_.Mkdir("card2/DCIM");
-    WriteTable({"fixed\t" + t_ / "disk" + "\tDATA", "removable\t" + t_ / "card2" + "\tCARD2", "optical\t" + t_ / "cd"});
+    WriteTable({"fixed\t" + t_ / "disk" + "\tDATA", "removable\t" + t_ / "card2" + "\tCARD2",
+                "optical\t" + t_ / "cd"});
     driver_.Advance(kVolumeCheckMs); // the tree's own look at the table
     const std::string card2 = "リムーバブル ディスク (" + t_ / "card2" + ")";
     EXPECT_EQ(Texts(Computer()), (Strings{DiskText(), card2, "CD ドライブ (" + t_ / "cd" + ")"}));
@@ -421,7 +424,8 @@ TEST_F(FolderTreeTest, CopyAndCutPutTheFolderOnTheClipboard) {
     // A cut item that goes is forgotten.
     tree().SelectItem(empty);
     tree().DeleteFolder();
-    EXPECT_FALSE(fs::exists(t_ / "disk/Empty")) << (fileUi_.errors.empty() ? std::string() : fileUi_.errors[0].text);
+    EXPECT_FALSE(fs::exists(t_ / "disk/Empty"))
+        << (fileUi_.errors.empty() ? std::string() : fileUi_.errors[0].text);
     EXPECT_EQ(tree().GetCutItem(), nullptr);
 }
 

@@ -1,8 +1,8 @@
 // The shell namespace over a folder tree of the test with an injected volume table: item
 // identifiers, what each folder lists, names and attributes, renames, and volumes that
 // come and go.
-#include "platform/base/ShellChangeNotify.h"
 #include "platform/base/ShellFolder.h"
+#include "platform/base/ShellChangeNotify.h"
 
 #include "platform/base/tests/TempFolder.h"
 
@@ -102,7 +102,8 @@ class ShellFolderTest : public ::testing::Test {
     std::vector<std::string> Names(const ShellFolder& f, uint32_t flags) {
         std::vector<ItemIdList> ids;
         EXPECT_TRUE(f.EnumObjects(flags, ids));
-        std::sort(ids.begin(), ids.end(), [&](const ItemIdList& a, const ItemIdList& b) { return f.CompareIds(a, b) < 0; });
+        std::sort(ids.begin(), ids.end(),
+                  [&](const ItemIdList& a, const ItemIdList& b) { return f.CompareIds(a, b) < 0; });
         std::vector<std::string> out;
         for (const auto& id : ids) {
             std::string n;
@@ -121,11 +122,13 @@ class ShellFolderTest : public ::testing::Test {
 
 TEST_F(ShellFolderTest, TheDesktopHoldsTheComputerTheHomeAndItsOwnFolders) {
     auto desktop = SHGetDesktopFolder();
-    EXPECT_EQ(Names(*desktop, SHCONTF_FOLDERS), (std::vector<std::string>{"マイ コンピュータ", "ホーム", "Notes"}));
+    EXPECT_EQ(Names(*desktop, SHCONTF_FOLDERS),
+              (std::vector<std::string>{"マイ コンピュータ", "ホーム", "Notes"}));
     std::string name;
     ASSERT_TRUE(desktop->GetDisplayNameOf(ItemIdList(), SHGDN_FORPARSING, name));
     EXPECT_EQ(name, t_ / "home/Desktop");
-    ASSERT_TRUE(desktop->GetDisplayNameOf(ItemIdList::Special(ShellSpecial::Computer), SHGDN_FORPARSING, name));
+    ASSERT_TRUE(
+        desktop->GetDisplayNameOf(ItemIdList::Special(ShellSpecial::Computer), SHGDN_FORPARSING, name));
     EXPECT_EQ(name, "::Computer");
     std::string path;
     EXPECT_FALSE(SHGetPathFromIDList(ItemIdList::Special(ShellSpecial::Computer), path));
@@ -136,9 +139,10 @@ TEST_F(ShellFolderTest, TheDesktopHoldsTheComputerTheHomeAndItsOwnFolders) {
 TEST_F(ShellFolderTest, TheComputerListsTheVolumeTableWithTheirTexts) {
     auto computer = SHGetDesktopFolder()->BindToObject(ItemIdList::Special(ShellSpecial::Computer));
     ASSERT_TRUE(computer);
-    EXPECT_EQ(Names(*computer, SHCONTF_FOLDERS),
-              (std::vector<std::string>{"DATA (" + t_ / "disk" + ")", "リムーバブル ディスク (" + t_ / "card" + ")",
-                                        "CD ドライブ (" + t_ / "cd" + ")", "INNER (" + t_ / "disk/mnt" + ")"}));
+    EXPECT_EQ(
+        Names(*computer, SHCONTF_FOLDERS),
+        (std::vector<std::string>{"DATA (" + t_ / "disk" + ")", "リムーバブル ディスク (" + t_ / "card" + ")",
+                                  "CD ドライブ (" + t_ / "cd" + ")", "INNER (" + t_ / "disk/mnt" + ")"}));
     // Volumes outside the table are not listed, even when their folder exists.
     WriteTable({"fixed\t" + t_ / "disk"});
     EXPECT_EQ(Names(*computer, SHCONTF_FOLDERS).size(), 1u);
@@ -160,14 +164,15 @@ TEST_F(ShellFolderTest, AttributesSayWhatTheUserMayDoWithAnItem) {
         {"computer", ItemIdList::Special(ShellSpecial::Computer), SFGAO_FOLDER | SFGAO_HASSUBFOLDER,
          SFGAO_FILESYSTEM | removeBits},
         {"home", ItemIdList::Special(ShellSpecial::Home), SFGAO_FOLDER | SFGAO_FILESYSTEM, removeBits},
-        {"fixed volume", disk, SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER, removeBits | SFGAO_REMOVABLE},
+        {"fixed volume", disk, SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER,
+         removeBits | SFGAO_REMOVABLE},
         {"card", Volume(1, t_ / "card"), SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_REMOVABLE, removeBits},
         {"folder with a subfolder", disk.Concat(ItemIdList::Entry("Photos")),
          SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER | removeBits | SFGAO_CANCOPY, SFGAO_READONLY},
         {"folder without one", disk.Concat(ItemIdList::Entry("Empty")), SFGAO_FOLDER | removeBits,
          SFGAO_HASSUBFOLDER},
-        {"mount point inside a volume", disk.Concat(ItemIdList::Entry("mnt")), SFGAO_FOLDER | SFGAO_FILESYSTEM,
-         removeBits},
+        {"mount point inside a volume", disk.Concat(ItemIdList::Entry("mnt")),
+         SFGAO_FOLDER | SFGAO_FILESYSTEM, removeBits},
         {"file", disk.Concat(ItemIdList::Entry("readme.txt")), SFGAO_FILESYSTEM | removeBits, SFGAO_FOLDER},
         {"folder on the desktop", ItemIdList::Entry("Notes"), SFGAO_FOLDER | removeBits, 0},
         {"missing", disk.Concat(ItemIdList::Entry("gone")), 0, 0xFFFFFFFF},
@@ -182,7 +187,8 @@ TEST_F(ShellFolderTest, AttributesSayWhatTheUserMayDoWithAnItem) {
         EXPECT_EQ(a & c.clear, 0u);
     }
     if (!root) {
-        const uint32_t a = desktop->GetAttributesOf(disk.Concat(ItemIdList::Entry("Photos")).Concat(ItemIdList::Entry("2024")), 0xFFFFFFFF);
+        const uint32_t a = desktop->GetAttributesOf(
+            disk.Concat(ItemIdList::Entry("Photos")).Concat(ItemIdList::Entry("2024")), 0xFFFFFFFF);
         EXPECT_TRUE(a & SFGAO_READONLY);
     }
     // The request mask limits the answer.
@@ -245,7 +251,8 @@ TEST_F(ShellFolderTest, VolumesThatComeAndGoAreAnnounced) {
     RemoveShellChangeListener(token);
     CheckVolumeChanges();
     auto has = [&](uint32_t event, const std::string& root) {
-        return std::any_of(seen.begin(), seen.end(), [&](const ShellChange& c) { return c.event == event && c.path == root; });
+        return std::any_of(seen.begin(), seen.end(),
+                           [&](const ShellChange& c) { return c.event == event && c.path == root; });
     };
     EXPECT_TRUE(has(SHCNE_DRIVEADD, t_ / "card2"));
     EXPECT_TRUE(has(SHCNE_DRIVEREMOVED, t_ / "card"));
