@@ -348,6 +348,31 @@ TEST_F(FolderTreeTest, ACardTakenOutIsCollapsedAndKeepsItsButton) {
     EXPECT_EQ(Texts(card), (Strings{"DCIM", "MISC"}));
 }
 
+TEST_F(FolderTreeTest, AFolderNamedLikeADriveIsAFolder) {
+    // Drive items are known by their record: a folder whose name ends like a drive text
+    // keeps its children through a refresh of the drives.
+    t_.Mkdir("disk/Backup (E:)/old");
+    HTREEITEM fake = OnDisk({"Backup (E:)"});
+    ASSERT_TRUE(fake);
+    tree().Expand(fake, TVE_EXPAND);
+    tree().RefreshDrives();
+    fake = OnDisk({"Backup (E:)"});
+    ASSERT_TRUE(fake);
+    EXPECT_EQ(Texts(fake), Strings{"old"});
+    EXPECT_TRUE(tree().GetItemState(fake, TVIS_EXPANDEDONCE));
+}
+
+TEST_F(FolderTreeTest, TheOwnerHearsOfTheFocus) {
+    frame_->SetFocus(); // the tree had it since its first selection
+    pane_.notes.clear();
+    tree().SetFocus();
+    frame_->SetFocus();
+    const auto codes = pane_.Codes();
+    EXPECT_EQ(codes, (std::vector<UINT>{kTreeGotFocus, kTreeLostFocus}));
+    EXPECT_EQ(pane_.notes[0].value, LPARAM(reinterpret_cast<uintptr_t>(frame_->GetSafeHwnd())));
+    EXPECT_EQ(pane_.notes[1].value, LPARAM(reinterpret_cast<uintptr_t>(frame_->GetSafeHwnd())));
+}
+
 TEST_F(FolderTreeTest, OnlyReturnAndEscapeKeyPressesAreRouted) {
     auto msg = [&](UINT message, WPARAM w) {
         MSG m{};
