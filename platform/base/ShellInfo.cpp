@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -83,6 +84,43 @@ void DrawFolder(ShellIconImage& img) {
             Put(img, x, y, (x == left || x == right - 1 || y == top || y == bottom - 1) ? dark : body);
 }
 
+// A drive: a flat box with a light in the kind's colour; optical media a disc.
+void DrawDrive(ShellIconImage& img, uint32_t light, bool disc) {
+    const int s = img.width;
+    if (disc) {
+        const double c = (s - 1) / 2.0, outer = s * 7 / 16.0, inner = s / 8.0;
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const double d = std::hypot(x - c, y - c);
+                if (d <= outer && d >= inner)
+                    Put(img, x, y, d > outer - 1 ? kOutline : (x < c && y < c ? 0xFFF0F0F8 : 0xFFC8C8D8));
+            }
+        return;
+    }
+    const int left = s / 16, right = s * 15 / 16, top = s * 5 / 16, bottom = s * 11 / 16;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            Put(img, x, y,
+                (x == left || x == right - 1 || y == top || y == bottom - 1) ? kOutline : 0xFFC0C0C0);
+    for (int y = bottom - s / 4; y < bottom - s / 8; ++y)
+        for (int x = right - s / 4; x < right - s / 8; ++x)
+            Put(img, x, y, light);
+}
+
+// A computer or the desktop: a screen on a foot.
+void DrawMonitor(ShellIconImage& img, uint32_t screen) {
+    const int s = img.width;
+    const int left = s / 16, right = s * 15 / 16, top = s / 8, bottom = s * 11 / 16;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            Put(img, x, y, (x == left || x == right - 1 || y == top || y == bottom - 1) ? kOutline : screen);
+    for (int y = bottom; y < s * 7 / 8; ++y)
+        for (int x = s * 7 / 16; x < s * 9 / 16; ++x)
+            Put(img, x, y, kOutline);
+    for (int x = s / 4; x < s * 3 / 4; ++x)
+        Put(img, x, s * 7 / 8, kOutline);
+}
+
 } // namespace
 
 ShellIconImage BuiltInShellIcon(const std::string& iconName, int size) {
@@ -91,8 +129,17 @@ ShellIconImage BuiltInShellIcon(const std::string& iconName, int size) {
     img.width = img.height = size;
     img.bitsPerPixel = 32;
     img.argb.assign(size_t(size) * size, 0);
-    if (iconName.rfind("folder", 0) == 0) {
+    if (iconName.rfind("folder", 0) == 0 || iconName == "user-home") {
         DrawFolder(img);
+        return img;
+    }
+    if (iconName.rfind("drive-", 0) == 0 || iconName == "media-optical") {
+        DrawDrive(img, iconName == "drive-removable-media" ? 0xFF3C9A3C : 0xFF3C6AB0,
+                  iconName == "media-optical");
+        return img;
+    }
+    if (iconName == "computer" || iconName == "user-desktop") {
+        DrawMonitor(img, iconName == "computer" ? 0xFF6A9AD0 : 0xFF3C8A8A);
         return img;
     }
     for (const Style& st : kStyles)
@@ -102,6 +149,19 @@ ShellIconImage BuiltInShellIcon(const std::string& iconName, int size) {
         }
     DrawPage(img, 0xFFFFFFFF, 0);
     return img;
+}
+
+ShellIconImage LoadShellIcon(const std::string& iconName, int size) {
+    ShellIconProvider provider;
+    {
+        std::lock_guard<std::mutex> lock(ProviderLock());
+        provider = Provider();
+    }
+    ShellIconImage img;
+    if (provider && provider(iconName, size, img) && img.width == size && img.height == size &&
+        img.argb.size() == size_t(size) * size_t(size))
+        return img;
+    return BuiltInShellIcon(iconName, size);
 }
 
 ShellIconProvider SetShellIconProvider(ShellIconProvider provider) {

@@ -36,5 +36,8 @@ using ShellIconProvider = std::function<bool(const std::string& iconName, int si
 // Installs the provider (none: only the built-in set). Returns the previous one.
 ShellIconProvider SetShellIconProvider(ShellIconProvider provider);
 
+// The icon named `iconName` at size x size: the installed provider's, else the built-in one.
+ShellIconImage LoadShellIcon(const std::string& iconName, int size);
+
 // The built-in icon for a generic icon name (unknown names get the plain document).
 ShellIconImage BuiltInShellIcon(const std::string& iconName, int size = kShellIconSize);

@@ -1,0 +1,11 @@
+mq_add_test(test_shell_foldertree SOURCES ${CMAKE_CURRENT_LIST_DIR}/FolderTreeTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FolderSelectDlgTest.cpp LIBS mq_shell LABELS ui)
+if(TARGET test_shell_foldertree)
+  add_dependencies(test_shell_foldertree bundle_Fenwright)
+endif()
+pkg_check_modules(MQ_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+mq_add_test(test_shell_foldertree_gallery SOURCES ${CMAKE_CURRENT_LIST_DIR}/FolderTreeGalleryTest.cpp
+  LIBS mq_shell platform_ui_gtk PkgConfig::MQ_GTK3 LABELS gtk)
+if(TARGET test_shell_foldertree_gallery)
+  add_dependencies(test_shell_foldertree_gallery bundle_Fenwright)
+  set_property(TEST test_shell_foldertree_gallery APPEND PROPERTY ENVIRONMENT "NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=0")
+endif()
