@@ -250,53 +250,25 @@ void CCaptionBar::OnPaint() {
 void CCaptionBar::OnLButtonDown(UINT flags, CPoint point) {
     if (m_maximised)
         return; // a maximised window does not move; nothing else sees the press either
-    if (!ButtonArea().PtInRect(point)) {
-        m_pressX = point.x;
-        m_pressY = point.y;
-        POINT cursor{};
-        ::GetCursorPos(&cursor);
-        CRect window;
-        if (CWnd* main = MainWindow())
-            main->GetWindowRect(&window);
-        m_grabOffset = CPoint(window.left - cursor.x, window.top - cursor.y);
-        SetCapture();
-        const CRect work = WorkArea();
-        ::ClipCursor(&work);
-    }
+    if (!ButtonArea().PtInRect(point))
+        m_drag.Begin(*this, MainWindow(), WorkArea());
     CControlBar::OnLButtonDown(flags, point);
 }
 
 void CCaptionBar::OnMouseMove(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) && m_pressX != -1) {
-        if (CWnd* main = MainWindow()) {
-            POINT cursor{};
-            ::GetCursorPos(&cursor);
-            CRect window;
-            main->GetWindowRect(&window);
-            main->SetWindowPos(nullptr, cursor.x + m_grabOffset.x, cursor.y + m_grabOffset.y, 0, 0,
-                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            main->UpdateWindow();
-        }
-    }
+    if (flags & MK_LBUTTON)
+        m_drag.Move(MainWindow());
     CControlBar::OnMouseMove(flags, point);
 }
 
 void CCaptionBar::OnLButtonUp(UINT flags, CPoint point) {
-    const bool dragging = m_pressX != -1;
-    m_pressX = m_pressY = -1;
-    if (dragging) {
-        ::ClipCursor(nullptr);
-        ::ReleaseCapture();
-    }
+    m_drag.End();
     CControlBar::OnLButtonUp(flags, point);
 }
 
 void CCaptionBar::OnCaptureChanged(CWnd* wnd) {
     // Losing the capture mid-drag ends the drag, and the cursor is free again.
-    if (m_pressX != -1) {
-        m_pressX = m_pressY = -1;
-        ::ClipCursor(nullptr);
-    }
+    m_drag.Lost();
     CControlBar::OnCaptureChanged(wnd);
 }
 

@@ -4,6 +4,7 @@
 // window cover the work area (keeping the normal rectangle to go back to).
 #pragma once
 
+#include "browser/shell/CaptionDrag.h"
 #include "platform/ui/classlib/ControlBar.h"
 
 class CHoverButton;
@@ -38,7 +39,7 @@ class CCaptionBar : public CControlBar {
 
     BOOL IsMaximised() const { return m_maximised != 0; }
     BOOL IsMinimised() const { return m_minimised != 0; }
-    BOOL IsDragging() const { return m_pressX != -1; }
+    BOOL IsDragging() const { return m_drag.IsActive(); }
     CHoverButton* GetButton(int i) const { return i >= 0 && i < 4 ? m_buttons[i] : nullptr; }
     // The button area in client coordinates: the width of layout record 1 at the right edge.
     CRect ButtonArea() const;
@@ -61,11 +62,9 @@ class CCaptionBar : public CControlBar {
     int m_minimised = 0;
     int m_width = 780;
     int m_height = 32;
-    int m_pressX = -1;
-    int m_pressY = -1;
+    CCaptionDrag m_drag;
     CRect m_saved;
     CHoverButton* m_buttons[4] = {};
     int m_created = 0;
     // The main window's origin relative to the cursor at the press.
-    CPoint m_grabOffset;
 };

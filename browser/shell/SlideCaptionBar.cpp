@@ -155,49 +155,25 @@ void CSlideCaptionBar::OnPaint() {
 
 void CSlideCaptionBar::OnLButtonDown(UINT flags, CPoint point) {
     if (DragArea().PtInRect(point)) {
-        m_pressX = point.x;
-        m_pressY = point.y;
-        POINT cursor{};
-        ::GetCursorPos(&cursor);
-        CRect window;
-        if (CWnd* main = MainWindow())
-            main->GetWindowRect(&window);
-        m_grabOffset = CPoint(window.left - cursor.x, window.top - cursor.y);
-        SetCapture();
         RECT work{};
         ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-        ::ClipCursor(&work);
+        m_drag.Begin(*this, MainWindow(), work);
     }
     CControlBar::OnLButtonDown(flags, point);
 }
 
 void CSlideCaptionBar::OnMouseMove(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) && m_pressX != -1) {
-        if (CWnd* main = MainWindow()) {
-            POINT cursor{};
-            ::GetCursorPos(&cursor);
-            main->SetWindowPos(nullptr, cursor.x + m_grabOffset.x, cursor.y + m_grabOffset.y, 0, 0,
-                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            main->UpdateWindow();
-        }
-    }
+    if (flags & MK_LBUTTON)
+        m_drag.Move(MainWindow());
     CControlBar::OnMouseMove(flags, point);
 }
 
 void CSlideCaptionBar::OnLButtonUp(UINT flags, CPoint point) {
-    const bool dragging = m_pressX != -1;
-    m_pressX = m_pressY = -1;
-    if (dragging) {
-        ::ClipCursor(nullptr);
-        ::ReleaseCapture();
-    }
+    m_drag.End();
     CControlBar::OnLButtonUp(flags, point);
 }
 
 void CSlideCaptionBar::OnCaptureChanged(CWnd* wnd) {
-    if (m_pressX != -1) {
-        m_pressX = m_pressY = -1;
-        ::ClipCursor(nullptr);
-    }
+    m_drag.Lost();
     CControlBar::OnCaptureChanged(wnd);
 }

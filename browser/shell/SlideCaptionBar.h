@@ -3,6 +3,7 @@
 // the title.
 #pragma once
 
+#include "browser/shell/CaptionDrag.h"
 #include "platform/ui/classlib/ControlBar.h"
 
 class CHoverButton;
@@ -21,7 +22,7 @@ class CSlideCaptionBar : public CControlBar {
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
     CSize GetBarSize() const;
 
-    BOOL IsDragging() const { return m_pressX != -1; }
+    BOOL IsDragging() const { return m_drag.IsActive(); }
     CHoverButton* GetButton(int i) const { return i >= 0 && i < 2 ? m_buttons[i] : nullptr; }
     // Where a press starts a drag: layout record 0 placed at the bar's right edge.
     CRect DragArea() const;
@@ -39,8 +40,6 @@ class CSlideCaptionBar : public CControlBar {
 
     int m_width = 397;
     int m_height = 29;
-    int m_pressX = -1;
-    int m_pressY = -1;
+    CCaptionDrag m_drag;
     CHoverButton* m_buttons[2] = {};
-    CPoint m_grabOffset;
 };
