@@ -61,12 +61,10 @@ void CActionBar::OnPaint() {
 }
 
 void CActionBar::OnSlideShow() {
-    // A slide show that runs already comes to the front, restored when minimised.
+    // A slide show that runs already comes to the front (restored when minimised, then
+    // its last active pop-up), in whichever process it runs.
     if (HWND show = FindWindowWithProperty(kSlideShowProperty)) {
-        if (::IsIconic(show))
-            ::ShowWindow(show, SW_RESTORE);
-        ::SetForegroundWindow(show);
-        ::SetForegroundWindow(::GetLastActivePopup(show));
+        BringWindowToFrontAnywhere(show);
         return;
     }
     IThumbListAccess* list = GetThumbList();

@@ -29,7 +29,9 @@ void DrawPicture(HDC dc, HDC memory, UINT id, const RECT& r) {
 
 } // namespace
 
-CStatusBarEx::CStatusBarEx() : CBrowserBar(780, 27, true) {}
+CStatusBarEx::CStatusBarEx() : CBrowserBar(780, 27, true) {
+    SetBorders(10, 0, 0, 5);
+}
 
 void CStatusBarEx::UpdateStatusBar() {
     if (!AfxGetMainWnd() && !GetMainFrame())

@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(CThumbSizeBar, CBrowserBar)
 ON_WM_PAINT()
 ON_COMMAND_RANGE(kFirstTypeButtonId, kFirstTypeButtonId + 2, OnTypeButton)
 ON_CONTROL(CBN_SELCHANGE, kSizeBoxId, OnSizeChosen)
+ON_MESSAGE(kReturnFocus, OnReturnFocus)
 END_MESSAGE_MAP()
 
 namespace {
@@ -91,10 +92,17 @@ void CThumbSizeBar::OnTypeButton(UINT id) {
 void CThumbSizeBar::OnSizeChosen() {
     const int chosen = m_sizeBox ? m_sizeBox->GetSelection() : -1;
     SendToFrame(chosen >= 0 && chosen <= 3 ? kFirstSizeCommand + UINT(chosen) : kFirstSizeCommand + 4);
+    // The box gives the focus to its owner once this notification returns; the frame
+    // takes it after that.
+    PostMessage(kReturnFocus, 0, 0);
+}
+
+LRESULT CThumbSizeBar::OnReturnFocus(WPARAM, LPARAM) {
     if (CWnd* frame = GetCommandTarget()) {
         frame->SetFocus();
         frame->SetActiveWindow();
     }
+    return 0;
 }
 
 void CThumbSizeBar::OnPaint() {

@@ -16,6 +16,7 @@ class CThumbSizeBar : public CBrowserBar {
     static constexpr UINT kFirstTypeButtonId = 1146, kFirstTypeCommand = 32788; // display types 1-3
     static constexpr UINT kFirstSizeCommand = 32791;                              // sizes 1-5
     static constexpr int kSizeBoxListHeight = 195;
+    static constexpr UINT kReturnFocus = WM_USER + 0x136; // posted to itself after a choice
     static constexpr const char* kSizeNames[5] = {"128×128", "96×96", "64×64", "48×48", "32×32"};
 
     CThumbSizeBar();
@@ -32,6 +33,7 @@ class CThumbSizeBar : public CBrowserBar {
     void OnPaint();
     void OnTypeButton(UINT id);
     void OnSizeChosen();
+    LRESULT OnReturnFocus(WPARAM, LPARAM);
 
     CDesignComboBox* m_sizeBox = nullptr;
     std::array<CHoverButton*, 4> m_buttons{};

@@ -1,0 +1,5 @@
+add_executable(record-args ${CMAKE_CURRENT_LIST_DIR}/RecordArgs.cpp)
+mq_add_test(test_shell_bars SOURCES ${CMAKE_CURRENT_LIST_DIR}/BarsTest.cpp LIBS mq_shell LABELS ui)
+if(TARGET test_shell_bars)
+  add_dependencies(test_shell_bars bundle_Mossgrave bundle_Fenwright record-args)
+endif()
