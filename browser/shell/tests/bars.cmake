@@ -3,3 +3,11 @@ mq_add_test(test_shell_bars SOURCES ${CMAKE_CURRENT_LIST_DIR}/BarsTest.cpp LIBS 
 if(TARGET test_shell_bars)
   add_dependencies(test_shell_bars bundle_Mossgrave bundle_Fenwright record-args)
 endif()
+
+pkg_check_modules(MQ_BARS_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+mq_add_test(test_shell_bars_gtk SOURCES ${CMAKE_CURRENT_LIST_DIR}/BarsGtkTest.cpp
+  LIBS mq_shell platform_ui_gtk PkgConfig::MQ_BARS_GTK3 LABELS gtk)
+if(TARGET test_shell_bars_gtk)
+  add_dependencies(test_shell_bars_gtk bundle_Mossgrave bundle_Fenwright)
+  set_property(TEST test_shell_bars_gtk APPEND PROPERTY ENVIRONMENT "NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=0")
+endif()
