@@ -2,8 +2,8 @@
 
 #include "browser/shell/HoverButton.h"
 #include "browser/shell/MainFrame.h"
-#include "platform/gfx/Rects.h"
 #include "browser/shell/ThumbListAccess.h"
+#include "platform/gfx/Rects.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/classlib/AppMessageBox.h"
 #include "platform/ui/classlib/WinApp.h"
@@ -50,7 +50,8 @@ BOOL CActionBar::CreateContents() {
         m_buttons[i] = button;
         if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtons[i].id))
             return FALSE;
-        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused, kButtons[i].disabled);
+        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused,
+                            kButtons[i].disabled);
         AddTool(button->GetSafeHwnd(), kButtons[i].id);
     }
     return TRUE;

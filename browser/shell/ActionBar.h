@@ -20,7 +20,9 @@ class CActionBar : public CBrowserBar {
     CActionBar();
     ~CActionBar() override;
 
-    CHoverButton* GetButton(int index) const { return index >= 0 && index < 4 ? m_buttons[size_t(index)] : nullptr; }
+    CHoverButton* GetButton(int index) const {
+        return index >= 0 && index < 4 ? m_buttons[size_t(index)] : nullptr;
+    }
 
   protected:
     BOOL CreateContents() override;

@@ -18,8 +18,8 @@ CBrowserBar::~CBrowserBar() {
 }
 
 BOOL CBrowserBar::Create(CWnd* parent, DWORD style, UINT id) {
-    const char* cls =
-        AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const char* cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                          reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetBarStyle(style & CBRS_ALL);
     const DWORD windowStyle = (style & 0xFFBF0000u) | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     if (!CreateEx(0, cls, nullptr, windowStyle, RECT{0, 0, 0, 0}, parent, id))
@@ -69,7 +69,8 @@ BOOL CBrowserBar::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL CBrowserBar::RelayBarToolTip(MSG* msg) {
-    if (m_toolTip && (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONUP))
+    if (m_toolTip &&
+        (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONUP))
         ::SendMessage(m_toolTip, TTM_RELAYEVENT, 0, LPARAM(reinterpret_cast<uintptr_t>(msg)));
     return CControlBar::PreTranslateMessage(msg);
 }

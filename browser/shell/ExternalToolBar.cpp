@@ -1,13 +1,13 @@
 #include "browser/shell/ExternalToolBar.h"
 
 #include "browser/shell/MainFrame.h"
-#include "platform/gfx/Rects.h"
 #include "browser/shell/StateIconButton.h"
 #include "browser/shell/ThumbListAccess.h"
 #include "platform/base/Process.h"
 #include "platform/base/ShellInfo.h"
 #include "platform/base/Shortcut.h"
 #include "platform/gfx/Icons.h"
+#include "platform/gfx/Rects.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/classlib/WinApp.h"
 #include "platform/ui/system/MessageBox.h"
@@ -49,7 +49,7 @@ bool EndsWithNoCase(const std::string& s, const char* tail) {
 // An executable file that starts as a program does (an ELF header or "#!"). Files on
 // memory cards often carry execute bits, so the bits alone do not make a program.
 bool IsExecutableProgram(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
         return false;
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -92,7 +92,8 @@ BOOL CExternalToolBar::CreateContents() {
         m_buttons[i] = button;
         if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtons[i].id))
             return FALSE;
-        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused, kButtons[i].disabled);
+        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused,
+                            kButtons[i].disabled);
         AddTool(button->GetSafeHwnd(), kButtons[i].id);
     }
     m_dropTarget.Register(this);

@@ -2,8 +2,8 @@
 
 #include "browser/shell/HoverButton.h"
 #include "browser/shell/MainFrame.h"
-#include "platform/gfx/Rects.h"
 #include "browser/shell/MarlquinApp.h"
+#include "platform/gfx/Rects.h"
 
 BEGIN_MESSAGE_MAP(CHelpBar, CBrowserBar)
 ON_WM_PAINT()
@@ -42,7 +42,8 @@ BOOL CHelpBar::CreateContents() {
         m_buttons[i] = button;
         if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtons[i].id))
             return FALSE;
-        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused, kButtons[i].disabled);
+        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused,
+                            kButtons[i].disabled);
         AddTool(button->GetSafeHwnd(), kButtons[i].id);
     }
     return TRUE;

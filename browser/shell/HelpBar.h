@@ -16,7 +16,9 @@ class CHelpBar : public CBrowserBar {
     CHelpBar();
     ~CHelpBar() override;
 
-    CHoverButton* GetButton(int index) const { return index >= 0 && index < 2 ? m_buttons[size_t(index)] : nullptr; }
+    CHoverButton* GetButton(int index) const {
+        return index >= 0 && index < 2 ? m_buttons[size_t(index)] : nullptr;
+    }
 
   protected:
     BOOL CreateContents() override;

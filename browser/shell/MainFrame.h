@@ -42,7 +42,8 @@ class CMainFrame : public CFrameWnd {
     static constexpr int kWidth = 780, kHeight = 550;
     static constexpr UINT kLaunchPathButton1 = 1524, kLaunchPathButton2 = 1525;
     static constexpr UINT kFirstDisplayTypeCommand = 32788, kFirstThumbSizeCommand = 32791,
-                          kFirstFilterCommand = 32800, kFirstMenuFilterCommand = 32864, kManualCommand = 32824;
+                          kFirstFilterCommand = 32800, kFirstMenuFilterCommand = 32864,
+                          kManualCommand = 32824;
     // The manual, in the executable's folder.
     static constexpr const char* kManualPath = "Manual/PDF説明書.pdf";
     static constexpr const char* kMainSection = "MainConfigInfo";

@@ -1,10 +1,10 @@
 #include "browser/shell/StatusBarEx.h"
 
 #include "browser/shell/MainFrame.h"
-#include "platform/gfx/Rects.h"
 #include "browser/shell/PictureModule.h"
 #include "browser/shell/ThumbListAccess.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/Rects.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/classlib/Bitmap.h"
 #include "platform/ui/classlib/PaintDC.h"
@@ -87,7 +87,8 @@ std::string CStatusBarEx::FieldText(int index) const {
 
 void CStatusBarEx::OnPaint() {
     CPaintDC dc(this);
-    HFONT font = CreateFont(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0, 0, kFontFace);
+    HFONT font =
+        CreateFont(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0, 0, kFontFace);
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
@@ -108,8 +109,8 @@ void CStatusBarEx::OnPaint() {
     if (filler.LoadBitmap(GetPictureModule(), kFirstBitmap + 4) && end.left > fields.right) {
         const SIZE s = filler.GetSize();
         HGDIOBJ old = SelectObject(memory, filler.GetSafeHandle());
-        StretchBlt(dc, fields.right, fields.top, end.left - fields.right, fields.bottom - fields.top, memory, 0, 0,
-                   s.cx, s.cy, SRCCOPY);
+        StretchBlt(dc, fields.right, fields.top, end.left - fields.right, fields.bottom - fields.top, memory,
+                   0, 0, s.cx, s.cy, SRCCOPY);
         SelectObject(memory, old);
     }
     DeleteDC(memory);

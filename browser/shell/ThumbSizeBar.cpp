@@ -3,8 +3,8 @@
 #include "browser/shell/DesignComboBox.h"
 #include "browser/shell/HoverButton.h"
 #include "browser/shell/MainFrame.h"
-#include "platform/gfx/Rects.h"
 #include "browser/shell/PictureModule.h"
+#include "platform/gfx/Rects.h"
 
 BEGIN_MESSAGE_MAP(CThumbSizeBar, CBrowserBar)
 ON_WM_PAINT()
@@ -48,7 +48,8 @@ BOOL CThumbSizeBar::CreateContents() {
         m_buttons[i] = button;
         if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtons[i].id))
             return FALSE;
-        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused, kButtons[i].disabled);
+        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused,
+                            kButtons[i].disabled);
         if (i == 0)
             button->ShowWindow(SW_HIDE); // its place goes to the size box's drop button
         AddTool(button->GetSafeHwnd(), kButtons[i].id);
@@ -61,7 +62,8 @@ BOOL CThumbSizeBar::CreateContents() {
     m_buttonRects[0] = box;
     if (!m_sizeBox) {
         auto* sizeBox = new CDesignComboBox;
-        if (!sizeBox->Create(kSizeNames[0], WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, box, this, kSizeBoxId)) {
+        if (!sizeBox->Create(kSizeNames[0], WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, box, this,
+                             kSizeBoxId)) {
             delete sizeBox;
             return FALSE;
         }

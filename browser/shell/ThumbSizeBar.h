@@ -12,9 +12,9 @@ class CHoverButton;
 class CThumbSizeBar : public CBrowserBar {
   public:
     static constexpr UINT kLayoutTable = 158;
-    static constexpr UINT kSizeBoxId = 1145; // also the hidden button's id
+    static constexpr UINT kSizeBoxId = 1145;                                    // also the hidden button's id
     static constexpr UINT kFirstTypeButtonId = 1146, kFirstTypeCommand = 32788; // display types 1-3
-    static constexpr UINT kFirstSizeCommand = 32791;                              // sizes 1-5
+    static constexpr UINT kFirstSizeCommand = 32791;                            // sizes 1-5
     static constexpr int kSizeBoxListHeight = 195;
     static constexpr UINT kReturnFocus = WM_USER + 0x136; // posted to itself after a choice
     static constexpr const char* kSizeNames[5] = {"128×128", "96×96", "64×64", "48×48", "32×32"};
@@ -26,7 +26,9 @@ class CThumbSizeBar : public CBrowserBar {
     void SyncSizeCombo();
 
     CDesignComboBox* GetSizeBox() const { return m_sizeBox; }
-    CHoverButton* GetButton(int index) const { return index >= 0 && index < 4 ? m_buttons[size_t(index)] : nullptr; }
+    CHoverButton* GetButton(int index) const {
+        return index >= 0 && index < 4 ? m_buttons[size_t(index)] : nullptr;
+    }
 
   protected:
     BOOL CreateContents() override;

@@ -55,8 +55,8 @@ ProcessStartResult SpawnArgv(const std::vector<std::string>& argv) {
     // No child pid asked for: GLib starts the program through an intermediate child it
     // reaps at once, so the program is never our zombie. Descriptors are not inherited,
     // no path search, no shell.
-    const gboolean ok = g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_DEFAULT,
-                                      nullptr, nullptr, nullptr, &error);
+    const gboolean ok =
+        g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
     if (error)
         g_error_free(error);
     return ok ? ProcessStartResult::Started : ProcessStartResult::Failed;
@@ -126,7 +126,7 @@ ProcessStartResult StartProgram(const std::string& program, const std::vector<st
     const std::string path = RealPath(program);
     if (path.empty())
         return ProcessStartResult::NotFound;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return ProcessStartResult::NotFound;
     if (!S_ISREG(st.st_mode))

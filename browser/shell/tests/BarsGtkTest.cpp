@@ -39,7 +39,7 @@ class TestList : public IThumbListAccess, public IItemStoreOwner {
     void SetDisplayType(int) override {}
     void SetThumbSize(int) override {}
     void SetFilter(int filter) override {
-        static constexpr int kinds[8] = {kFilterAll, kFilterSupported, kFilterBmp, kFilterJpg,
+        static constexpr int kinds[8] = {kFilterAll, kFilterSupported, kFilterBmp,      kFilterJpg,
                                          kFilterDvf, kFilterTtl,       kFilterSelected, kFilterFound};
         store.ApplyFilter(kinds[filter - 1]);
     }

@@ -63,7 +63,7 @@ class TestList : public IThumbListAccess, public IItemStoreOwner {
     void SetThumbSize(int size) override { sizes.push_back(size); }
     void SetFilter(int filter) override {
         // The frame's filter index 1-8 as the store's filter kinds.
-        static constexpr int kinds[8] = {kFilterAll, kFilterSupported, kFilterBmp, kFilterJpg,
+        static constexpr int kinds[8] = {kFilterAll, kFilterSupported, kFilterBmp,      kFilterJpg,
                                          kFilterDvf, kFilterTtl,       kFilterSelected, kFilterFound};
         filters.push_back(filter);
         store.ApplyFilter(kinds[filter - 1]);
@@ -178,7 +178,8 @@ class BarsTest : public ::testing::Test {
         int wrong = 0;
         for (int y = 0; y < s.cy; ++y)
             for (int x = 0; x < s.cx; ++x)
-                if ((GetPixel(memory, x, y) & 0xFFFFFF) != (screen[size_t(y) * size_t(s.cx) + size_t(x)] & 0xFFFFFF))
+                if ((GetPixel(memory, x, y) & 0xFFFFFF) !=
+                    (screen[size_t(y) * size_t(s.cx) + size_t(x)] & 0xFFFFFF))
                     ++wrong;
         SelectObject(memory, old);
         DeleteDC(memory);
@@ -186,7 +187,8 @@ class BarsTest : public ::testing::Test {
     }
     // Sends the launch bar a path as the frame and the drop target do.
     void Notify(UINT code, const std::string& path) {
-        frame_->LaunchBar().SendMessage(WM_PARENTNOTIFY, code, LPARAM(reinterpret_cast<uintptr_t>(path.c_str())));
+        frame_->LaunchBar().SendMessage(WM_PARENTNOTIFY, code,
+                                        LPARAM(reinterpret_cast<uintptr_t>(path.c_str())));
         driver_.RunUntilIdle();
     }
     // Ten pictures, of which the 2nd, 5th and 9th are selected.
@@ -223,10 +225,18 @@ TEST_F(BarsTest, TheStatusBarShowsTheCountsOfEmptyFilteredAndSelectedFolders) {
     EXPECT_EQ(status.FieldText(2), selected + "0/ 0");
 
     // Twelve files: seven pictures, five of them .jpg; two of the .jpg and one .bmp selected.
-    for (const auto& [name, sel] : std::vector<std::pair<std::string, bool>>{
-             {"A.JPG", true}, {"B.jpg", false}, {"C.JPG", true}, {"D.JPG", false}, {"E.jpg", false},
-             {"F.BMP", true}, {"G.BMP", false}, {"H.TXT", false}, {"I.DAT", false}, {"J.DAT", false},
-             {"K.DAT", false}, {"L.DAT", false}})
+    for (const auto& [name, sel] : std::vector<std::pair<std::string, bool>>{{"A.JPG", true},
+                                                                             {"B.jpg", false},
+                                                                             {"C.JPG", true},
+                                                                             {"D.JPG", false},
+                                                                             {"E.jpg", false},
+                                                                             {"F.BMP", true},
+                                                                             {"G.BMP", false},
+                                                                             {"H.TXT", false},
+                                                                             {"I.DAT", false},
+                                                                             {"J.DAT", false},
+                                                                             {"K.DAT", false},
+                                                                             {"L.DAT", false}})
         list_.Add(name, sel);
     list_.store.ApplyFilter(kFilterAll);
     frame_->UpdateBars();
@@ -249,8 +259,9 @@ TEST_F(BarsTest, TheStatusBarShowsTheCountsOfEmptyFilteredAndSelectedFolders) {
     frame_->UpdateBars();
     driver_.RunUntilIdle();
     EXPECT_EQ(status.FieldText(2), selected + "0/ 5");
-    EXPECT_NE(desktop_.ScreenPixels(RECT{o.x, o.y, o.x + third.right - third.left, o.y + third.bottom - third.top}),
-              before);
+    EXPECT_NE(
+        desktop_.ScreenPixels(RECT{o.x, o.y, o.x + third.right - third.left, o.y + third.bottom - third.top}),
+        before);
 }
 
 TEST_F(BarsTest, TheStatusBarCountsUnderTheStoreLockWhileAScanAddsRecords) {
@@ -323,9 +334,9 @@ TEST_F(BarsTest, TheActionHelpAndDisplayTypeButtonsSendTheirCommands) {
         CWnd* button;
         std::vector<UINT> commands;
     } cases[] = {
-        {frame_->ActionBar().GetButton(0), {32823}}, {frame_->ActionBar().GetButton(1), {32862}},
-        {frame_->ActionBar().GetButton(2), {32808}}, {frame_->ActionBar().GetButton(3), {32773}},
-        {frame_->HelpBar().GetButton(1), {32824}},   {frame_->ThumbSizeBar().GetButton(1), {32788}},
+        {frame_->ActionBar().GetButton(0), {32823}},    {frame_->ActionBar().GetButton(1), {32862}},
+        {frame_->ActionBar().GetButton(2), {32808}},    {frame_->ActionBar().GetButton(3), {32773}},
+        {frame_->HelpBar().GetButton(1), {32824}},      {frame_->ThumbSizeBar().GetButton(1), {32788}},
         {frame_->ThumbSizeBar().GetButton(2), {32789}}, {frame_->ThumbSizeBar().GetButton(3), {32790}},
     };
     for (const Case& c : cases) {
@@ -380,8 +391,8 @@ TEST_F(BarsTest, TheSlideShowButtonNeedsShownFilesAndRaisesARunningSlideShow) {
         EXPECT_EQ(boxes_.Shown()[0].type & MB_ICONERROR, UINT(MB_ICONERROR));
     }
     // A running slide show comes to the front, restored, and nothing starts.
-    HWND show = CreateWindowEx(0, "Static", "Ravendel", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND show = CreateWindowEx(0, "Static", "Ravendel", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
     ::SetProp(show, "Ravendel", reinterpret_cast<HANDLE>(uintptr_t(1)));
     ::ShowWindow(show, SW_MINIMIZE);
     driver_.RunUntilIdle();
@@ -411,13 +422,15 @@ TEST_F(BarsTest, TheSizeBoxChoosesSizesAndFollowsSizeCommands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const RECT b = box->GetButtonRect();
-        const POINT at = DesktopDriver::ScreenPointOf(box->GetSafeHwnd(), (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        const POINT at =
+            DesktopDriver::ScreenPointOf(box->GetSafeHwnd(), (b.left + b.right) / 2, (b.top + b.bottom) / 2);
         driver_.ClickAt(at.x, at.y);
         for (int i = 0; i < 40 && box->GetList()->IsRolling(); ++i)
             driver_.Advance(CDesignListBox::kRollPeriodMs);
         RECT item{};
         box->GetList()->GetItemRect(c.item, &item);
-        const POINT pick = DesktopDriver::ScreenPointOf(box->GetList()->GetSafeHwnd(), 10, (item.top + item.bottom) / 2);
+        const POINT pick =
+            DesktopDriver::ScreenPointOf(box->GetList()->GetSafeHwnd(), 10, (item.top + item.bottom) / 2);
         driver_.MoveTo(pick.x, pick.y);
         commands_.clear();
         driver_.ClickAt(pick.x, pick.y);
@@ -598,8 +611,8 @@ TEST_F(BarsTest, FilesDraggedOntoTheLaunchButtonsAreAssignedOrOpened) {
     wc.lpfnWndProc = DragSourceProc;
     wc.lpszClassName = "BarsDragSource";
     RegisterClass(&wc);
-    HWND source = CreateWindowEx(0, "BarsDragSource", "src", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND source = CreateWindowEx(0, "BarsDragSource", "src", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr,
+                                 nullptr, nullptr, nullptr);
     driver_.RunUntilIdle();
     auto drag = [&](const std::string& file, CWnd* onto) {
         DataObject data;

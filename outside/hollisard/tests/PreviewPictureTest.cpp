@@ -14,12 +14,14 @@
 namespace {
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Average distance of the picture's pixel at (x, y) from `rgb`.
 int Distance(GdkPixbuf* p, int x, int y, const int rgb[3]) {
-    const guchar* px = gdk_pixbuf_get_pixels(p) + y * gdk_pixbuf_get_rowstride(p) + x * gdk_pixbuf_get_n_channels(p);
+    const guchar* px =
+        gdk_pixbuf_get_pixels(p) + y * gdk_pixbuf_get_rowstride(p) + x * gdk_pixbuf_get_n_channels(p);
     return (std::abs(px[0] - rgb[0]) + std::abs(px[1] - rgb[1]) + std::abs(px[2] - rgb[2])) / 3;
 }
 
@@ -31,7 +33,8 @@ TEST(PreviewPicture, ReadsPicturesAndDvStillsAndRefusesWhatItCannotRead) {
     Write(jpeg, fixtures::MakeJpeg(160, 120));
     Write(bmp, fixtures::MakeBmp(64, 48, 24));
     std::string error;
-    const auto frame = dvfixtures::EncodeDvFrame(dvfixtures::TestPicture::ColourBars, dvfixtures::DvSystem::Ntsc525, &error);
+    const auto frame =
+        dvfixtures::EncodeDvFrame(dvfixtures::TestPicture::ColourBars, dvfixtures::DvSystem::Ntsc525, &error);
     ASSERT_FALSE(frame.empty()) << error;
     Write(dvf, dvfixtures::MakeDvf(frame, dvfixtures::DvSystem::Ntsc525));
     Write(broken, {0xFF, 0xD8, 0xFF, 0xE0, 0, 4});

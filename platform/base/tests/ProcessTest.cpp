@@ -42,7 +42,8 @@ class ProcessStart : public ::testing::Test {
 TEST_F(ProcessStart, OnlyExecutableFilesAndDesktopEntriesAreStarted) {
     const std::string tool = Make("tool", "#!/bin/sh\n", 0755);
     const std::string text = Make("notes.txt", "#!/bin/sh\n", 0644);
-    const std::string entry = Make("viewer.desktop", "[Desktop Entry]\nType=Application\nExec=true %F\n", 0644);
+    const std::string entry =
+        Make("viewer.desktop", "[Desktop Entry]\nType=Application\nExec=true %F\n", 0644);
     const std::string link = folder.path() + "/toolへのショートカット.lnk";
     ASSERT_EQ(::symlink(tool.c_str(), link.c_str()), 0);
     const std::string dangling = folder.path() + "/gone.lnk";
