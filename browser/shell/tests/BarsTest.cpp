@@ -2,6 +2,7 @@
 // program on the headless desktop: the counts they show, the commands their buttons send
 // the frame and what those change, the size box, and starting programs with the selected
 // files (through a recording process start, and once for real).
+#include "browser/shell/AboutDlg.h"
 #include "browser/shell/DesignComboBox.h"
 #include "browser/shell/HoverButton.h"
 #include "browser/shell/MainFrame.h"
@@ -370,6 +371,21 @@ TEST_F(BarsTest, TheActionHelpAndDisplayTypeButtonsSendTheirCommands) {
     EXPECT_EQ(::SendMessage(frame_->HelpBar().GetToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);
     EXPECT_EQ(::SendMessage(frame_->LaunchBar().GetToolTip(), TTM_GETTOOLCOUNT, 0, 0), 2);
     EXPECT_EQ(frame_->ModeBar().GetToolTip(), nullptr);
+}
+
+TEST_F(BarsTest, TheAboutButtonShowsTheAboutBox) {
+    Start();
+    bool shown = false;
+    desktop_.WhenIdle([&] {
+        HWND active = ::GetActiveWindow();
+        shown = dynamic_cast<CAboutDlg*>(CWnd::FromHandlePermanent(active)) != nullptr;
+        ::PostMessage(active, WM_COMMAND, IDCANCEL, 0);
+    });
+    commands_.clear();
+    Click(frame_->HelpBar().GetButton(0));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(desktop_.PendingIdleActions(), 0u);
+    EXPECT_TRUE(commands_.empty());
 }
 
 TEST_F(BarsTest, TheSlideShowButtonNeedsShownFilesAndRaisesARunningSlideShow) {
