@@ -11,3 +11,6 @@ if(TARGET test_shell_bars_gtk)
   add_dependencies(test_shell_bars_gtk bundle_Mossgrave bundle_Fenwright)
   set_property(TEST test_shell_bars_gtk APPEND PROPERTY ENVIRONMENT "NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+mq_add_test(test_shell_thumblistcounts SOURCES ${CMAKE_CURRENT_LIST_DIR}/ThumbListCountsTest.cpp LIBS mq_shell
+  LABELS unit tsan)
