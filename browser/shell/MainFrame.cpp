@@ -2,8 +2,11 @@
 
 #include "browser/shell/MarlquinApp.h"
 #include "browser/shell/SplashWnd.h"
+#include "browser/shell/ThumbListAccess.h"
+#include "browser/views/ThumbView.h"
 #include "platform/base/Files.h"
 #include "platform/base/Paths.h"
+#include "platform/base/Process.h"
 #include "platform/gfx/Rects.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/system/Clipboard.h"
@@ -24,6 +27,11 @@ ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
 ON_WM_SIZE()
 ON_COMMAND_RANGE(1123, 1127, OnMenuKey)
+ON_COMMAND_RANGE(kFirstDisplayTypeCommand, kFirstDisplayTypeCommand + 2, OnDisplayType)
+ON_COMMAND_RANGE(kFirstThumbSizeCommand, kFirstThumbSizeCommand + 4, OnThumbSize)
+ON_COMMAND_RANGE(kFirstFilterCommand, kFirstFilterCommand + 7, OnFilter)
+ON_COMMAND_RANGE(kFirstMenuFilterCommand, kFirstMenuFilterCommand + 4, OnFilter)
+ON_COMMAND(kManualCommand, OnOpenManual)
 END_MESSAGE_MAP()
 
 namespace {
@@ -144,6 +152,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
             made = m_captionBar.Create(this, style, b.id);
         else if (b.bar == &m_menuBar)
             made = m_menuBar.Create(this, style, b.id);
+        else if (auto* own = dynamic_cast<CBrowserBar*>(b.bar))
+            made = own->Create(this, style, b.id);
         else
             made = b.bar->CreateBar(this, style, b.id);
         if (!made)
@@ -269,10 +279,56 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
 }
 
 void CMainFrame::UpdateBars() {
-    for (CControlBar* bar : {static_cast<CControlBar*>(&m_folderPane), static_cast<CControlBar*>(&m_modeBar),
-                             static_cast<CControlBar*>(&m_statusBar)})
-        if (bar->GetSafeHwnd())
-            bar->Invalidate(FALSE);
+    if (m_folderPane.GetSafeHwnd())
+        m_folderPane.Invalidate(FALSE);
+    m_modeBar.UpdateModeButtons();
+    m_statusBar.UpdateStatusBar();
+}
+
+std::string CMainFrame::GetLaunchProgram(int index) const {
+    return index == 0 ? m_config.lanchApp1 : index == 1 ? m_config.lanchApp2 : std::string();
+}
+
+void CMainFrame::SetLaunchProgram(int index, const std::string& path) {
+    if (index == 0)
+        m_config.lanchApp1 = path;
+    else if (index == 1)
+        m_config.lanchApp2 = path;
+}
+
+IThumbListAccess* CMainFrame::GetThumbList() const {
+    if (m_thumbList)
+        return m_thumbList;
+    return dynamic_cast<IThumbListAccess*>(m_pThumbView);
+}
+
+void CMainFrame::OnDisplayType(UINT id) {
+    m_config.viewType = int(id - kFirstDisplayTypeCommand) + 1;
+    if (IThumbListAccess* list = GetThumbList())
+        list->SetDisplayType(m_config.viewType);
+}
+
+void CMainFrame::OnThumbSize(UINT id) {
+    m_config.viewSize = int(id - kFirstThumbSizeCommand) + 1;
+    if (IThumbListAccess* list = GetThumbList())
+        list->SetThumbSize(m_config.viewSize);
+    m_thumbSizeBar.SyncSizeCombo();
+}
+
+void CMainFrame::OnFilter(UINT id) {
+    // The menu's five filter commands stand for all files, all pictures, .jpg, the
+    // selected and the marked items.
+    static constexpr int kMenuFilters[5] = {1, 2, 4, 7, 8};
+    m_config.viewForm = id >= kFirstMenuFilterCommand ? kMenuFilters[id - kFirstMenuFilterCommand]
+                                                      : int(id - kFirstFilterCommand) + 1;
+    if (IThumbListAccess* list = GetThumbList())
+        list->SetFilter(m_config.viewForm);
+    m_modeBar.UpdateModeButtons();
+    m_statusBar.UpdateStatusBar();
+}
+
+void CMainFrame::OnOpenManual() {
+    OpenWithDefaultApplication(GetExecutableFolder() + "/" + kManualPath);
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {

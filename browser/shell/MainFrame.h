@@ -3,16 +3,23 @@
 // and writes them back when it goes.
 #pragma once
 
+#include "browser/shell/ActionBar.h"
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
+#include "browser/shell/ExternalToolBar.h"
+#include "browser/shell/HelpBar.h"
+#include "browser/shell/ModeBar.h"
+#include "browser/shell/StatusBarEx.h"
+#include "browser/shell/ThumbSizeBar.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
 
 class CThumbView;
+class IThumbListAccess;
 
 // The settings of section MainConfigInfo, as the frame keeps them.
 struct MainConfigInfo {
@@ -38,6 +45,11 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
                           kStatusBarId = 138, kFolderPaneId = 131, kDvBarId = 130;
     static constexpr int kWidth = 780, kHeight = 550;
     static constexpr UINT kLaunchPathButton1 = 1524, kLaunchPathButton2 = 1525;
+    static constexpr UINT kFirstDisplayTypeCommand = 32788, kFirstThumbSizeCommand = 32791,
+                          kFirstFilterCommand = 32800, kFirstMenuFilterCommand = 32864,
+                          kManualCommand = 32824;
+    // The manual, in the executable's folder.
+    static constexpr const char* kManualPath = "Manual/PDF説明書.pdf";
     static constexpr const char* kMainSection = "MainConfigInfo";
     static constexpr const char* kWindowSection = "WindowInfo";
     static constexpr const char* kBarSection = "BarState";
@@ -75,6 +87,13 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     void UpdateBars();
 
     const MainConfigInfo& GetConfig() const { return m_config; }
+    // The program of launch button `index` (0 or 1), kept with the settings.
+    std::string GetLaunchProgram(int index) const;
+    void SetLaunchProgram(int index, const std::string& path);
+    // What the bars ask of the thumbnail list: the view, when it offers it, or the list
+    // set here (null: the view's again).
+    IThumbListAccess* GetThumbList() const;
+    void SetThumbList(IThumbListAccess* list) { m_thumbList = list; }
     CThumbView* m_pThumbView = nullptr; // set by the view when it is made
     int m_lastClipboardSource = 0;      // 1 copy, 2 cut
 
@@ -82,6 +101,12 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CMenuBar& MenuBar() { return m_menuBar; }
     CControlBar& FolderPane() { return m_folderPane; }
     CControlBar& DvBar() { return m_dvBar; }
+    CStatusBarEx& StatusBar() { return m_statusBar; }
+    CActionBar& ActionBar() { return m_actionBar; }
+    CModeBar& ModeBar() { return m_modeBar; }
+    CThumbSizeBar& ThumbSizeBar() { return m_thumbSizeBar; }
+    CHelpBar& HelpBar() { return m_helpBar; }
+    CExternalToolBar& LaunchBar() { return m_launchBar; }
 
   protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -93,6 +118,11 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
     void OnSize(UINT type, int cx, int cy);
     void OnMenuKey(UINT id);
+    // The bars' commands: display type, thumbnail size, filter, the manual.
+    void OnDisplayType(UINT id);
+    void OnThumbSize(UINT id);
+    void OnFilter(UINT id);
+    void OnOpenManual();
 
     static CSize BarSize(const CControlBar& bar);
     void ReadSettings();
@@ -108,13 +138,14 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     BOOL m_menuActive = TRUE;
     CCaptionBar m_captionBar;
     CMenuBar m_menuBar;
+    IThumbListAccess* m_thumbList = nullptr;
     CBarPlaceholder m_printBar{127, 40};
-    CBarPlaceholder m_helpBar{91, 40};
-    CBarPlaceholder m_thumbSizeBar{229, 40};
-    CBarPlaceholder m_actionBar{160, 40};
-    CBarPlaceholder m_launchBar{128, 58};
-    CBarPlaceholder m_modeBar{0, 27};
-    CBarPlaceholder m_statusBar{0, 27};
+    CHelpBar m_helpBar;
+    CThumbSizeBar m_thumbSizeBar;
+    CActionBar m_actionBar;
+    CExternalToolBar m_launchBar;
+    CModeBar m_modeBar;
+    CStatusBarEx m_statusBar;
     CBarPlaceholder m_folderPane{258, 0};
     CBarPlaceholder m_dvBar{258, 0};
 

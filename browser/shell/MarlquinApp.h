@@ -35,8 +35,10 @@ class CMarlquinApp : public CWinApp {
     std::array<CLayoutTable, kLayoutTableCount> m_layoutTables;
     char m_instanceName[256] = {};
 
-  protected:
+    // The About box (the help bar's first button and the menu's command).
     void OnAppAbout();
+
+  protected:
 
     CInstanceLock m_instanceLock;
 
