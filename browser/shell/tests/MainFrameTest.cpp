@@ -89,8 +89,10 @@ TEST_F(MainFrameTest, StartsWithItsBarsDockedAndTheWindowCentred) {
     EXPECT_EQ(action.left, size.right);
     EXPECT_EQ(launch.right, client.right);
     EXPECT_EQ(launch.top, print.top);
-    EXPECT_GE(std::min(mode.top, status.top), pane.bottom);
-    EXPECT_EQ(std::max(mode.bottom, status.bottom), client.bottom);
+    // Docked in that order, the status bar is the lowest row, as a dock bar lays its rows.
+    EXPECT_EQ(status.bottom, client.bottom);
+    EXPECT_EQ(mode.bottom, status.top);
+    EXPECT_GE(mode.top, pane.bottom);
     EXPECT_EQ(pane.left, client.left);
     EXPECT_TRUE(frame->FolderPane().IsWindowVisible());
     EXPECT_FALSE(frame->DvBar().IsWindowVisible());

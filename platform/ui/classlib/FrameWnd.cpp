@@ -154,7 +154,16 @@ void CFrameWnd::RecalcLayout(BOOL) {
         for (CControlBar* bar : m_bars)
             if (bar->m_nDockBarID == side && bar->m_hWnd && (bar->GetStyle() & WS_VISIBLE))
                 rows[bar->m_nRow].push_back(bar);
-        for (auto& [row, bars] : rows) {
+        // Rows stand in docking order from top to bottom and from left to right, as a dock
+        // bar lays them out: on the top and left sides the first row is at the edge, on the
+        // bottom and right sides the last one is.
+        std::vector<std::vector<CControlBar*>*> ordered;
+        for (auto& [row, bars] : rows)
+            ordered.push_back(&bars);
+        if (side == AFX_IDW_DOCKBAR_BOTTOM || side == AFX_IDW_DOCKBAR_RIGHT)
+            std::reverse(ordered.begin(), ordered.end());
+        for (std::vector<CControlBar*>* rowBars : ordered) {
+            std::vector<CControlBar*>& bars = *rowBars;
             // Bars follow in docking order; one with a requested position starts there.
             std::vector<CSize> sizes;
             int thickness = 0;
