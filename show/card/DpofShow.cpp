@@ -122,8 +122,11 @@ std::string PictureOfSourceLine(const std::string& root, const std::string& line
     std::vector<std::string> parts;
     if (!NormaliseBelowRoot(below, parts) || parts.empty())
         return {};
+    std::string normalised;
+    for (const auto& p : parts)
+        normalised.append("/").append(p);
     std::string found;
-    switch (ResolveCardPicture(root, below, found)) {
+    switch (ResolveCardPicture(root, normalised, found)) {
     case DpofPlace::OnCard:
         return found;
     case DpofPlace::Missing:
