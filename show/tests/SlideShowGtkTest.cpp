@@ -22,7 +22,7 @@ TEST_F(SlideShowGtk, TheListAndASlideOnTheWholeScreen) {
     setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     std::vector<std::string> files;
-    const int sizes[3][2] = {{640, 480}, {300, 400}, {800, 450}};
+    const int sizes[3][2] = {{800, 450}, {300, 400}, {640, 480}};
     for (int i = 0; i < 3; ++i) {
         files.push_back(pictures / ("IM00000" + std::to_string(i + 1) + ".JPG"));
         ASSERT_TRUE(fixtures::WriteFile(files.back(), fixtures::MakeJpeg(sizes[i][0], sizes[i][1])));
@@ -73,11 +73,13 @@ TEST_F(SlideShowGtk, TheListAndASlideOnTheWholeScreen) {
     show->GetWindowRect(&r);
     EXPECT_EQ(r.right - r.left, width);
     EXPECT_EQ(r.bottom - r.top, height);
-    // 640 x 480 fitted to the screen: black bars left and right (when the screen is wider
-    // than 4:3), the picture in the middle, and nothing of the list shows through.
-    const RECT fit = FitRect(width, height, 640, 480);
-    if (fit.left > 2)
-        EXPECT_EQ(Pixel(slide, fit.left / 2, height / 2), RGB(0, 0, 0));
+    // 800 x 450 fitted to the screen: black bars above and below (on a screen narrower than
+    // 16:9), the picture in the middle, and nothing of the list shows through.
+    const RECT fit = FitRect(width, height, 800, 450);
+    if (fit.top > 2) {
+        EXPECT_EQ(Pixel(slide, width / 2, fit.top / 2), RGB(0, 0, 0));
+        EXPECT_EQ(Pixel(slide, 60, height - fit.top / 2), RGB(0, 0, 0));
+    }
     EXPECT_NE(Pixel(slide, width / 2, height / 2), RGB(0, 0, 0));
     g_object_unref(slide);
 
