@@ -347,7 +347,7 @@ BOOL CDpofShow::ReadAutoPlayFile(const std::string& root) {
 
 bool CDpofShow::CheckSlides(const std::string& root, const std::string& slideFolder, int count) {
     for (int i = 0; i < count; ++i) {
-        const std::string path = m_list.GetSlide(i).PicturePath();
+        const std::string path = PicturePathOf(m_list.GetSlide(i));
         if (!EndsWithNoCase(path, ".jpg")) {
             NamedMessage(path, kNotJpegId);
             return false;
@@ -407,11 +407,11 @@ void CDpofShow::SaveShowToCard() {
     // Every slide lies on the card that holds the first one.
     std::string root;
     for (const auto& r : roots)
-        if (!PathBelowRoot(r, m_list.GetSlide(0).PicturePath()).empty() && r.size() > root.size())
+        if (!PathBelowRoot(r, PicturePathOf(m_list.GetSlide(0))).empty() && r.size() > root.size())
             root = r;
     bool onCard = !root.empty();
     for (int i = 1; onCard && i < count; ++i)
-        onCard = !PathBelowRoot(root, m_list.GetSlide(i).PicturePath()).empty();
+        onCard = !PathBelowRoot(root, PicturePathOf(m_list.GetSlide(i))).empty();
     if (!onCard) {
         MessageId(kNotOnCardId, kSaveCaptionId, MB_ICONEXCLAMATION);
         return;
@@ -438,7 +438,7 @@ void CDpofShow::SaveShowToCard() {
         };
         e = CSlideWorkFolder::DeleteMatchingFiles(folder, kSlideJpg);
         for (int i = 0; e == FileError::None && i < count; ++i) {
-            const std::string path = m_list.GetSlide(i).PicturePath();
+            const std::string path = PicturePathOf(m_list.GetSlide(i));
             if (EqualsNoCase(FolderOf(path), folder))
                 e = work.RestoreOneFromWorkFolder(path);
         }
@@ -507,7 +507,7 @@ DWORD CDpofShow::WriteDpofJobs(CDpofFile& file) {
 
     for (int i = 0; i < count; ++i) {
         const SlideRecord& slide = m_list.GetSlide(i);
-        const std::string picture = slide.PicturePath();
+        const std::string picture = PicturePathOf(slide);
         char number[16];
         std::string lines[6];
         lines[0] = texts[0];

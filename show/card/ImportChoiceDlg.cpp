@@ -1,6 +1,6 @@
 #include "show/card/ImportChoiceDlg.h"
 
-#include "show/card/ShowSettings.h"
+#include "show/ShowSettings.h"
 
 void CImportChoiceDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);

@@ -2,12 +2,18 @@
 // The slide-list view gives it; tests give a small list of their own.
 #pragma once
 
-#include "show/card/ShowSettings.h"
-#include "show/card/SlideRecord.h"
+#include "show/ShowSettings.h"
+#include "show/SlideRecord.h"
 
 #include <string>
 
 class CWnd;
+
+// The file a card order names for a slide: the copy a save made on the card, else the
+// slide's own picture.
+inline const std::string& PicturePathOf(const SlideRecord& slide) {
+    return slide.cardCopyPath.empty() ? slide.path : slide.cardCopyPath;
+}
 
 class ISlideList {
   public:

@@ -81,19 +81,19 @@ void CSlideSettingsDlg::EditShowSettings(ISlideList& list, HINSTANCE texts) {
     CSlideSettingsDlg dlg(texts, list.GetViewWnd());
     // The smaller size is mode 3; the dialog shows it as its second button.
     dlg.m_nSize = s.sizeMode == 3 ? 1 : s.sizeMode;
-    dlg.m_bByTimer = s.switchByTimer;
-    dlg.m_bByClick = s.switchByClick;
-    dlg.m_nColour = s.colourIndex;
+    dlg.m_bByTimer = s.byTimer;
+    dlg.m_bByClick = s.byClick;
+    dlg.m_nColour = s.background;
     dlg.m_bRepeat = s.repeat;
     dlg.m_nSeconds = 5;
     dlg.m_bApplyAll = 0;
     if (dlg.DoModal() != IDOK)
         return;
     s.sizeMode = dlg.m_nSize == 1 ? 3 : dlg.m_nSize;
-    s.switchByTimer = dlg.m_bByTimer;
-    s.switchByClick = dlg.m_bByClick;
-    s.colourIndex = dlg.m_nColour;
-    if (s.switchByTimer) {
+    s.byTimer = dlg.m_bByTimer;
+    s.byClick = dlg.m_bByClick;
+    s.background = dlg.m_nColour;
+    if (s.byTimer) {
         s.repeat = dlg.m_bRepeat;
         if (dlg.m_bApplyAll) {
             for (int i = 0; i < list.GetSlideCount(); ++i)

@@ -21,7 +21,9 @@ TEST_F(CardShow, ASavedShowIsWrittenInTheCardFormAndReadBackTheSame) {
     list.Add(a, 5);
     list.Add(b, 12);
     list.Add(c, 0);
-    list.GetSlide(0).cardCopyPath.clear();
+    // A slide whose card copy was made by an earlier save is named by that copy.
+    list.GetSlide(2).path = "/home/me/Pictures/holiday.bmp";
+    list.GetSlide(2).cardCopyPath = c;
 
     Show().SaveShowToCard();
     EXPECT_TRUE(Texts().empty()) << Texts()[0];
@@ -30,6 +32,7 @@ TEST_F(CardShow, ASavedShowIsWrittenInTheCardFormAndReadBackTheSame) {
                                  Job(3, 0, "EXIF2 -J", "../DCIM/100ABCDE/ABCD0003.JPG");
     EXPECT_EQ(Order(card), expected);
     EXPECT_EQ(list.settings.dpofOnly, 1);
+    EXPECT_TRUE(list.GetSlide(2).cardCopyPath.empty()) << "cleared after every save";
     EXPECT_FALSE(fs::exists(card + "/MISC/AUTPLAY0.bak")) << "there was no order to keep";
     EXPECT_TRUE(WorkFolders().empty());
 
@@ -456,7 +459,7 @@ TEST_F(CardShow, AnyFailureIsReportedAndPutsTheCardBack) {
 
     // The card copy paths are cleared after every save, good or bad.
     for (const auto& s : list.slides)
-        EXPECT_TRUE(s.cardCopyPath.empty());
+        EXPECT_TRUE(s->cardCopyPath.empty());
 }
 
 TEST(DcfFileName, TheFirstFourAreLettersDigitsOrUnderscoreAndTheNextFourDigits) {

@@ -177,7 +177,7 @@ TEST_F(ShowDialogs, SettingsShowTheSmallerSizeAsTheSecondButtonAndStoreMode3) {
     EXPECT_TRUE(secondChosen);
     EXPECT_EQ(colour, 0);
     EXPECT_EQ(list.settings.sizeMode, 0);
-    EXPECT_EQ(list.settings.colourIndex, 3);
+    EXPECT_EQ(list.settings.background, 3);
 }
 
 TEST_F(ShowDialogs, SettingsSwitchBetweenTimerAndClickAndForceRepeatForClicks) {
@@ -223,8 +223,8 @@ TEST_F(ShowDialogs, SettingsSwitchBetweenTimerAndClickAndForceRepeatForClicks) {
     EXPECT_TRUE(same(states[2], {true, false, true, true, true}));
     EXPECT_TRUE(same(states[3], {false, true, false, false, false}));
     EXPECT_TRUE(same(states[4], {false, true, false, false, false}));
-    EXPECT_EQ(list.settings.switchByTimer, 0);
-    EXPECT_EQ(list.settings.switchByClick, 1);
+    EXPECT_EQ(list.settings.byTimer, 0);
+    EXPECT_EQ(list.settings.byClick, 1);
     EXPECT_EQ(list.settings.repeat, 1) << "stepping by hand repeats";
     EXPECT_EQ(list.GetSlide(0).duration, 3) << "apply to all counts only with the timer";
 
@@ -251,8 +251,8 @@ TEST_F(ShowDialogs, SettingsSwitchBetweenTimerAndClickAndForceRepeatForClicks) {
     const int redrawn = list.redrawn;
     CSlideSettingsDlg::EditShowSettings(list, texts);
     EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, true}));
-    EXPECT_EQ(list.settings.switchByTimer, 1);
-    EXPECT_EQ(list.settings.switchByClick, 0);
+    EXPECT_EQ(list.settings.byTimer, 1);
+    EXPECT_EQ(list.settings.byClick, 0);
     EXPECT_EQ(list.settings.repeat, 0) << "the box, which the click mode had left checked, was unchecked";
     EXPECT_EQ(list.GetSlide(0).duration, 6);
     EXPECT_EQ(list.GetSlide(1).duration, 6);

@@ -6,7 +6,7 @@
 #include "platform/base/Files.h"
 #include "platform/ui/classlib/Wnd.h"
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,16 +14,16 @@
 class TestSlideList : public ISlideList {
   public:
     int GetSlideCount() const override { return int(slides.size()); }
-    SlideRecord& GetSlide(int index) override { return slides[size_t(index)]; }
+    SlideRecord& GetSlide(int index) override { return *slides[size_t(index)]; }
     void AddSlide(const std::string& path, int duration) override {
         if (!PathExists(path)) {
             missing.push_back(path);
             return;
         }
-        SlideRecord r;
-        r.path = path;
-        r.duration = duration < 0 ? 5 : duration;
-        slides.push_back(r);
+        auto r = std::make_unique<SlideRecord>();
+        r->path = path;
+        r->duration = duration < 0 ? SlideRecord::kDefaultDuration : duration;
+        slides.push_back(std::move(r));
     }
     void ClearSlides() override { slides.clear(); }
     void DiscardUndo() override { ++undoDiscarded; }
@@ -39,12 +39,12 @@ class TestSlideList : public ISlideList {
     std::vector<std::pair<std::string, int>> Listed() const {
         std::vector<std::pair<std::string, int>> out;
         for (const auto& s : slides)
-            out.emplace_back(s.path, s.duration);
+            out.emplace_back(s->path, s->duration);
         return out;
     }
     void Add(const std::string& path, int duration = 5) { AddSlide(path, duration); }
 
-    std::deque<SlideRecord> slides;
+    std::vector<std::unique_ptr<SlideRecord>> slides;
     std::vector<std::string> missing;
     ShowSettings settings;
     CWnd* view = nullptr;
