@@ -501,7 +501,12 @@ FileError ReplaceFileAtomically(const std::string& path, const std::function<boo
         const FileError e = FileErrorFromErrno(errno);
         return fail(e == FileError::None || e == FileError::NotFound ? FileError::Other : e);
     }
-    if ((replacing && fchmod(fd, mode) != 0) || fsync(fd) != 0)
+    // The replaced file's mode is kept where the file system keeps modes; FAT (a memory
+    // card) has none and refuses the call, which is no reason to fail the write.
+    if (replacing && fchmod(fd, mode) != 0 && errno != EPERM && errno != ENOSYS && errno != ENOTSUP &&
+        errno != EOPNOTSUPP)
+        return fail(FileErrorFromErrno(errno));
+    if (fsync(fd) != 0)
         return fail(FileErrorFromErrno(errno));
     if (close(fd) != 0) {
         const int e = errno;

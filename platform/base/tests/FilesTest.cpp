@@ -1,6 +1,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/FileTime.h"
 
+#include "ScratchVolume.h"
 #include "TempFolder.h"
 
 #include <atomic>
@@ -364,6 +365,19 @@ TEST(Files, ReplaceFileAtomicallyReportsAFullDisk) {
     close(full);
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(entries_in(t.path()), 1u);
+}
+
+TEST(Files, ReplaceFileAtomicallyOnAFileSystemWithoutModes) {
+    // A FAT card keeps no modes: keeping the replaced file's mode cannot be done there, and
+    // the file is replaced all the same.
+    ScratchVolume card(1, "vfat");
+    if (!card.ok())
+        GTEST_SKIP() << card.why();
+    const std::string path = card / "ORDER.MRK";
+    ASSERT_EQ(ReplaceFileAtomically(path, "old", 3), FileError::None);
+    ASSERT_EQ(ReplaceFileAtomically(path, "newer", 5), FileError::None);
+    EXPECT_EQ(ReadAll(path), "newer");
+    EXPECT_EQ(entries_in(card.path()), 1u);
 }
 
 TEST(Files, ReadFileBytesIsBounded) {

@@ -1,0 +1,3 @@
+#include "show/RavendelDoc.h"
+
+IMPLEMENT_DYNCREATE(CRavendelDoc, CDocument)

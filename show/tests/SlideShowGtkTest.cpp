@@ -1,0 +1,100 @@
+// The slide-show program on real windows (GTK on a private X server): the browser's three
+// pictures arrive through the desktop's clipboard, the list shows them, and the show plays
+// over the whole screen. Screenshots land in test-artifacts/.
+#include "show/MainFrame.h"
+#include "show/RavendelApp.h"
+#include "show/RavendelView.h"
+#include "show/SlideWindow.h"
+
+#include "platform/base/tests/TempFolder.h"
+#include "platform/ui/backend/gtk/tests/GtkFixture.h"
+#include "platform/ui/system/Clipboard.h"
+#include "tools/fixtures-images/ImageFixtures.h"
+
+#include <cstdlib>
+
+namespace {
+
+class SlideShowGtk : public test::GtkBackend {};
+
+TEST_F(SlideShowGtk, TheListAndASlideOnTheWholeScreen) {
+    TempFolder config, runtime, pictures;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    std::vector<std::string> files;
+    const int sizes[3][2] = {{800, 450}, {300, 400}, {640, 480}};
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(pictures / ("IM00000" + std::to_string(i + 1) + ".JPG"));
+        ASSERT_TRUE(fixtures::WriteFile(files.back(), fixtures::MakeJpeg(sizes[i][0], sizes[i][1])));
+    }
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_HDROP, MakeDropFilesBlock(files));
+    ::CloseClipboard();
+
+    CRavendelApp app;
+    std::vector<std::string> args{"Ravendel", "/mqn", "/h1"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    app.SetCommandLine(int(argv.size()), argv.data());
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<ravendel::CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CRavendelView* view = frame->GetSlideView();
+    ASSERT_NE(view, nullptr);
+    frame->SetWindowPos(nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetSlideCount() == 3; }));
+    Pump(300);
+
+    GdkPixbuf* list = Screen();
+    Save(list, "slideshow-list.png");
+    // Each thumbnail stands at its slot's corner: a picture pixel in its middle, the grey
+    // fill above a wide picture.
+    for (int i = 0; i < 3; ++i) {
+        const RECT slot = CRavendelView::SlotRect(i);
+        POINT middle{slot.left + 32, slot.top + 32}, corner{slot.left + 1, slot.top + 1};
+        view->ClientToScreen(&middle);
+        view->ClientToScreen(&corner);
+        EXPECT_NE(Pixel(list, middle.x, middle.y), RGB(47, 47, 47)) << i;
+        if (sizes[i][0] > sizes[i][1])
+            EXPECT_EQ(Pixel(list, corner.x, corner.y), RGB(47, 47, 47)) << i;
+    }
+    g_object_unref(list);
+
+    view->Play();
+    CSlideWindow* show = view->GetShowWindow();
+    ASSERT_NE(show, nullptr);
+    Pump(500);
+    GdkPixbuf* slide = Screen();
+    Save(slide, "slideshow-slide.png");
+    const int width = gdk_pixbuf_get_width(slide), height = gdk_pixbuf_get_height(slide);
+    RECT r{};
+    show->GetWindowRect(&r);
+    EXPECT_EQ(r.right - r.left, width);
+    EXPECT_EQ(r.bottom - r.top, height);
+    // 800 x 450 fitted to the screen: black bars above and below (on a screen narrower than
+    // 16:9), the picture in the middle, and nothing of the list shows through.
+    const RECT fit = FitRect(width, height, 800, 450);
+    if (fit.top > 2) {
+        EXPECT_EQ(Pixel(slide, width / 2, fit.top / 2), RGB(0, 0, 0));
+        EXPECT_EQ(Pixel(slide, 60, height - fit.top / 2), RGB(0, 0, 0));
+    }
+    EXPECT_NE(Pixel(slide, width / 2, height / 2), RGB(0, 0, 0));
+    g_object_unref(slide);
+
+    show->SendMessage(WM_CLOSE);
+    Pump(50);
+    EXPECT_FALSE(view->IsShowRunning());
+    frame->DestroyWindow();
+    Pump(50);
+    app.ExitInstance();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new test::XvfbSession);
+    return RUN_ALL_TESTS();
+}
