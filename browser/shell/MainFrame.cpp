@@ -144,6 +144,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
             made = m_captionBar.Create(this, style, b.id);
         else if (b.bar == &m_menuBar)
             made = m_menuBar.Create(this, style, b.id);
+        else if (b.bar == &m_printBar)
+            made = m_printBar.Create(this, style, b.id);
         else
             made = b.bar->CreateBar(this, style, b.id);
         if (!made)

@@ -8,6 +8,7 @@
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
+#include "browser/shell/PrintBar.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
@@ -108,7 +109,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     BOOL m_menuActive = TRUE;
     CCaptionBar m_captionBar;
     CMenuBar m_menuBar;
-    CBarPlaceholder m_printBar{127, 40};
+    CPrintBar m_printBar;
     CBarPlaceholder m_helpBar{91, 40};
     CBarPlaceholder m_thumbSizeBar{229, 40};
     CBarPlaceholder m_actionBar{160, 40};
