@@ -338,3 +338,49 @@ TEST(PrintJobs, CancelInTheStatusDialogOrQuitAbortsTheDocument) {
         }
     }
 }
+
+// The set-up form chooses the printer; the manager keeps it and the next print goes there.
+TEST(PrintJobs, TheSetUpFormsPrinterIsKeptForTheNextPrint) {
+    PrivatePrintServer server(
+        {{"office", Kind::Pdf, true, "A4", 150}, {"photo", Kind::Pdf, false, "A4", 150}});
+    ASSERT_TRUE(server.ok()) << server.error();
+    PrintSetup s;
+    ASSERT_TRUE(s.Make());
+    WriteQuarterBmp(s.temp.path() + "/a.bmp", 64, 48);
+    FillStore(s.frame->view->store, s.temp.path(), {{"a.bmp", true}});
+    CPrintManager& manager = s.frame->view->manager;
+    bool copiesShown = true;
+    AnswerPrintDialog(s.desktop, s.driver, [&](HWND dlg) {
+        copiesShown = GetDlgItem(dlg, CPrintDialog::kCopies) != nullptr &&
+                      IsWindowVisible(GetDlgItem(dlg, CPrintDialog::kCopies));
+        HWND box = GetDlgItem(dlg, CPrintDialog::kPrinter);
+        const int n = int(SendMessage(box, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[256] = {};
+            SendMessage(box, CB_GETLBTEXT, WPARAM(i), LPARAM(reinterpret_cast<uintptr_t>(text)));
+            if (std::string(text).find("photo") != std::string::npos) {
+                SendMessage(box, CB_SETCURSEL, WPARAM(i), 0);
+                SendMessage(dlg, WM_COMMAND, MAKEWPARAM(CPrintDialog::kPrinter, CBN_SELCHANGE),
+                            LPARAM(HandleValue(box)));
+            }
+        }
+    });
+    manager.PrintSetup();
+    EXPECT_FALSE(copiesShown); // the set-up form
+    HGLOBAL kept = manager.GetDevMode();
+    ASSERT_TRUE(kept);
+    std::string printer;
+    AnswerPrintDialog(s.desktop, s.driver, [&](HWND dlg) {
+        HWND box = GetDlgItem(dlg, CPrintDialog::kPrinter);
+        char text[256] = {};
+        SendMessage(box, CB_GETLBTEXT, WPARAM(SendMessage(box, CB_GETCURSEL, 0, 0)),
+                    LPARAM(reinterpret_cast<uintptr_t>(text)));
+        printer = text;
+    });
+    PrintJobParams params = s.frame->view->Params();
+    EXPECT_EQ(0, manager.PrintSelected(&params));
+    EXPECT_NE(std::string::npos, printer.find("photo")) << printer;
+    EXPECT_TRUE(ReadPdfInfo(server.outputPath("photo")).ok) << server.errorLog();
+    EXPECT_FALSE(std::filesystem::exists(server.outputPath("office")));
+    EXPECT_EQ(0u, s.boxes.Count()) << s.LastBox();
+}

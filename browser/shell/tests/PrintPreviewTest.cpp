@@ -89,6 +89,11 @@ POINT CellPictureCentre(int i, int w, int h) {
                  (i / 4) * cellH + (fit.top + fit.bottom) / 2};
 }
 
+std::string ArtifactPath(const std::string& name) {
+    std::filesystem::create_directories("test-artifacts");
+    return "test-artifacts/" + name;
+}
+
 } // namespace
 
 TEST(PrintPreview, ShowsTheIndexSheetPageByPageAndPrintsFromItsToolbar) {
@@ -138,7 +143,7 @@ TEST(PrintPreview, ShowsTheIndexSheetPageByPageAndPrintsFromItsToolbar) {
     EXPECT_EQ(2, preview->GetJob()->GetPageCount());
     EXPECT_EQ(4, preview->GetJob()->GetColumns());
     EXPECT_EQ(5, preview->GetJob()->GetRows());
-    ASSERT_TRUE(s.desktop.WriteWindowPng(s.frame->m_hWnd, "preview-index-page1.png"));
+    ASSERT_TRUE(s.desktop.WriteWindowPng(s.frame->m_hWnd, ArtifactPath("preview-index-page1.png")));
     // The first cells show the thumbnails' top-left quarter near the top of their box and
     // the bottom-right one lower down; the record without a thumbnail leaves its box white.
     for (int i : {0, 1, 2, 5, 19}) {
@@ -158,7 +163,7 @@ TEST(PrintPreview, ShowsTheIndexSheetPageByPageAndPrintsFromItsToolbar) {
     preview->SendMessage(WM_COMMAND, CCustomPreviewView::kNextPage, 0);
     s.driver.RunUntilIdle();
     EXPECT_EQ(2u, preview->GetCurrentPage());
-    ASSERT_TRUE(s.desktop.WriteWindowPng(s.frame->m_hWnd, "preview-index-page2.png"));
+    ASSERT_TRUE(s.desktop.WriteWindowPng(s.frame->m_hWnd, ArtifactPath("preview-index-page2.png")));
     {
         POINT c = CellPictureCentre(0, 160, 120);
         RECT fit{};
@@ -180,7 +185,7 @@ TEST(PrintPreview, ShowsTheIndexSheetPageByPageAndPrintsFromItsToolbar) {
     preview->SendMessage(WM_COMMAND, CCustomPreviewView::kNumPage, 0);
     s.driver.RunUntilIdle();
     EXPECT_EQ(2u, preview->GetPagesDisplayed());
-    ASSERT_TRUE(s.desktop.WriteWindowPng(s.frame->m_hWnd, "preview-index-two-pages.png"));
+    ASSERT_TRUE(s.desktop.WriteWindowPng(s.frame->m_hWnd, ArtifactPath("preview-index-two-pages.png")));
     EXPECT_TRUE(Near(
         s.PagePixel(preview, 1, CellPictureCentre(0, 160, 120).x - 80, CellPictureCentre(0, 160, 120).y - 60),
         kQuarters[0]));
