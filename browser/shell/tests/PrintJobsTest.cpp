@@ -95,8 +95,9 @@ void ExpectQuarterPicture(const RenderedPage& p, double w, double h, const std::
             << what << " quarter " << q << " at " << x << "," << y << ": " << std::hex << p.At(x, y);
     }
     // Aspect kept: the space beside the picture stays white (the page is taller than it).
-    if (f.top > 4)
+    if (f.top > 4) {
         EXPECT_TRUE(Near(p.At(p.width / 2, int(f.top / 2)), 0xFFFFFF)) << what;
+    }
 }
 
 // The mean colour of the (2 reach + 1) squared pixels `at` gives around a point.

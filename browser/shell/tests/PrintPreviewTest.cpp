@@ -135,8 +135,9 @@ TEST(PrintPreview, ShowsTheIndexSheetPageByPageAndPrintsFromItsToolbar) {
     preview->m_pToolBar->GetWindowRect(&barRect);
     EXPECT_LE(stripRect.bottom, barRect.top + 1); // the strip above the toolbar
     // Activation leaves the focus out of the toolbar.
-    if (CWnd* focus = CWnd::GetFocus())
+    if (CWnd* focus = CWnd::GetFocus()) {
         EXPECT_FALSE(preview->m_pToolBar->IsChild(focus));
+    }
 
     s.driver.RunUntilIdle();
     EXPECT_EQ(1u, preview->GetCurrentPage());
