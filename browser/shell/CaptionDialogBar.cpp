@@ -53,6 +53,10 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_SIZE()
+ON_COMMAND(CCaptionDialogBar::kMinimise, OnMinimise)
+ON_COMMAND(CCaptionDialogBar::kMaximise, OnMaximise)
+ON_COMMAND(CCaptionDialogBar::kRestore, OnNothing)
+ON_COMMAND(CCaptionDialogBar::kClose, OnNothing)
 END_MESSAGE_MAP()
 
 CCaptionDialogBar::~CCaptionDialogBar() {
@@ -134,28 +138,25 @@ void CCaptionDialogBar::LayOutButtons() {
         m_buttons[2]->ShowWindow(maximised ? SW_SHOW : SW_HIDE);
 }
 
-BOOL CCaptionDialogBar::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case kMinimise:
-            if (m_pCaptionBar)
-                m_pCaptionBar->OnParentSysCommand(); // keeps the rectangle to come back to
-            if (CWnd* main = MainWindow())
-                main->ShowWindow(SW_SHOWMINIMIZED);
-            return TRUE;
-        case kMaximise:
-            if (m_pCaptionBar)
-                m_pCaptionBar->Maximise();
-            LayOutButtons();
-            return TRUE;
-        case kRestore:
-        case kClose:
-            return TRUE; // nothing while the preview shows
-        default:
-            break;
-        }
-    }
-    return CDialogBar::OnCommand(wParam, lParam);
+void CCaptionDialogBar::OnMinimise() {
+    if (m_pCaptionBar)
+        m_pCaptionBar->OnParentSysCommand(); // keeps the rectangle to come back to
+    if (CWnd* main = MainWindow())
+        main->ShowWindow(SW_SHOWMINIMIZED);
+}
+
+void CCaptionDialogBar::OnMaximise() {
+    if (m_pCaptionBar)
+        m_pCaptionBar->Maximise();
+    LayOutButtons();
+}
+
+void CCaptionDialogBar::OnNothing() {
+    // Restore and close do nothing while the preview shows.
+}
+
+void CCaptionDialogBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
+    // The buttons are the strip's own, not commands of the frame: nothing to bring up to date.
 }
 
 BOOL CCaptionDialogBar::OnEraseBkgnd(HDC dc) {

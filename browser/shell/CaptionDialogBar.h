@@ -32,7 +32,10 @@ class CCaptionDialogBar : public CDialogBar {
     BOOL MainIsMaximised() const;
     void LayOutButtons();
 
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    void OnMinimise();
+    void OnMaximise();
+    void OnNothing();
     void OnDestroy();
     BOOL OnEraseBkgnd(HDC dc);
     void OnPaint();

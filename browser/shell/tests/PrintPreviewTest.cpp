@@ -3,6 +3,7 @@
 // and printing from the preview. The print bar's buttons.
 #include "browser/shell/tests/PrintFixtures.h"
 
+#include "browser/shell/CaptionBar.h"
 #include "browser/shell/CaptionDialogBar.h"
 #include "browser/shell/IndexPrintJob.h"
 #include "browser/shell/PrintBar.h"
@@ -274,4 +275,70 @@ TEST(PrintBar, EachButtonSendsItsCommandToTheMainWindowOnce) {
     s.frame->Invalidate();
     s.driver.RunUntilIdle();
     EXPECT_TRUE(Near(FromColorRef(s.desktop.ScreenPixel(r.right + 20, r.top + 20)), 0xFFFFFF, 8));
+}
+
+// The preview's caption strip: maximise goes to the main caption bar (which keeps the
+// normal rectangle), minimise minimises the main window, restore and close do nothing,
+// and dragging the strip moves the main window.
+TEST(PrintPreview, TheCaptionStripHandsMaximiseToTheMainCaptionBar) {
+    PreviewSetup s;
+    ASSERT_TRUE(s.Make());
+    s.desktop.SetWorkArea(RECT{40, 0, 1024, 740}); // a task bar on the left
+    CCaptionBar caption;
+    s.frame->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(caption.Create(s.frame, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    caption.EnableDocking(CBRS_ALIGN_TOP);
+    s.frame->DockControlBar(&caption, AFX_IDW_DOCKBAR_TOP);
+    s.frame->RecalcLayout();
+    PrintJobParams params = s.frame->view->Params();
+    s.frame->view->manager.PrintPreview(&params);
+    CCustomPreviewView* preview = s.Preview();
+    ASSERT_TRUE(preview);
+    CCaptionDialogBar* strip = preview->GetCaptionStrip();
+    ASSERT_TRUE(strip);
+    strip->SetCaptionBar(&caption);
+    s.driver.RunUntilIdle();
+    EXPECT_FALSE(caption.IsWindowVisible()); // the preview hides the frame's bars
+    CRect before;
+    s.frame->GetWindowRect(&before);
+
+    auto click = [&](int i) {
+        CHoverButton* b = strip->GetButton(i);
+        ASSERT_TRUE(b && b->IsWindowVisible()) << i;
+        CRect r;
+        b->GetWindowRect(&r);
+        s.driver.ClickAt(r.CenterPoint().x, r.CenterPoint().y);
+        s.driver.RunUntilIdle();
+    };
+    // Dragging the strip moves the main window with the cursor.
+    CRect stripRect;
+    strip->GetWindowRect(&stripRect);
+    const POINT grab{stripRect.left + 200, stripRect.top + 10};
+    s.driver.Drag(grab, POINT{grab.x + 30, grab.y + 20});
+    s.driver.RunUntilIdle();
+    CRect moved;
+    s.frame->GetWindowRect(&moved);
+    EXPECT_EQ(before.left + 30, moved.left);
+    EXPECT_EQ(before.top + 20, moved.top);
+    EXPECT_FALSE(strip->IsDragging());
+
+    click(1); // maximise
+    EXPECT_TRUE(caption.IsMaximised());
+    CRect max;
+    s.frame->GetWindowRect(&max);
+    EXPECT_EQ(CRect(40, 0, 1024, 740), max);
+    EXPECT_EQ(moved, caption.GetNormalRect());
+    EXPECT_FALSE(strip->GetButton(1)->IsWindowVisible());
+    click(2); // restore: nothing while the preview shows
+    EXPECT_TRUE(caption.IsMaximised());
+    click(3); // close: nothing either
+    EXPECT_TRUE(::IsWindow(s.frame->m_hWnd));
+    EXPECT_TRUE(s.Preview());
+    click(0); // minimise
+    EXPECT_TRUE(::IsIconic(s.frame->m_hWnd));
+    EXPECT_TRUE(caption.IsMinimised());
+    s.frame->ShowWindow(SW_RESTORE);
+    preview->SendMessage(WM_COMMAND, CCustomPreviewView::kClose, 0);
+    EXPECT_FALSE(s.Preview());
+    EXPECT_TRUE(caption.IsWindowVisible());
 }
