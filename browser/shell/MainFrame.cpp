@@ -152,6 +152,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
             made = m_captionBar.Create(this, style, b.id);
         else if (b.bar == &m_menuBar)
             made = m_menuBar.Create(this, style, b.id);
+        else if (b.bar == &m_printBar)
+            made = m_printBar.Create(this, style, b.id);
         else if (auto* own = dynamic_cast<CBrowserBar*>(b.bar))
             made = own->Create(this, style, b.id);
         else

@@ -14,6 +14,7 @@
 #include "browser/shell/ModeBar.h"
 #include "browser/shell/StatusBarEx.h"
 #include "browser/shell/ThumbSizeBar.h"
+#include "browser/shell/PrintBar.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
@@ -139,7 +140,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CCaptionBar m_captionBar;
     CMenuBar m_menuBar;
     IThumbListAccess* m_thumbList = nullptr;
-    CBarPlaceholder m_printBar{127, 40};
+    CPrintBar m_printBar;
     CHelpBar m_helpBar;
     CThumbSizeBar m_thumbSizeBar;
     CActionBar m_actionBar;

@@ -1,0 +1,38 @@
+# The print jobs against a private print server (one per test), the preview and the print
+# bar on the headless desktop, and the preview on real windows under the test's own X server.
+if(TARGET print_test_support)
+  find_package(Cups REQUIRED)
+  mq_add_test(test_shell_print_cupsd SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintJobsTest.cpp
+    LIBS mq_shell print_test_support Cups::Cups LABELS ui cupsd)
+  if(TARGET test_shell_print_cupsd)
+    add_dependencies(test_shell_print_cupsd bundle_Mossgrave bundle_Fenwright sample-card)
+  endif()
+endif()
+find_package(Cups REQUIRED)
+mq_add_test(test_shell_print_preview SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintPreviewTest.cpp
+  LIBS mq_shell Cups::Cups LABELS ui)
+if(TARGET test_shell_print_preview)
+  add_dependencies(test_shell_print_preview bundle_Mossgrave bundle_Fenwright)
+endif()
+# The loaders bind the outside image libraries at run time from the bin folder.
+foreach(_t test_shell_print_cupsd test_shell_print_preview)
+  foreach(_lib Quorbel Ulmeric32 Brennicot Wistrane TovaJpeg)
+    if(TARGET ${_t} AND TARGET ${_lib})
+      add_dependencies(${_t} ${_lib})
+    endif()
+  endforeach()
+endforeach()
+if(TARGET platform_ui_gtk)
+  pkg_check_modules(MQ_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  mq_add_test(test_shell_print_preview_gtk SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintPreviewGtkTest.cpp
+    LIBS mq_shell platform_ui_gtk Cups::Cups PkgConfig::MQ_GTK3 LABELS gtk)
+  if(TARGET test_shell_print_preview_gtk)
+    add_dependencies(test_shell_print_preview_gtk bundle_Mossgrave bundle_Fenwright)
+    foreach(_lib Quorbel Ulmeric32 Brennicot Wistrane TovaJpeg)
+      if(TARGET ${_lib})
+        add_dependencies(test_shell_print_preview_gtk ${_lib})
+      endif()
+    endforeach()
+    set_property(TEST test_shell_print_preview_gtk APPEND PROPERTY ENVIRONMENT "NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endif()
