@@ -1,0 +1,340 @@
+// The DV bar on the headless desktop against the simulated camcorder on a pseudo-terminal,
+// through the real camera-link library: connecting at start, the mode groups, commands,
+// captures into a folder read back from disk, and cameras that fail.
+#include "browser/camera/DvBar.h"
+#include "browser/camera/DvInfoFile.h"
+
+#include "browser/shell/PictureModule.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Files.h"
+#include "platform/base/Settings.h"
+#include "platform/base/tests/TempFolder.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/backend/headless/DesktopDriver.h"
+#include "platform/ui/classlib/FrameWnd.h"
+#include "platform/ui/classlib/ResourceLibraries.h"
+#include "platform/ui/system/MessageBox.h"
+#include "tools/dvcam-sim/Camcorder.h"
+#include "tools/dvcam-sim/PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kCom1 = 2; // the port the bar starts with
+
+void WriteText(const std::string& path, const std::string& text) {
+    ASSERT_EQ(ReplaceFileAtomically(path, text.data(), text.size()), FileError::None);
+}
+
+class FakeThumbs : public IDvThumbHost {
+  public:
+    std::string CurrentFolder() override { return folder; }
+    void ShowFolder(const std::string& f) override { shown = f; }
+    std::vector<std::string> SelectedFiles() override { return selected; }
+    void AddFile(const std::string& path) override { added.push_back(path); }
+    void Refresh() override { ++refreshed; }
+    std::string folder, shown;
+    std::vector<std::string> selected, added;
+    int refreshed = 0;
+};
+
+class DvBarTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("HOME", home_.path().c_str(), 1);
+        for (int i = 0; i < DV_PORT_COUNT; ++i)
+            SetSerialPortDevice(i, "/nonexistent/port" + std::to_string(i));
+        SetPictureModule(LoadResourceLibrary("Mossgrave.dll"));
+        AfxSetResourceHandle(LoadResourceLibrary("Fenwright.dll"));
+        MakeFrame();
+        thumbs_.folder = folder_.path();
+    }
+    void MakeFrame() {
+        frame_ = new CFrameWnd;
+        ASSERT_TRUE(frame_->Create(nullptr, "frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 500)));
+    }
+    // Ends the bar with its frame, as the program does, and makes a new frame.
+    void EndBar() {
+        frame_->DestroyWindow();
+        driver_.RunUntilIdle();
+        bar_.reset();
+        camera_.reset();
+        MakeFrame();
+    }
+    void TearDown() override {
+        if (frame_ && ::IsWindow(frame_->GetSafeHwnd()))
+            frame_->DestroyWindow();
+        driver_.RunUntilIdle();
+        bar_.reset();
+        camera_.reset();
+        pty_.reset();
+        for (int i = 0; i < DV_PORT_COUNT; ++i)
+            SetSerialPortDevice(i, "");
+        SetPictureModule(nullptr);
+        AfxSetResourceHandle(nullptr);
+    }
+    dvcam::Camcorder& AddCamera(dvcam::Scenario s, int port = kCom1) {
+        pty_ = std::make_unique<dvcam::PseudoTerminal>();
+        camera_ = std::make_unique<dvcam::Camcorder>(s);
+        camera_->SetTimeSource([] {
+            return dvcam::Camcorder::Clock::time_point(std::chrono::milliseconds(GetClock().NowMs()));
+        });
+        camera_->Start(pty_->master(), [this] { pty_->HangUp(); });
+        SetSerialPortDevice(port, pty_->slavePath());
+        return *camera_;
+    }
+    // The bar made and started as the frame makes it, then its start timer and first polls.
+    void StartBar() {
+        bar_ = std::make_unique<CDvBar>();
+        bar_->UseSettings(&store_);
+        bar_->Settings().defaultFolder = folder_.path();
+        bar_->SetThumbHost(&thumbs_);
+        ASSERT_TRUE(bar_->CreateBar(frame_, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 130));
+        bar_->MoveWindow(0, 0, 258, 400);
+        driver_.Advance(CDvBar::kStartPeriodMs);
+        driver_.Advance(1200); // polls: mode, transport
+    }
+    bool Visible(int i) { return bar_->Button(i).IsWindowVisible(); }
+    bool Enabled(int i) { return bar_->Button(i).IsWindowEnabled(); }
+    void Press(int i) { bar_->SendMessage(WM_COMMAND, CDvBar::kFirstButton + UINT(i), 0); }
+
+    TempFolder home_, folder_, config_;
+    HeadlessDesktop desktop_{1024, 768, 32};
+    DesktopDriver driver_{desktop_};
+    RecordingMessageBoxSink boxes_;
+    SettingsStore store_{config_.path() + "/settings.ini"};
+    CFrameWnd* frame_ = nullptr;
+    FakeThumbs thumbs_;
+    std::unique_ptr<dvcam::PseudoTerminal> pty_;
+    std::unique_ptr<dvcam::Camcorder> camera_;
+    std::unique_ptr<CDvBar> bar_;
+};
+
+TEST_F(DvBarTest, ConnectsAtStartAndShowsTheGroupOfTheCamerasMode) {
+    struct Case {
+        int mode;
+        int first, last;
+        UINT status;
+    } cases[] = {{1, 0, 9, 0}, {2, 10, 12, 10027}, {4, 13, 17, 10026}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        dvcam::Scenario s;
+        s.mode = c.mode;
+        s.card = {{0x020316, 0x093000, ""}};
+        AddCamera(s);
+        StartBar();
+        EXPECT_TRUE(bar_->IsConnected());
+        EXPECT_EQ(bar_->CameraMode(), c.mode);
+        if (c.status)
+            EXPECT_EQ(bar_->StatusId(), c.status);
+        for (int i = 0; i <= 17; ++i) {
+            EXPECT_EQ(Visible(i), i >= c.first && i <= c.last) << i;
+            EXPECT_EQ(Enabled(i), i >= c.first && i <= c.last) << i;
+        }
+        EXPECT_TRUE(Visible(18) && Enabled(18));
+        EXPECT_TRUE(Enabled(19)) << "automatic capture follows quick capture";
+        EXPECT_EQ(Visible(21), c.mode != 2);
+        EXPECT_EQ(thumbs_.shown, folder_.path());
+        EXPECT_EQ(bar_->Settings().commName, "COM1");
+        EXPECT_EQ(boxes_.Count(), 0u);
+        EndBar();
+    }
+}
+
+TEST_F(DvBarTest, NoCameraAnywhereLeavesTheBarNotConnected) {
+    StartBar();
+    EXPECT_FALSE(bar_->IsConnected());
+    EXPECT_EQ(bar_->StatusId(), 10001u);
+    EXPECT_EQ(bar_->Settings().commName, "") << "the next search tries every port";
+    EXPECT_EQ(boxes_.Count(), 1u) << "one message for the remembered port";
+    for (int i = 0; i < CDvBar::kButtonCount; ++i)
+        EXPECT_FALSE(Enabled(i));
+}
+
+TEST_F(DvBarTest, AMissingPortIsFoundByTheSearch) {
+    AddCamera({}, 9); // COM8
+    StartBar();
+    EXPECT_TRUE(bar_->IsConnected());
+    EXPECT_EQ(bar_->Settings().commName, "COM8");
+}
+
+TEST_F(DvBarTest, ModelIdZeroTwiceClosesThePort) {
+    dvcam::Scenario s;
+    s.modelId = 0;
+    AddCamera(s);
+    StartBar();
+    EXPECT_FALSE(bar_->IsConnected());
+    EXPECT_EQ(bar_->StatusId(), 10028u);
+    DvLinkState st;
+    bar_->Link().GetLinkState(st);
+    EXPECT_EQ(st.port, nullptr) << "the port is let go";
+    HCOMM again = OpenCommPort("COM1");
+    EXPECT_NE(again, nullptr);
+    CloseCommPort(again);
+}
+
+TEST_F(DvBarTest, TransportCommandsReachTheCamera) {
+    dvcam::Camcorder& cam = AddCamera({});
+    StartBar();
+    ASSERT_TRUE(bar_->IsConnected());
+    struct Case {
+        int button;
+        uint8_t opcode, operand; // the transport command packet's opcode and operand
+    } cases[] = {{0, 0xC3, 0x75}, {2, 0xC4, 0x60}, {4, 0xC4, 0x75}, {5, 0xC4, 0x65}, {3, 0xC3, 0x7D}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const size_t before = cam.Packets().size();
+        Press(c.button);
+        driver_.RunUntilIdle();
+        const auto packets = cam.Packets();
+        ASSERT_GT(packets.size(), before);
+        bool sent = false;
+        for (size_t i = before; i < packets.size(); ++i)
+            sent = sent || (packets[i].size() > 6 && packets[i][5] == c.opcode && packets[i][6] == c.operand);
+        EXPECT_TRUE(sent);
+    }
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(DvBarTest, QuickCaptureFromCardWritesTheStillAndItsRecord) {
+    dvcam::Scenario s;
+    s.mode = 4;
+    s.stillSize = 100000;
+    s.card = {{0x020316, 0x093000, ""}, {0x020317, 0x101500, ""}};
+    s.cardCurrent = 2;
+    AddCamera(s);
+    StartBar();
+    ASSERT_EQ(bar_->CameraMode(), CDvBar::kModeCard);
+    Press(18);
+    driver_.RunUntilIdle();
+    EXPECT_EQ(boxes_.Count(), 0u);
+    const std::string path = folder_.path() + "/DV0001.dvf";
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadFileBytes(path, bytes, 1 << 20), FileError::None);
+    EXPECT_EQ(bytes, dvcam::StillPattern(100000, 2));
+    ASSERT_EQ(bar_->Records().size(), 1u);
+    const DvStillRecord& r = bar_->Records()[0];
+    EXPECT_EQ(r.position, 2);
+    EXPECT_EQ(r.path, path);
+    EXPECT_EQ(r.name, "DV0001");
+    EXPECT_TRUE(r.flags & DV_STILL_CARD);
+    EXPECT_EQ(thumbs_.added, std::vector<std::string>{path});
+    // The record is in the still-information file at once, and a reload keeps it once.
+    std::vector<DvStillRecord> saved;
+    ASSERT_EQ(ReadDvInfoFile(folder_.path() + "/DvInfo.dvp", saved), DvInfoRead::Read);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].path, path);
+    bar_->LoadDvInfo();
+    EXPECT_EQ(bar_->Records().size(), 1u);
+    // Only temporary names were used: nothing else is in the folder.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder_.path()))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2);
+    EXPECT_TRUE(Enabled(18)) << "the bar is usable again";
+}
+
+TEST_F(DvBarTest, QuickCaptureFromTapePausesAndNamesEachStillAnew) {
+    dvcam::Scenario s;
+    s.stillSize = 50000;
+    s.state = 0xC375; // playing
+    s.recordings = {{0, 53999, 0x020315, 0x101500}};
+    AddCamera(s);
+    StartBar();
+    ASSERT_EQ(bar_->CameraMode(), CDvBar::kModeTape);
+    Press(18);
+    driver_.RunUntilIdle();
+    Press(18);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    ASSERT_EQ(bar_->Records().size(), 2u);
+    EXPECT_EQ(bar_->Records()[0].name, "DV0001");
+    EXPECT_EQ(bar_->Records()[1].name, "DV0002");
+    for (const DvStillRecord& r : bar_->Records()) {
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ReadFileBytes(r.path, bytes, 1 << 20), FileError::None);
+        EXPECT_EQ(bytes, dvcam::StillPattern(50000, uint32_t(r.position)));
+        EXPECT_EQ(r.date, 0x02031500u);
+    }
+}
+
+TEST_F(DvBarTest, AFailingCameraShowsItsMessageAndWritesNothing) {
+    struct Case {
+        dvcam::Fault fault;
+    } cases[] = {{dvcam::Fault::Garbage}, {dvcam::Fault::Silence}, {dvcam::Fault::Lost}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        dvcam::Scenario s;
+        s.mode = 4;
+        s.card = {{0x020316, 0x093000, ""}};
+        dvcam::Camcorder& cam = AddCamera(s);
+        StartBar();
+        ASSERT_TRUE(bar_->IsConnected());
+        boxes_.Clear();
+        cam.SetFault(c.fault, dvcam::FaultTarget::Still, 3);
+        Press(18);
+        driver_.RunUntilIdle();
+        EXPECT_GE(boxes_.Count(), 1u);
+        if (boxes_.Count())
+            EXPECT_NE(boxes_.Shown()[0].text.find("DVカメラ"), std::string::npos) << boxes_.Shown()[0].text;
+        EXPECT_TRUE(bar_->Records().empty());
+        for (auto& e : std::filesystem::directory_iterator(folder_.path()))
+            ADD_FAILURE() << "left behind: " << e.path();
+        EndBar();
+    }
+}
+
+TEST_F(DvBarTest, ACaptureThatCannotBeWrittenSaysSo) {
+    dvcam::Scenario s;
+    s.mode = 4;
+    s.card = {{0x020316, 0x093000, ""}};
+    AddCamera(s);
+    StartBar();
+    // The view's folder cannot take files (a file stands where its parent should be).
+    WriteText(folder_.path() + "/plain", "x");
+    thumbs_.folder = folder_.path() + "/plain/sub";
+    Press(18);
+    driver_.RunUntilIdle();
+    ASSERT_EQ(boxes_.Count(), 1u);
+    std::string expected;
+    LoadString(20254, expected);
+    EXPECT_EQ(boxes_.Shown()[0].text, expected);
+    EXPECT_TRUE(bar_->Records().empty());
+}
+
+TEST_F(DvBarTest, RecordsMatchByWholePathAndSurviveAReload) {
+    dvcam::Scenario s;
+    s.mode = 4;
+    s.card = {{0x020316, 0x093000, ""}};
+    AddCamera(s);
+    StartBar();
+    // A file of an earlier session: DV1.dvf; this session captures DV0001 (then DV10-like
+    // prefixes must not match).
+    std::vector<DvStillRecord> earlier(1);
+    earlier[0].name = "DV1";
+    earlier[0].path = folder_.path() + "/DV1.dvf";
+    earlier[0].flags = DV_STILL_CURRENT_FORMAT;
+    Press(18);
+    driver_.RunUntilIdle();
+    ASSERT_EQ(bar_->Records().size(), 1u);
+    EXPECT_EQ(bar_->FindRecord(folder_.path() + "/DV0001.dvf"), 0);
+    EXPECT_EQ(bar_->FindRecord(folder_.path() + "/V0001.dvf"), -1);
+    EXPECT_EQ(bar_->FindRecord("DV0001.dvf"), -1);
+    // Another writer replaced the file meanwhile: this session's record stays.
+    ASSERT_TRUE(WriteDvInfoFile(folder_.path() + "/DvInfo.dvp", earlier));
+    const_cast<DvStillRecord&>(bar_->Records()[0]).state = 1;
+    bar_->LoadDvInfo();
+    ASSERT_EQ(bar_->Records().size(), 2u);
+    EXPECT_EQ(bar_->FindRecord(folder_.path() + "/DV1.dvf"), 0);
+    EXPECT_EQ(bar_->FindRecord(folder_.path() + "/DV0001.dvf"), 1);
+    EXPECT_EQ(bar_->FindRecord(folder_.path() + "/DV10.dvf"), -1);
+}
+
+} // namespace
