@@ -2,6 +2,7 @@
 
 #include "browser/shell/MarlquinApp.h"
 #include "browser/shell/SplashWnd.h"
+#include "browser/views/ThumbView.h"
 #include "platform/base/Files.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/Rects.h"
@@ -22,6 +23,9 @@ ON_WM_GETMINMAXINFO()
 ON_WM_NCHITTEST()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
+ON_COMMAND(CMainFrame::kCmdDvBar, OnDvBarShowHide)
+ON_COMMAND(CMainFrame::kCmdDvFolder, OnDvFolder)
+ON_COMMAND(CMainFrame::kCmdDvConnect, OnDvConnect)
 END_MESSAGE_MAP()
 
 namespace {
@@ -36,6 +40,35 @@ int InRange(int value, int low, int high, int fallback) {
 
 CMainFrame::CMainFrame() {
     ReadSettings();
+    m_dvBar.SetFrameHost(this);
+}
+
+bool CMainFrame::IsFrameReady() {
+    return GetSafeHwnd() && IsWindowVisible();
+}
+
+void CMainFrame::EnableFrameCommands(BOOL enable) {
+    EnableMenuBar(enable);
+}
+
+void CMainFrame::SetFrameTitle(const std::string& title) {
+    // The frame puts its title back on every idle pass; it is kept as the frame's own.
+    m_strTitle = title;
+    SetWindowText(title.c_str());
+}
+
+void CMainFrame::OnDvBarShowHide() {
+    ShowControlBar(&m_dvBar, !m_dvBar.IsWindowVisible(), FALSE);
+}
+
+void CMainFrame::OnDvFolder() {
+    m_dvBar.OnChangeFolder();
+}
+
+void CMainFrame::OnDvConnect() {
+    HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    m_dvBar.Connect();
+    ::SetCursor(old);
 }
 
 void CMainFrame::ReadSettings() {
@@ -125,21 +158,30 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         UINT id;
         DWORD side;
     } bars[] = {
-        {&m_captionBar, kCaptionBarId, CBRS_ALIGN_TOP},   {&m_menuBar, kMenuBarId, CBRS_ALIGN_TOP},
-        {&m_printBar, kPrintBarId, CBRS_ALIGN_TOP},       {&m_helpBar, kHelpBarId, CBRS_ALIGN_TOP},
-        {&m_thumbSizeBar, kThumbSizeBarId, CBRS_ALIGN_TOP}, {&m_actionBar, kActionBarId, CBRS_ALIGN_TOP},
-        {&m_launchBar, kLaunchBarId, CBRS_ALIGN_TOP},     {&m_modeBar, kModeBarId, CBRS_ALIGN_BOTTOM},
-        {&m_statusBar, kStatusBarId, CBRS_ALIGN_BOTTOM},  {&m_folderPane, kFolderPaneId, CBRS_ALIGN_LEFT},
+        {&m_captionBar, kCaptionBarId, CBRS_ALIGN_TOP},
+        {&m_menuBar, kMenuBarId, CBRS_ALIGN_TOP},
+        {&m_printBar, kPrintBarId, CBRS_ALIGN_TOP},
+        {&m_helpBar, kHelpBarId, CBRS_ALIGN_TOP},
+        {&m_thumbSizeBar, kThumbSizeBarId, CBRS_ALIGN_TOP},
+        {&m_actionBar, kActionBarId, CBRS_ALIGN_TOP},
+        {&m_launchBar, kLaunchBarId, CBRS_ALIGN_TOP},
+        {&m_modeBar, kModeBarId, CBRS_ALIGN_BOTTOM},
+        {&m_statusBar, kStatusBarId, CBRS_ALIGN_BOTTOM},
+        {&m_folderPane, kFolderPaneId, CBRS_ALIGN_LEFT},
         {&m_dvBar, kDvBarId, CBRS_ALIGN_LEFT},
     };
     for (const Bar& b : bars) {
         const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC |
-                            (b.side == CBRS_ALIGN_TOP ? CBRS_TOP : b.side == CBRS_ALIGN_BOTTOM ? CBRS_BOTTOM : CBRS_LEFT);
+                            (b.side == CBRS_ALIGN_TOP      ? CBRS_TOP
+                             : b.side == CBRS_ALIGN_BOTTOM ? CBRS_BOTTOM
+                                                           : CBRS_LEFT);
         if (!b.bar->CreateBar(this, style, b.id))
             return -1;
         b.bar->EnableDocking(b.side);
     }
     DockBars();
+    if (auto* thumbs = dynamic_cast<IDvThumbHost*>(m_pThumbView))
+        m_dvBar.SetThumbHost(thumbs);
     LoadBarState(kBarSection);
     // The DV bar shows only through its own command, whatever the saved state says.
     ShowControlBar(&m_dvBar, FALSE, FALSE);
@@ -147,7 +189,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 
     if (m_config.lanchApp1.empty())
         m_config.lanchApp1 = GetExecutableFolder() + "/Hollisard";
-    m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton1, LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp1.c_str())));
+    m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton1,
+                            LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp1.c_str())));
     if (!m_config.lanchApp2.empty())
         m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton2,
                                 LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp2.c_str())));
@@ -172,8 +215,9 @@ void CMainFrame::DockBars() {
     // Help, thumbnail-size and action bar each in the print bar's row, right of the one
     // before.
     CControlBar* previous = &m_printBar;
-    for (CControlBar* bar : {static_cast<CControlBar*>(&m_helpBar), static_cast<CControlBar*>(&m_thumbSizeBar),
-                             static_cast<CControlBar*>(&m_actionBar)}) {
+    for (CControlBar* bar :
+         {static_cast<CControlBar*>(&m_helpBar), static_cast<CControlBar*>(&m_thumbSizeBar),
+          static_cast<CControlBar*>(&m_actionBar)}) {
         RecalcLayout(TRUE);
         RECT r{};
         previous->GetWindowRect(&r);
@@ -251,8 +295,9 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (state == WA_INACTIVE) {
         ::ClipCursor(nullptr);
         HWND focus = ::GetFocus();
-        m_paneHadFocus = focus && m_folderPane.GetSafeHwnd() &&
-                         (focus == m_folderPane.GetSafeHwnd() || ::IsChild(m_folderPane.GetSafeHwnd(), focus));
+        m_paneHadFocus =
+            focus && m_folderPane.GetSafeHwnd() &&
+            (focus == m_folderPane.GetSafeHwnd() || ::IsChild(m_folderPane.GetSafeHwnd(), focus));
     } else if (m_paneHadFocus && m_folderPane.GetSafeHwnd() && m_folderPane.IsWindowVisible()) {
         m_folderPane.SetFocus();
     } else if (CView* view = GetActiveView()) {

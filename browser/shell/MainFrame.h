@@ -3,6 +3,8 @@
 // and writes them back when it goes.
 #pragma once
 
+#include "browser/camera/DvBar.h"
+#include "browser/camera/DvBarHosts.h"
 #include "browser/shell/BarPlaceholder.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
@@ -24,7 +26,7 @@ struct MainConfigInfo {
     std::string backupFolder;
 };
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public IDvFrameHost {
     DECLARE_DYNCREATE(CMainFrame)
 
   public:
@@ -39,6 +41,9 @@ class CMainFrame : public CFrameWnd {
     static constexpr const char* kBarSection = "BarState";
     // The slide-show program's main window carries this property.
     static constexpr const char* kSlideShowProperty = "RAVENDEL";
+    // Commands the DV bar takes: show or hide it, the view's folder becomes the capture
+    // folder, connect again.
+    static constexpr UINT kCmdDvBar = 32786, kCmdDvFolder = 32774, kCmdDvConnect = 32822;
 
     CMainFrame();
 
@@ -67,7 +72,14 @@ class CMainFrame : public CFrameWnd {
 
     CControlBar& CaptionBar() { return m_captionBar; }
     CControlBar& FolderPane() { return m_folderPane; }
-    CControlBar& DvBar() { return m_dvBar; }
+    CDvBar& DvBar() { return m_dvBar; }
+
+    // What the DV bar asks of the frame.
+    bool IsFrameReady() override;
+    void EnableFrameCommands(BOOL enable) override;
+    void SetFrameTitle(const std::string& title) override;
+    RECT LayoutRect(UINT table, int index) override { return GetLayoutRect(table, index); }
+    HWND FrameWindow() override { return GetSafeHwnd(); }
 
   protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -84,6 +96,9 @@ class CMainFrame : public CFrameWnd {
     void PlaceWindow();
     void DockBars();
     void CloseSlideShow();
+    void OnDvBarShowHide();
+    void OnDvFolder();
+    void OnDvConnect();
 
     MainConfigInfo m_config;
     bool m_showMax = false;
@@ -100,7 +115,7 @@ class CMainFrame : public CFrameWnd {
     CBarPlaceholder m_modeBar{0, 27};
     CBarPlaceholder m_statusBar{0, 27};
     CBarPlaceholder m_folderPane{258, 0};
-    CBarPlaceholder m_dvBar{258, 0};
+    CDvBar m_dvBar;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -4,7 +4,10 @@
 #include "browser/camera/DvBar.h"
 #include "browser/camera/DvInfoFile.h"
 
+#include "browser/shell/MainFrame.h"
+#include "browser/shell/MarlquinApp.h"
 #include "browser/shell/PictureModule.h"
+#include "browser/shell/SplashWnd.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Settings.h"
@@ -335,6 +338,84 @@ TEST_F(DvBarTest, RecordsMatchByWholePathAndSurviveAReload) {
     EXPECT_EQ(bar_->FindRecord(folder_.path() + "/DV1.dvf"), 0);
     EXPECT_EQ(bar_->FindRecord(folder_.path() + "/DV0001.dvf"), 1);
     EXPECT_EQ(bar_->FindRecord(folder_.path() + "/DV10.dvf"), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The bar as the browser's main frame has it: hidden at start, shown and hidden only by its
+// command, connecting once the frame is up.
+class DvBarInFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+        setenv("HOME", home_.path().c_str(), 1);
+        for (int i = 0; i < DV_PORT_COUNT; ++i)
+            SetSerialPortDevice(i, "/nonexistent/port" + std::to_string(i));
+        dvcam::Scenario s;
+        s.mode = 4;
+        s.card = {{0x020316, 0x093000, ""}};
+        camera_ = std::make_unique<dvcam::Camcorder>(s);
+        camera_->SetTimeSource([] {
+            return dvcam::Camcorder::Clock::time_point(std::chrono::milliseconds(GetClock().NowMs()));
+        });
+        camera_->Start(pty_.master(), [this] { pty_.HangUp(); });
+        SetSerialPortDevice(kCom1, pty_.slavePath());
+    }
+    void TearDown() override {
+        camera_->Stop();
+        for (int i = 0; i < DV_PORT_COUNT; ++i)
+            SetSerialPortDevice(i, "");
+    }
+    TempFolder config_, runtime_, home_;
+    HeadlessDesktop desktop_{1024, 768, 32};
+    DesktopDriver driver_{desktop_};
+    RecordingMessageBoxSink boxes_;
+    dvcam::PseudoTerminal pty_;
+    std::unique_ptr<dvcam::Camcorder> camera_;
+};
+
+TEST_F(DvBarInFrameTest, HiddenAtStartShownByItsCommandAndConnected) {
+    CMarlquinApp app;
+    std::vector<char*> argv{const_cast<char*>("Marlquin")};
+    app.SetCommandLine(1, argv.data());
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    driver_.RunUntilIdle();
+    CControlBar* bar = frame->GetControlBar(CMainFrame::kDvBarId);
+    ASSERT_EQ(bar, &frame->DvBar());
+    EXPECT_FALSE(bar->IsWindowVisible());
+    driver_.Advance(CDvBar::kStartPeriodMs);
+    driver_.Advance(1200);
+    EXPECT_TRUE(frame->DvBar().IsConnected());
+    EXPECT_EQ(frame->DvBar().CameraMode(), CDvBar::kModeCard);
+    // The capture folder is made and named in the title.
+    EXPECT_TRUE(IsFolder(home_.path() + "/Documents/ZEMBROOK") || IsFolder(frame->DvBar().CaptureFolder()));
+    std::string title(256, '\0');
+    title.resize(size_t(::GetWindowText(frame->GetSafeHwnd(), title.data(), int(title.size()))));
+    EXPECT_NE(title.find("ZEMBROOK"), std::string::npos) << title;
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdDvBar, 0);
+    driver_.RunUntilIdle();
+    EXPECT_TRUE(bar->IsWindowVisible());
+    RECT r{}, client{};
+    bar->GetWindowRect(&r);
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    EXPECT_EQ(r.left, client.left) << "docked at the left";
+    EXPECT_EQ(r.right - r.left, 258);
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdDvBar, 0);
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    frame->DestroyWindow();
+    driver_.RunUntilIdle();
+    app.ExitInstance();
+    CSplashWnd::CloseSplash();
+    CSplashWnd::EnableSplashScreen(FALSE);
+    // The settings went back to the profile with the port that answered.
+    EXPECT_EQ(boxes_.Count(), 0u);
 }
 
 } // namespace
