@@ -1,5 +1,7 @@
 #include "browser/camera/DvBar.h"
 
+#include "browser/camera/ConnectDlg.h"
+#include "browser/camera/DvChoiceDlg.h"
 #include "browser/camera/DvErrorMessages.h"
 #include "browser/camera/DvInfoFile.h"
 #include "browser/camera/DvStandInProgress.h"
@@ -94,6 +96,7 @@ END_MESSAGE_MAP()
 
 CDvBar::CDvBar() : m_standInProgress(std::make_unique<CDvStandInProgress>()) {
     m_progress = m_standInProgress.get();
+    m_link.SetConnectDialog(std::make_unique<CConnectDlg>());
     m_link.LoadLinkLibrary();
     if (CWinApp* app = AfxGetApp())
         UseSettings(&app->Settings());
@@ -1364,4 +1367,24 @@ void CDvBar::OnDestroy() {
         SaveDvSettings(*m_store, m_settings);
     }
     CControlBar::OnDestroy();
+}
+
+void CDvBar::OnChooseSpeed() {
+    DvLinkState st;
+    m_link.GetLinkState(st);
+    CDvChoiceDlg dlg(this);
+    dlg.m_index = CDvChoiceDlg::PresetFor(m_connected, st.settings.BaudRate);
+    if (dlg.DoModal() != IDOK)
+        return;
+    HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    const unsigned rate = CDvChoiceDlg::RateOf(dlg.m_index);
+    if (rate == 0) {
+        if (m_connected)
+            m_link.Negotiate(0);
+        else
+            Connect();
+    } else if (!m_link.ChangeSpeed(rate)) {
+        ReportDvError(0, DV_LINK_LOST);
+    }
+    ::SetCursor(old);
 }

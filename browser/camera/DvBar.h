@@ -4,6 +4,7 @@
 #pragma once
 
 #include "browser/camera/DvBarHosts.h"
+#include "browser/camera/DvChildWnd.h"
 #include "browser/camera/DvLink.h"
 #include "browser/camera/DvSettings.h"
 #include "browser/camera/DvStillRecord.h"
@@ -65,6 +66,8 @@ class CDvBar : public CControlBar {
     int ReportDvError(int context, int code);
     SHORT CheckDeck(int needStill);
 
+    // Command 32815: the link speed, or a new connection.
+    void OnChooseSpeed();
     // The commands of the buttons 1100-1121.
     void OnDvCommand(UINT id);
 
@@ -134,6 +137,7 @@ class CDvBar : public CControlBar {
     IDvFrameHost* m_frame = nullptr;
     IDvProgress* m_progress = nullptr;
     std::unique_ptr<CDvStandInProgress> m_standInProgress;
+    CDvChildWnd m_childWnd;
 
     DECLARE_MESSAGE_MAP()
 };

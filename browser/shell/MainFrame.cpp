@@ -26,6 +26,7 @@ ON_WM_ACTIVATE()
 ON_COMMAND(CMainFrame::kCmdDvBar, OnDvBarShowHide)
 ON_COMMAND(CMainFrame::kCmdDvFolder, OnDvFolder)
 ON_COMMAND(CMainFrame::kCmdDvConnect, OnDvConnect)
+ON_COMMAND(CMainFrame::kCmdDvSpeed, OnDvSpeed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -59,6 +60,10 @@ void CMainFrame::SetFrameTitle(const std::string& title) {
 
 void CMainFrame::OnDvBarShowHide() {
     ShowControlBar(&m_dvBar, !m_dvBar.IsWindowVisible(), FALSE);
+}
+
+void CMainFrame::OnDvSpeed() {
+    m_dvBar.OnChooseSpeed();
 }
 
 void CMainFrame::OnDvFolder() {

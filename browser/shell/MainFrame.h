@@ -43,7 +43,7 @@ class CMainFrame : public CFrameWnd, public IDvFrameHost {
     static constexpr const char* kSlideShowProperty = "RAVENDEL";
     // Commands the DV bar takes: show or hide it, the view's folder becomes the capture
     // folder, connect again.
-    static constexpr UINT kCmdDvBar = 32786, kCmdDvFolder = 32774, kCmdDvConnect = 32822;
+    static constexpr UINT kCmdDvBar = 32786, kCmdDvFolder = 32774, kCmdDvConnect = 32822, kCmdDvSpeed = 32815;
 
     CMainFrame();
 
@@ -99,6 +99,7 @@ class CMainFrame : public CFrameWnd, public IDvFrameHost {
     void OnDvBarShowHide();
     void OnDvFolder();
     void OnDvConnect();
+    void OnDvSpeed();
 
     MainConfigInfo m_config;
     bool m_showMax = false;
