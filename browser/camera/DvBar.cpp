@@ -739,7 +739,11 @@ SHORT CDvBar::TransferStill(int index, bool fromCard) {
     if (index >= 0) {
         const DvStillRecord& old = m_records[size_t(index)];
         base = m_settings.defaultFolder + "/" + old.name;
-        if (!InsideCaptureFolder(old.path) || LastComponent(old.path).rfind(old.name, 0) != 0)
+        // The file replaced and the one written are both the record's own, inside the
+        // capture folder: a record read from the still-information file could name any.
+        const std::string last = LastComponent(old.path);
+        if (!InsideCaptureFolder(old.path) || old.name.empty() || old.name.find('/') != std::string::npos ||
+            old.name == "." || old.name == ".." || last != old.name + Extension(last))
             return DV_OUTSIDE_FOLDER;
     } else {
         base = NewCaptureName();
@@ -843,7 +847,9 @@ int CDvBar::ReportDvError(int context, int code) {
             code = DV_MISMATCH;
         ask = context != 49;
     } else if (context == 66 || context == 83 || context == 84) {
-        static const int kept[] = {-111, -113, -114, -112, -141, -107, -142};
+        // The bar's own refusals (a file it must not touch) keep their message too.
+        static const int kept[] = {
+            -111, -113, -114, -112, -141, -107, -142, DV_OUTSIDE_FOLDER, DV_CANNOT_CREATE, DV_DISK_FULL};
         bool keep = code == DV_LINK_LOST;
         for (int k : kept)
             keep = keep || k == code;

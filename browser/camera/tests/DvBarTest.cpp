@@ -419,3 +419,105 @@ TEST_F(DvBarInFrameTest, HiddenAtStartShownByItsCommandAndConnected) {
 }
 
 } // namespace
+
+namespace {
+
+class DvBarCardTest : public DvBarTest {
+  protected:
+    // Two card pictures captured as ".dcf" stills by the automatic capture from the first.
+    void CaptureTwoCardStills() {
+        dvcam::Scenario s;
+        s.mode = 4;
+        s.stillSize = 20000;
+        s.card = {{0x020316, 0x093000, ""}, {0x020317, 0x101500, ""}};
+        AddCamera(s);
+        StartBar();
+        ASSERT_EQ(bar_->CameraMode(), CDvBar::kModeCard);
+        bar_->Settings().captureType = 1;
+        bar_->Settings().autoCapForm = 2;
+        desktop_.WhenIdle([] { ::SendMessage(::GetActiveWindow(), WM_COMMAND, IDOK, 0); });
+        Press(19);
+        driver_.RunUntilIdle();
+        for (auto& b : boxes_.Shown())
+            ADD_FAILURE() << b.text;
+        ASSERT_EQ(bar_->Records().size(), 2u);
+    }
+};
+
+TEST_F(DvBarCardTest, AutomaticCaptureTakesEveryPictureOfTheCard) {
+    CaptureTwoCardStills();
+    for (int i = 0; i < 2; ++i) {
+        const DvStillRecord& r = bar_->Records()[size_t(i)];
+        EXPECT_EQ(r.position, i + 1);
+        EXPECT_EQ(r.kind, DV_KIND_DCF);
+        EXPECT_EQ(r.path, folder_.path() + "/DV000" + std::to_string(i + 1) + ".dcf");
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ReadFileBytes(r.path, bytes, 1 << 20), FileError::None);
+        EXPECT_EQ(bytes, dvcam::StillPattern(20000, uint32_t(i + 1)));
+    }
+    EXPECT_EQ(bar_->HasDcfStill(), 1);
+}
+
+TEST_F(DvBarCardTest, ARefetchReplacesTheStillOnlyWhenTheNewOneIsComplete) {
+    CaptureTwoCardStills();
+    thumbs_.selected = {"DV0001.dcf"};
+    Press(20);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    const DvStillRecord& r = bar_->Records()[0];
+    EXPECT_EQ(r.path, folder_.path() + "/DV0001.dvf");
+    EXPECT_EQ(r.kind, DV_KIND_DVF);
+    EXPECT_FALSE(PathExists(folder_.path() + "/DV0001.dcf"))
+        << "the old still went once the new one was there";
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadFileBytes(r.path, bytes, 1 << 20), FileError::None);
+    EXPECT_EQ(bytes, dvcam::StillPattern(20000, 1));
+
+    // A transfer that breaks off leaves the old still as it was.
+    boxes_.Clear();
+    thumbs_.selected = {"DV0002.dcf"};
+    camera_->SetFault(dvcam::Fault::Garbage, dvcam::FaultTarget::Still, 3);
+    Press(20);
+    driver_.RunUntilIdle();
+    EXPECT_GE(boxes_.Count(), 1u);
+    ASSERT_EQ(ReadFileBytes(folder_.path() + "/DV0002.dcf", bytes, 1 << 20), FileError::None);
+    EXPECT_EQ(bytes, dvcam::StillPattern(20000, 2));
+    EXPECT_FALSE(PathExists(folder_.path() + "/DV0002.dvf"));
+}
+
+TEST_F(DvBarCardTest, ARecordNamingAFileOutsideTheFolderIsRefused) {
+    CaptureTwoCardStills();
+    ASSERT_TRUE(bar_->SaveDvInfo());
+    // The still-information file is edited to name a file elsewhere.
+    std::vector<DvStillRecord> records;
+    ASSERT_EQ(ReadDvInfoFile(folder_.path() + "/DvInfo.dvp", records), DvInfoRead::Read);
+    records[1].name = "../victim";
+    ASSERT_TRUE(WriteDvInfoFile(folder_.path() + "/DvInfo.dvp", records));
+    bar_->FreeDvInfo();
+    bar_->LoadDvInfo();
+    boxes_.Clear();
+    thumbs_.selected = {"DV0002.dcf"};
+    Press(20);
+    driver_.RunUntilIdle();
+    ASSERT_GE(boxes_.Count(), 1u);
+    std::string expected;
+    LoadString(20014, expected);
+    EXPECT_EQ(boxes_.Shown()[0].text, expected);
+    EXPECT_TRUE(PathExists(folder_.path() + "/DV0002.dcf"));
+    EXPECT_FALSE(PathExists(ParentFolder(folder_.path()) + "/victim.dvf"));
+}
+
+TEST_F(DvBarTest, CaptureButtonsFollowEachOtherOnADeckWithoutStills) {
+    dvcam::Scenario s;
+    s.capability = 0x8; // a deck without the restricted command set
+    AddCamera(s);
+    StartBar();
+    ASSERT_TRUE(bar_->IsConnected());
+    EXPECT_TRUE(bar_->IsDeck());
+    EXPECT_FALSE(Enabled(18));
+    EXPECT_FALSE(Enabled(19));
+    EXPECT_EQ(bar_->Settings().captureType, 2) << "a deck's still kind";
+}
+
+} // namespace
