@@ -12,6 +12,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Paths.h"
+#include "platform/base/Programs.h"
 #include "platform/base/Settings.h"
 #include "platform/base/Strings.h"
 #include "platform/gfx/Gdi.h"
@@ -1293,6 +1294,60 @@ void CDvBar::OpenSelected() {
         if (stop)
             break;
     }
+    // Each file opens in the preview program, one argument each (no command line to parse).
+    const bool several = names.size() > 1;
+    if (several && m_progress)
+        m_progress->Show(m_frame ? m_frame->FrameWindow() : nullptr);
+    size_t done = 0;
+    for (std::string name : names) {
+        if (KindBit(name) == 8) {
+            const int index = FindRecord(folder + "/" + name.substr(0, name.size() - 3) + "dvf");
+            if (index < 0)
+                continue; // not fetched again: nothing to show
+            name = LastComponent(m_records[size_t(index)].path);
+        }
+        m_errorContext = 88;
+        std::vector<std::string> argv{PreviewProgram(), folder + "/" + name};
+        if (KindBit(name) & 12)
+            for (std::string& a : BuildPreviewArguments(folder + "/" + name))
+                argv.push_back(std::move(a));
+        ProgramRun run;
+        if (StartProgram(argv, run))
+            WaitProgram(run, 2000);
+        ++done;
+        if (!several)
+            continue;
+        m_link.Pause(500);
+        if (m_progress)
+            m_progress->SetProgress(int(done * 100 / names.size()), 100);
+        MSG msg;
+        HWND cancel = CancelWindow();
+        if (cancel && ::PeekMessage(&msg, cancel, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE))
+            break;
+        m_link.Pause(1000);
+    }
+    if (several && m_progress) {
+        m_link.Pause(500);
+        m_progress->Hide();
+    }
+}
+
+std::string CDvBar::PreviewProgram() const {
+    const std::string fallback = GetExecutableFolder() + "/Hollisard";
+    return m_store ? m_store->GetString(kAssociationSection, ".dvf", fallback) : fallback;
+}
+
+std::vector<std::string> CDvBar::BuildPreviewArguments(const std::string& path) const {
+    const int index = FindRecord(path);
+    if (index < 0)
+        return {};
+    const DvStillRecord& r = m_records[size_t(index)];
+    const DvDecodeSettings d = DvStillCatalog().GetSettings();
+    char crop[16];
+    std::snprintf(crop, sizeof crop, "%02u%02u%02u%02u", d.crop[0] % 100, d.crop[1] % 100, d.crop[2] % 100,
+                  d.crop[3] % 100);
+    return {"/f:" + std::to_string(d.option), std::string("/c:") + crop,
+            "/d:" + std::to_string((r.flags >> 4) & 3), "/a:" + std::to_string(r.aspect)};
 }
 
 void CDvBar::SearchStill() {

@@ -29,6 +29,8 @@ class CDvBar : public CControlBar {
     static constexpr UINT kStartPeriodMs = 500, kPollPeriodMs = 500, kFirstPollMs = 100;
     static constexpr DWORD kStillBufferSize = 144000;
     static constexpr UINT kTitleString = 21009;
+    // Where the program that opens ".dvf" files is kept (key ".dvf").
+    static constexpr const char* kAssociationSection = "Associations";
     // Camera modes.
     static constexpr WORD kModeNone = 0, kModeTape = 1, kModeCamera = 2, kModeCard = 4;
 
@@ -65,6 +67,10 @@ class CDvBar : public CControlBar {
     SHORT TransferStill(int index, bool fromCard);
     int ReportDvError(int context, int code);
     SHORT CheckDeck(int needStill);
+    // The arguments the preview program gets for a still: its decode settings and the
+    // record's aspect; none when the still has no record.
+    std::vector<std::string> BuildPreviewArguments(const std::string& path) const;
+    std::string PreviewProgram() const;
 
     // Command 32815: the link speed, or a new connection.
     void OnChooseSpeed();

@@ -521,3 +521,30 @@ TEST_F(DvBarTest, CaptureButtonsFollowEachOtherOnADeckWithoutStills) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DvBarCardTest, OpenSelectedStartsThePreviewWithOneArgumentEach) {
+    CaptureTwoCardStills();
+    // A preview program that writes the arguments it got, one a line.
+    const std::string log = folder_.path() + "/args.txt";
+    const std::string program = config_.path() + "/preview";
+    WriteText(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    store_.WriteString(CDvBar::kAssociationSection, ".dvf", program);
+    const std::string odd = "a b\" ; touch x.dvf";
+    WriteText(folder_.path() + "/" + odd, "not a still");
+    thumbs_.selected = {odd, "DV0001.dcf"};
+    Press(20);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadFileBytes(log, bytes, 1 << 16), FileError::None);
+    const std::string got(bytes.begin(), bytes.end());
+    EXPECT_EQ(got, folder_.path() + "/" + odd + "\n" + folder_.path() +
+                       "/DV0001.dvf\n/f:0\n/c:00000000\n/d:0\n/a:1\n");
+    EXPECT_FALSE(PathExists(folder_.path() + "/x.dvf")) << "nothing ran through a shell command line";
+}
+
+} // namespace
