@@ -1300,6 +1300,10 @@ void CDvBar::OpenSelected() {
         m_progress->Show(m_frame ? m_frame->FrameWindow() : nullptr);
     size_t done = 0;
     for (std::string name : names) {
+        // Only DV stills go to the preview program; the desktop's own opening of other
+        // kinds is the view's.
+        if (!(KindBit(name) & 12))
+            continue;
         if (KindBit(name) == 8) {
             const int index = FindRecord(folder + "/" + name.substr(0, name.size() - 3) + "dvf");
             if (index < 0)
@@ -1308,9 +1312,8 @@ void CDvBar::OpenSelected() {
         }
         m_errorContext = 88;
         std::vector<std::string> argv{PreviewProgram(), folder + "/" + name};
-        if (KindBit(name) & 12)
-            for (std::string& a : BuildPreviewArguments(folder + "/" + name))
-                argv.push_back(std::move(a));
+        for (std::string& a : BuildPreviewArguments(folder + "/" + name))
+            argv.push_back(std::move(a));
         ProgramRun run;
         if (StartProgram(argv, run))
             WaitProgram(run, 2000);
