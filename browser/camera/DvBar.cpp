@@ -1032,6 +1032,10 @@ void CDvBar::QuickCapture() {
             return;
         }
         m_link.ReadCameraState(cameraState);
+        if (WaitCameraStill(1) != 0) {
+            ReportDvError(32, DV_CAPTURE_FAILED);
+            return;
+        }
     } else if (m_mode == kModeCard) {
         int count = 0;
         if (m_link.ReadCardPictureCount(count) != 0 || count == 0) {
@@ -1058,8 +1062,64 @@ void CDvBar::QuickCapture() {
     if (code != DV_LINK_LOST) {
         if (m_mode == kModeCard && cardStatus == 3)
             m_link.SendCommand(kRowCardShow);
+        // The camera goes back to the picture it showed before.
+        if (m_mode == kModeCamera && cameraState != 0x70) {
+            m_link.SendCommand(kRowCameraStill);
+            m_link.Pause(500);
+            BYTE now = 0;
+            if (m_link.ReadCameraState(now) == 0 && now != cameraState)
+                m_link.SendCommand(kRowDeckPause);
+        }
     }
     EndBusy(code);
+}
+
+SHORT CDvBar::WaitCameraState(BYTE state) {
+    const uint64_t start = GetTickCount64();
+    for (;;) {
+        BYTE now = 0;
+        const SHORT code = m_link.ReadCameraState(now);
+        if (code == DV_LINK_LOST)
+            return code;
+        if (code == 0 && now == state)
+            return 0;
+        if (GetTickCount64() - start >= 7000)
+            return DV_NO_STILL_SHOWN;
+        m_link.Pause(200);
+    }
+}
+
+SHORT CDvBar::WaitCameraStill(int start) {
+    BYTE state = 0;
+    SHORT code = m_link.ReadCameraState(state);
+    if (code != 0)
+        return code;
+    if (start) {
+        if (state == 0x65) {
+            m_link.SendCommand(kRowDeckPause);
+            code = WaitCameraState(0x60);
+            if (code == 0) {
+                m_link.SendCommand(kRowDeckPause);
+                code = WaitCameraState(0x70);
+            }
+            if (code == 0) {
+                m_link.Pause(500);
+                code = m_link.ReadCameraState(state) == 0 && state == 0x70 ? 0 : DV_NO_STILL_SHOWN;
+            }
+        }
+    } else if (state == 0x65) {
+        m_link.SendCommand(kRowDeckPause);
+        m_link.Pause(500);
+        code = WaitCameraState(0x60);
+    } else if (state == 0x70) {
+        m_link.SendCommand(kRowCameraStill);
+        m_link.Pause(500);
+        if (m_link.ReadCameraState(state) == 0 && state == 0x65)
+            m_link.SendCommand(kRowDeckPause);
+        code = WaitCameraState(0x60);
+    }
+    m_link.Pause(500);
+    return code;
 }
 
 void CDvBar::AutomaticCapture() {

@@ -115,6 +115,10 @@ class CDvBar : public CControlBar {
 
     // Commands.
     void QuickCapture();
+    // Brings the camera to a still picture (start) or back to the live one; -108 when it
+    // does not get there in time.
+    SHORT WaitCameraStill(int start);
+    SHORT WaitCameraState(BYTE state);
     void AutomaticCapture();
     int CardLoop();
     int TapeLoop();

@@ -96,7 +96,7 @@ class DvBarTest : public ::testing::Test {
     void StartBar() {
         bar_ = std::make_unique<CDvBar>();
         bar_->UseSettings(&store_);
-        bar_->Settings().defaultFolder = folder_.path();
+        bar_->Settings().defaultFolder = thumbs_.folder;
         bar_->SetThumbHost(&thumbs_);
         ASSERT_TRUE(bar_->CreateBar(frame_, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 130));
         bar_->MoveWindow(0, 0, 258, 400);
@@ -271,9 +271,16 @@ TEST_F(DvBarTest, QuickCaptureFromTapePausesAndNamesEachStillAnew) {
 TEST_F(DvBarTest, AFailingCameraShowsItsMessageAndWritesNothing) {
     struct Case {
         dvcam::Fault fault;
-    } cases[] = {{dvcam::Fault::Garbage}, {dvcam::Fault::Silence}, {dvcam::Fault::Lost}};
+    } cases[] = {{dvcam::Fault::Garbage},
+                 {dvcam::Fault::Silence},
+                 {dvcam::Fault::Lost},
+                 {dvcam::Fault::Checksum},
+                 {dvcam::Fault::Short}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fault));
+        // Each case captures into a folder of its own.
+        thumbs_.folder = folder_.path() + "/case" + std::to_string(int(c.fault));
+        std::filesystem::create_directory(thumbs_.folder);
         dvcam::Scenario s;
         s.mode = 4;
         s.card = {{0x020316, 0x093000, ""}};
@@ -288,8 +295,19 @@ TEST_F(DvBarTest, AFailingCameraShowsItsMessageAndWritesNothing) {
         if (boxes_.Count())
             EXPECT_NE(boxes_.Shown()[0].text.find("DVカメラ"), std::string::npos) << boxes_.Shown()[0].text;
         EXPECT_TRUE(bar_->Records().empty());
-        for (auto& e : std::filesystem::directory_iterator(folder_.path()))
+        for (auto& e : std::filesystem::directory_iterator(thumbs_.folder))
             ADD_FAILURE() << "left behind: " << e.path();
+        // The bar is usable again: a lost line after reconnecting, anything else at once.
+        cam.SetFault(dvcam::Fault::None, dvcam::FaultTarget::Any);
+        driver_.Advance(1500);
+        EXPECT_TRUE(bar_->IsConnected() || c.fault == dvcam::Fault::Lost);
+        if (bar_->IsConnected()) {
+            boxes_.Clear();
+            Press(18);
+            driver_.RunUntilIdle();
+            EXPECT_EQ(boxes_.Count(), 0u);
+            EXPECT_EQ(bar_->Records().size(), 1u);
+        }
         EndBar();
     }
 }
@@ -545,6 +563,38 @@ TEST_F(DvBarCardTest, OpenSelectedStartsThePreviewWithOneArgumentEach) {
     EXPECT_EQ(got, folder_.path() + "/" + odd + "\n" + folder_.path() +
                        "/DV0001.dvf\n/f:0\n/c:00000000\n/d:0\n/a:1\n");
     EXPECT_FALSE(PathExists(folder_.path() + "/x.dvf")) << "nothing ran through a shell command line";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DvBarTest, QuickCaptureFromTheCameraTakesAStillAndGoesBackToTheLivePicture) {
+    dvcam::Scenario s;
+    s.mode = 2;
+    s.cameraState = 0x65; // the live picture
+    s.stillSize = 30000;
+    dvcam::Camcorder& cam = AddCamera(s);
+    StartBar();
+    ASSERT_EQ(bar_->CameraMode(), CDvBar::kModeCamera);
+    Press(18);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    ASSERT_EQ(bar_->Records().size(), 1u);
+    EXPECT_TRUE(bar_->Records()[0].flags & DV_STILL_CAMERA);
+    driver_.Advance(1000);
+    EXPECT_EQ(cam.Snapshot().cameraState, 0x65) << "back to the live picture";
+    // A camera that records takes no still.
+    cam.SetRecording(true);
+    boxes_.Clear();
+    Press(18);
+    driver_.RunUntilIdle();
+    ASSERT_EQ(boxes_.Count(), 1u);
+    std::string expected;
+    LoadString(20258, expected);
+    EXPECT_EQ(boxes_.Shown()[0].text, expected);
+    EXPECT_EQ(bar_->Records().size(), 1u);
 }
 
 } // namespace
