@@ -598,3 +598,33 @@ TEST_F(DvBarTest, QuickCaptureFromTheCameraTakesAStillAndGoesBackToTheLivePictur
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DvBarTest, AutomaticCaptureFromTapeTakesTheStillOfEachPhotoMark) {
+    dvcam::Scenario s;
+    s.stillSize = 10000;
+    s.tapeLength = 20000;
+    s.markers = {1500, 6000};
+    s.recordings = {{0, 19999, 0x020315, 0x101500}};
+    AddCamera(s);
+    StartBar();
+    ASSERT_EQ(bar_->CameraMode(), CDvBar::kModeTape);
+    bar_->Settings().autoCapForm = 0; // photo search from where the tape stands
+    desktop_.WhenIdle([] { ::SendMessage(::GetActiveWindow(), WM_COMMAND, IDOK, 0); });
+    Press(19);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    ASSERT_EQ(bar_->Records().size(), 2u) << "one still per mark, then the end of the tape";
+    EXPECT_NEAR(bar_->Records()[0].position, 1500, 30);
+    EXPECT_NEAR(bar_->Records()[1].position, 6000, 30);
+    for (const DvStillRecord& r : bar_->Records()) {
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ReadFileBytes(r.path, bytes, 1 << 20), FileError::None);
+        EXPECT_EQ(bytes, dvcam::StillPattern(10000, uint32_t(r.position)));
+    }
+    EXPECT_TRUE(Enabled(19)) << "usable again";
+}
+
+} // namespace
