@@ -1,11 +1,11 @@
 #include "platform/base/Programs.h"
 
-#include "platform/base/Clock.h"
-
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -29,7 +29,8 @@ bool WaitProgram(ProgramRun& run, DWORD timeoutMs) {
         return false;
     if (run.ended)
         return true;
-    const uint64_t start = GetTickCount64();
+    // Another program runs in real time, whatever clock this one's code runs on.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid_t(run.pid), &status, WNOHANG);
@@ -38,8 +39,8 @@ bool WaitProgram(ProgramRun& run, DWORD timeoutMs) {
             run.exitCode = done == pid_t(run.pid) && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             return true;
         }
-        if (GetTickCount64() - start >= timeoutMs)
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        Sleep(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

@@ -15,6 +15,6 @@ struct ProgramRun {
 
 // Starts argv[0] (an absolute path) with `argv`; false when it could not be started.
 bool StartProgram(const std::vector<std::string>& argv, ProgramRun& run);
-// Waits up to `timeoutMs` on the installed clock for the program to end; true when it ended
+// Waits up to `timeoutMs` of real time for the program to end; true when it ended
 // (its exit code is then in `run`). A program still running is left to run.
 bool WaitProgram(ProgramRun& run, DWORD timeoutMs);
