@@ -1293,8 +1293,25 @@ SHORT CDvBar::SearchCardPicture(const DvStillRecord& record) {
 
 SHORT CDvBar::RefetchStill(int index) {
     const DvStillRecord record = m_records[size_t(index)];
-    if (!(record.flags & DV_STILL_CARD))
-        return DV_NO_SEARCH_INFO; // only card stills are fetched again here
+    if (record.flags & DV_STILL_CAMERA)
+        return -143;
+    if (!(record.flags & DV_STILL_CARD)) {
+        if (m_mode != kModeTape)
+            return DV_SET_PLAYBACK;
+        if (SHORT c = CheckDeck(0); c != 0)
+            return c;
+        m_link.SendCommand(kRowStop);
+        PollReady();
+        KillTimer(kPollTimer);
+        m_waitingReady = true;
+        SHORT c = SearchTapePicture(record);
+        m_waitingReady = false;
+        if (c != 0)
+            return c;
+        Beep();
+        m_errorContext = 86;
+        return TransferStill(index, false);
+    }
     if (m_mode != kModeCard)
         return DV_SET_CARD;
     KillTimer(kPollTimer);
@@ -1458,6 +1475,25 @@ void CDvBar::SearchStill() {
     }
     BeginBusy();
     m_errorContext = 66;
+    m_waitingReady = true;
+    const SHORT code = SearchTapePicture(record);
+    m_waitingReady = false;
+    if (code == 0) {
+        Beep();
+        m_link.SendCommand(kRowPlay);
+    } else if (code == DV_CANCELLED) {
+        m_link.SendCommand(kRowStop);
+    } else {
+        ReportDvError(66, code);
+    }
+    EndBusy(code);
+}
+
+SHORT CDvBar::SearchTapePicture(const DvStillRecord& record) {
+    if (record.position < 0)
+        return DV_NO_SEARCH_INFO;
+    if (m_deck)
+        return -142;
     SetStatus(10023);
     if (m_progress)
         m_progress->SetMessage(20007);
@@ -1465,22 +1501,28 @@ void CDvBar::SearchStill() {
     while (code == 0) {
         m_link.Pause(500);
         BYTE status = 0;
-        if (!m_link.CheckConnect(status)) {
-            code = DV_LINK_LOST;
-            break;
-        }
+        if (!m_link.CheckConnect(status))
+            return DV_LINK_LOST;
         if ((status & 0x0F) == 9)
             break;
         if ((status & 0x0F) == 10)
-            code = DV_END;
+            return DV_END;
+        MSG msg;
+        HWND cancel = CancelWindow();
+        if (cancel && ::PeekMessage(&msg, cancel, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE))
+            return DV_CANCELLED;
     }
-    if (code == 0) {
-        Beep();
-        m_link.SendCommand(kRowPlay);
-    } else if (code != DV_CANCELLED) {
-        ReportDvError(66, code);
-    }
-    EndBusy(code);
+    if (code != 0)
+        return code;
+    // The picture found is the one taken only when its recording date and time agree.
+    DWORD date = 0, time = 0;
+    code = m_link.ReadRecordingDate(date);
+    m_link.Pause(500);
+    if (code == 0)
+        code = m_link.ReadRecordingTime(time);
+    if (code != 0)
+        return code;
+    return date == record.date && time == record.time ? 0 : -111;
 }
 
 void CDvBar::OnDestroy() {

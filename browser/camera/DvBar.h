@@ -125,6 +125,7 @@ class CDvBar : public CControlBar {
     void OpenSelected();
     SHORT RefetchStill(int index);
     SHORT SearchCardPicture(const DvStillRecord& record);
+    SHORT SearchTapePicture(const DvStillRecord& record);
     void SearchStill();
 
     DvSettings m_settings;

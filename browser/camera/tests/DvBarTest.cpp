@@ -104,6 +104,7 @@ class DvBarTest : public ::testing::Test {
         driver_.Advance(1200); // polls: mode, transport
     }
     bool Visible(int i) { return bar_->Button(i).IsWindowVisible(); }
+    void UpdateButtonsNow() { bar_->UpdateButtons(); }
     bool Enabled(int i) { return bar_->Button(i).IsWindowEnabled(); }
     void Press(int i) { bar_->SendMessage(WM_COMMAND, CDvBar::kFirstButton + UINT(i), 0); }
 
@@ -625,6 +626,49 @@ TEST_F(DvBarTest, AutomaticCaptureFromTapeTakesTheStillOfEachPhotoMark) {
         EXPECT_EQ(bytes, dvcam::StillPattern(10000, uint32_t(r.position)));
     }
     EXPECT_TRUE(Enabled(19)) << "usable again";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DvBarTest, ATapeStillIsFoundAgainAndFetchedAgain) {
+    dvcam::Scenario s;
+    s.stillSize = 10000;
+    s.tapeLength = 20000;
+    s.markers = {1500};
+    s.recordings = {{0, 19999, 0x020315, 0x101500}};
+    dvcam::Camcorder& cam = AddCamera(s);
+    StartBar();
+    bar_->Settings().autoCapForm = 0;
+    bar_->Settings().captureType = 1; // ".dcf"
+    desktop_.WhenIdle([] { ::SendMessage(::GetActiveWindow(), WM_COMMAND, IDOK, 0); });
+    Press(19);
+    driver_.RunUntilIdle();
+    ASSERT_EQ(bar_->Records().size(), 1u);
+    const DvStillRecord taken = bar_->Records()[0];
+    ASSERT_EQ(taken.kind, DV_KIND_DCF);
+
+    // The search winds back to the still and plays.
+    thumbs_.selected = {"DV0001.dcf"};
+    driver_.Advance(1000);
+    UpdateButtonsNow();
+    ASSERT_TRUE(Enabled(21));
+    Press(21);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    EXPECT_NEAR(cam.Snapshot().position, taken.position, 60);
+
+    // Fetched again as the whole still, in place of the small one.
+    cam.SetFault(dvcam::Fault::None, dvcam::FaultTarget::Any);
+    Press(20);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    EXPECT_EQ(bar_->Records()[0].path, folder_.path() + "/DV0001.dvf");
+    EXPECT_FALSE(PathExists(folder_.path() + "/DV0001.dcf"));
+    EXPECT_TRUE(PathExists(folder_.path() + "/DV0001.dvf"));
 }
 
 } // namespace
