@@ -1146,6 +1146,58 @@ void CDvBar::AutomaticCapture() {
         CardLoop();
     else if (m_mode == kModeTape)
         TapeLoop();
+    else if (m_mode == kModeCamera)
+        CameraLoop();
+}
+
+int CDvBar::CameraLoop() {
+    m_errorContext = 48;
+    DvTransportState t;
+    m_link.GetTransportState(t);
+    if (t.messageId == 10005) {
+        ReportDvError(48, DV_RECORDING);
+        return DV_RECORDING;
+    }
+    if (t.messageId != kMsgNoCassette)
+        ShowDvErrorMessage(-130, FALSE);
+    BeginBusy();
+    SHORT code = 0;
+    while (code == 0) {
+        const uint64_t deadline = GetTickCount64() + uint64_t(m_settings.intervalTimeEE) - 500;
+        m_errorContext = 52;
+        code = WaitCameraStill(1);
+        if (code == 0)
+            code = TransferStill(-1, false);
+        Beep();
+        if (code == 0)
+            code = WaitCameraStill(0);
+        if (code != 0 && code != DV_CANCELLED && code != DV_LINK_LOST) {
+            code = ReportDvError(52, code) == DV_ANSWER_YES ? 0 : DV_CANCELLED;
+            if (code != 0)
+                break;
+        }
+        if (code != 0)
+            break;
+        SetStatus(10020);
+        if (m_progress)
+            m_progress->SetMessage(20006);
+        while (code == 0 && GetTickCount64() < deadline) {
+            m_link.Pause(500);
+            BYTE status = 0;
+            if (!m_link.CheckConnect(status))
+                code = DV_LINK_LOST;
+            MSG msg;
+            HWND cancel = CancelWindow();
+            if (cancel && ::PeekMessage(&msg, cancel, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE))
+                code = DV_CANCELLED;
+        }
+        if (code == 0)
+            Beep();
+    }
+    if (code == DV_LINK_LOST)
+        ShowDvErrorMessage(DV_LINK_LOST, FALSE);
+    EndBusy(code);
+    return code;
 }
 
 int CDvBar::CardLoop() {

@@ -122,6 +122,7 @@ class CDvBar : public CControlBar {
     void AutomaticCapture();
     int CardLoop();
     int TapeLoop();
+    int CameraLoop();
     void OpenSelected();
     SHORT RefetchStill(int index);
     SHORT SearchCardPicture(const DvStillRecord& record);

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -669,6 +670,53 @@ TEST_F(DvBarTest, ATapeStillIsFoundAgainAndFetchedAgain) {
     EXPECT_EQ(bar_->Records()[0].path, folder_.path() + "/DV0001.dvf");
     EXPECT_FALSE(PathExists(folder_.path() + "/DV0001.dcf"));
     EXPECT_TRUE(PathExists(folder_.path() + "/DV0001.dvf"));
+}
+
+} // namespace
+
+namespace {
+
+// Tells the test of each file a capture adds.
+class CancellingThumbs : public FakeThumbs {
+  public:
+    std::function<void()> onAdd;
+    void AddFile(const std::string& path) override {
+        FakeThumbs::AddFile(path);
+        if (onAdd)
+            onAdd();
+    }
+};
+
+TEST_F(DvBarTest, AutomaticCaptureFromTheCameraTakesAStillEachIntervalUntilCancelled) {
+    dvcam::Scenario s;
+    s.mode = 2;
+    s.cameraState = 0x65;
+    s.stillSize = 8000;
+    AddCamera(s);
+    CancellingThumbs thumbs;
+    thumbs.folder = folder_.path();
+    StartBar();
+    bar_->SetThumbHost(&thumbs);
+    ASSERT_EQ(bar_->CameraMode(), CDvBar::kModeCamera);
+    const uint64_t t0 = GetTickCount64();
+    uint64_t second = 0;
+    thumbs.onAdd = [&] {
+        if (thumbs.added.size() < 2)
+            return;
+        second = GetTickCount64();
+        // The user clicks cancel on the progress dialog while the bar waits.
+        HWND dialog = ::FindWindow(nullptr, "処理中");
+        ASSERT_NE(dialog, nullptr);
+        ::PostMessage(::GetDlgItem(dialog, 1023), WM_LBUTTONUP, 0, 0);
+    };
+    desktop_.WhenIdle([] { ::SendMessage(::GetActiveWindow(), WM_COMMAND, IDOK, 0); });
+    Press(19); // intervals of 60 s by default
+    driver_.RunUntilIdle();
+    ASSERT_EQ(thumbs.added.size(), 2u);
+    EXPECT_GE(second - t0, 59000u) << "the second still one interval after the first";
+    EXPECT_LT(second - t0, 70000u);
+    // The camera's answer -130 (a cassette) is the only message.
+    EXPECT_LE(boxes_.Count(), 1u);
 }
 
 } // namespace
