@@ -23,6 +23,7 @@
 #include "platform/ui/classlib/FrameWnd.h"
 #include "platform/ui/classlib/PaintDC.h"
 #include "platform/ui/classlib/WinApp.h"
+#include "platform/ui/controls/ToolTipControl.h"
 #include "platform/ui/system/Beep.h"
 
 #include <cstdio>
@@ -156,6 +157,18 @@ int CDvBar::OnCreate(LPCREATESTRUCT cs) {
         if (i <= 17)
             b.ShowWindow(SW_HIDE);
         b.EnableWindow(FALSE);
+    }
+    m_toolTip = ::CreateWindowEx(0, TOOLTIPS_CLASS, "", TTS_ALWAYSTIP, 0, 0, 0, 0, GetSafeHwnd(), nullptr,
+                                 nullptr, nullptr);
+    for (int i = 0; m_toolTip && i < kButtonCount; ++i) {
+        std::string text;
+        LoadString(kFirstButton + UINT(i), text);
+        TOOLINFO ti;
+        ti.uFlags = TTF_IDISHWND;
+        ti.hwnd = GetSafeHwnd();
+        ti.uId = reinterpret_cast<UINT_PTR>(m_buttons[size_t(i)].GetSafeHwnd());
+        ti.lpszText = text.data();
+        ::SendMessage(m_toolTip, TTM_ADDTOOL, 0, LPARAM(reinterpret_cast<uintptr_t>(&ti)));
     }
     CLayoutTable pictureTable;
     pictureTable.Load(GetPictureModule(), kPictureTable);
@@ -1605,4 +1618,12 @@ void CDvBar::OnChooseSpeed() {
         ReportDvError(0, DV_LINK_LOST);
     }
     ::SetCursor(old);
+}
+
+BOOL CDvBar::PreTranslateMessage(MSG* msg) {
+    // The tips see the pointer over the buttons.
+    if (m_toolTip &&
+        (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONUP))
+        ::SendMessage(m_toolTip, TTM_RELAYEVENT, 0, LPARAM(reinterpret_cast<uintptr_t>(msg)));
+    return CControlBar::PreTranslateMessage(msg);
 }

@@ -47,6 +47,8 @@ class CDvBar : public CControlBar {
     void UseSettings(SettingsStore* store);
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    HWND ToolTip() const { return m_toolTip; }
 
     void Connect();
     void Disconnect();
@@ -134,6 +136,7 @@ class CDvBar : public CControlBar {
     CDvLink m_link;
     std::array<CHoverButton, kButtonCount> m_buttons;
     CHoverButton m_captionButton;
+    HWND m_toolTip = nullptr; // a child of the bar: goes with it
     RECT m_statusRect{0, 0, 0, 0};
     bool m_created = false;
     bool m_deck = false;

@@ -16,6 +16,7 @@
 #include "platform/ui/backend/headless/DesktopDriver.h"
 #include "platform/ui/classlib/FrameWnd.h"
 #include "platform/ui/classlib/ResourceLibraries.h"
+#include "platform/ui/controls/ToolTipControl.h"
 #include "platform/ui/system/MessageBox.h"
 #include "tools/dvcam-sim/Camcorder.h"
 #include "tools/dvcam-sim/PseudoTerminal.h"
@@ -160,6 +161,9 @@ TEST_F(DvBarTest, NoCameraAnywhereLeavesTheBarNotConnected) {
     EXPECT_EQ(boxes_.Count(), 1u) << "one message for the remembered port";
     for (int i = 0; i < CDvBar::kButtonCount; ++i)
         EXPECT_FALSE(Enabled(i));
+    // Each button has its tip.
+    ASSERT_NE(bar_->ToolTip(), nullptr);
+    EXPECT_EQ(::SendMessage(bar_->ToolTip(), TTM_GETTOOLCOUNT, 0, 0), CDvBar::kButtonCount);
 }
 
 TEST_F(DvBarTest, AMissingPortIsFoundByTheSearch) {
