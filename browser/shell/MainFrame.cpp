@@ -32,6 +32,10 @@ ON_COMMAND_RANGE(kFirstThumbSizeCommand, kFirstThumbSizeCommand + 4, OnThumbSize
 ON_COMMAND_RANGE(kFirstFilterCommand, kFirstFilterCommand + 7, OnFilter)
 ON_COMMAND_RANGE(kFirstMenuFilterCommand, kFirstMenuFilterCommand + 4, OnFilter)
 ON_COMMAND(kManualCommand, OnOpenManual)
+ON_COMMAND(CMainFrame::kCmdDvBar, OnDvBarShowHide)
+ON_COMMAND(CMainFrame::kCmdDvFolder, OnDvFolder)
+ON_COMMAND(CMainFrame::kCmdDvConnect, OnDvConnect)
+ON_COMMAND(CMainFrame::kCmdDvSpeed, OnDvSpeed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -46,6 +50,39 @@ int InRange(int value, int low, int high, int fallback) {
 
 CMainFrame::CMainFrame() {
     ReadSettings();
+    m_dvBar.SetFrameHost(this);
+}
+
+bool CMainFrame::IsFrameReady() {
+    return GetSafeHwnd() && IsWindowVisible();
+}
+
+void CMainFrame::EnableFrameCommands(BOOL enable) {
+    EnableMenuBar(enable);
+}
+
+void CMainFrame::SetFrameTitle(const std::string& title) {
+    // The frame puts its title back on every idle pass; it is kept as the frame's own.
+    m_strTitle = title;
+    SetWindowText(title.c_str());
+}
+
+void CMainFrame::OnDvBarShowHide() {
+    ShowControlBar(&m_dvBar, !m_dvBar.IsWindowVisible(), FALSE);
+}
+
+void CMainFrame::OnDvSpeed() {
+    m_dvBar.OnChooseSpeed();
+}
+
+void CMainFrame::OnDvFolder() {
+    m_dvBar.OnChangeFolder();
+}
+
+void CMainFrame::OnDvConnect() {
+    HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    m_dvBar.Connect();
+    ::SetCursor(old);
 }
 
 void CMainFrame::ReadSettings() {
@@ -136,11 +173,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         UINT id;
         DWORD side;
     } bars[] = {
-        {&m_captionBar, kCaptionBarId, CBRS_ALIGN_TOP},   {&m_menuBar, kMenuBarId, CBRS_ALIGN_TOP},
-        {&m_printBar, kPrintBarId, CBRS_ALIGN_TOP},       {&m_helpBar, kHelpBarId, CBRS_ALIGN_TOP},
-        {&m_thumbSizeBar, kThumbSizeBarId, CBRS_ALIGN_TOP}, {&m_actionBar, kActionBarId, CBRS_ALIGN_TOP},
-        {&m_launchBar, kLaunchBarId, CBRS_ALIGN_TOP},     {&m_modeBar, kModeBarId, CBRS_ALIGN_BOTTOM},
-        {&m_statusBar, kStatusBarId, CBRS_ALIGN_BOTTOM},  {&m_folderPane, kFolderPaneId, CBRS_ALIGN_LEFT},
+        {&m_captionBar, kCaptionBarId, CBRS_ALIGN_TOP},
+        {&m_menuBar, kMenuBarId, CBRS_ALIGN_TOP},
+        {&m_printBar, kPrintBarId, CBRS_ALIGN_TOP},
+        {&m_helpBar, kHelpBarId, CBRS_ALIGN_TOP},
+        {&m_thumbSizeBar, kThumbSizeBarId, CBRS_ALIGN_TOP},
+        {&m_actionBar, kActionBarId, CBRS_ALIGN_TOP},
+        {&m_launchBar, kLaunchBarId, CBRS_ALIGN_TOP},
+        {&m_modeBar, kModeBarId, CBRS_ALIGN_BOTTOM},
+        {&m_statusBar, kStatusBarId, CBRS_ALIGN_BOTTOM},
+        {&m_folderPane, kFolderPaneId, CBRS_ALIGN_LEFT},
         {&m_dvBar, kDvBarId, CBRS_ALIGN_LEFT},
     };
     m_menuBar.SetHost(this);
@@ -163,6 +205,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         b.bar->EnableDocking(b.side);
     }
     DockBars();
+    if (auto* thumbs = dynamic_cast<IDvThumbHost*>(m_pThumbView))
+        m_dvBar.SetThumbHost(thumbs);
     LoadBarState(kBarSection);
     // The DV bar shows only through its own command, whatever the saved state says.
     ShowControlBar(&m_dvBar, FALSE, FALSE);
@@ -170,7 +214,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 
     if (m_config.lanchApp1.empty())
         m_config.lanchApp1 = GetExecutableFolder() + "/Hollisard";
-    m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton1, LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp1.c_str())));
+    m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton1,
+                            LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp1.c_str())));
     if (!m_config.lanchApp2.empty())
         m_launchBar.SendMessage(WM_PARENTNOTIFY, kLaunchPathButton2,
                                 LPARAM(reinterpret_cast<uintptr_t>(m_config.lanchApp2.c_str())));
@@ -195,8 +240,9 @@ void CMainFrame::DockBars() {
     // Help, thumbnail-size and action bar each in the print bar's row, right of the one
     // before.
     CControlBar* previous = &m_printBar;
-    for (CControlBar* bar : {static_cast<CControlBar*>(&m_helpBar), static_cast<CControlBar*>(&m_thumbSizeBar),
-                             static_cast<CControlBar*>(&m_actionBar)}) {
+    for (CControlBar* bar :
+         {static_cast<CControlBar*>(&m_helpBar), static_cast<CControlBar*>(&m_thumbSizeBar),
+          static_cast<CControlBar*>(&m_actionBar)}) {
         RecalcLayout(TRUE);
         RECT r{};
         previous->GetWindowRect(&r);
@@ -365,8 +411,9 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (state == WA_INACTIVE) {
         ::ClipCursor(nullptr);
         HWND focus = ::GetFocus();
-        m_paneHadFocus = focus && m_folderPane.GetSafeHwnd() &&
-                         (focus == m_folderPane.GetSafeHwnd() || ::IsChild(m_folderPane.GetSafeHwnd(), focus));
+        m_paneHadFocus =
+            focus && m_folderPane.GetSafeHwnd() &&
+            (focus == m_folderPane.GetSafeHwnd() || ::IsChild(m_folderPane.GetSafeHwnd(), focus));
     } else if (m_paneHadFocus && m_folderPane.GetSafeHwnd() && m_folderPane.IsWindowVisible()) {
         m_folderPane.SetFocus();
     } else if (CView* view = GetActiveView()) {

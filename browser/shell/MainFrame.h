@@ -4,6 +4,8 @@
 #pragma once
 
 #include "browser/shell/ActionBar.h"
+#include "browser/camera/DvBar.h"
+#include "browser/camera/DvBarHosts.h"
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
 #include "browser/shell/MenuBar.h"
@@ -36,7 +38,7 @@ struct MainConfigInfo {
     std::string backupFolder;
 };
 
-class CMainFrame : public CFrameWnd, public IMenuBarHost {
+class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     DECLARE_DYNCREATE(CMainFrame)
 
   public:
@@ -56,6 +58,9 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     static constexpr const char* kBarSection = "BarState";
     // The slide-show program's main window carries this property.
     static constexpr const char* kSlideShowProperty = "RAVENDEL";
+    // Commands the DV bar takes: show or hide it, the view's folder becomes the capture
+    // folder, connect again.
+    static constexpr UINT kCmdDvBar = 32786, kCmdDvFolder = 32774, kCmdDvConnect = 32822, kCmdDvSpeed = 32815;
 
     CMainFrame();
 
@@ -101,13 +106,20 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CCaptionBar& CaptionBar() { return m_captionBar; }
     CMenuBar& MenuBar() { return m_menuBar; }
     CControlBar& FolderPane() { return m_folderPane; }
-    CControlBar& DvBar() { return m_dvBar; }
+    CDvBar& DvBar() { return m_dvBar; }
     CStatusBarEx& StatusBar() { return m_statusBar; }
     CActionBar& ActionBar() { return m_actionBar; }
     CModeBar& ModeBar() { return m_modeBar; }
     CThumbSizeBar& ThumbSizeBar() { return m_thumbSizeBar; }
     CHelpBar& HelpBar() { return m_helpBar; }
     CExternalToolBar& LaunchBar() { return m_launchBar; }
+
+    // What the DV bar asks of the frame.
+    bool IsFrameReady() override;
+    void EnableFrameCommands(BOOL enable) override;
+    void SetFrameTitle(const std::string& title) override;
+    RECT LayoutRect(UINT table, int index) override { return GetLayoutRect(table, index); }
+    HWND FrameWindow() override { return GetSafeHwnd(); }
 
   protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -131,6 +143,10 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     void PlaceWindow();
     void DockBars();
     void CloseSlideShow();
+    void OnDvBarShowHide();
+    void OnDvFolder();
+    void OnDvConnect();
+    void OnDvSpeed();
 
     MainConfigInfo m_config;
     bool m_showMax = false;
@@ -148,7 +164,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CModeBar m_modeBar;
     CStatusBarEx m_statusBar;
     CBarPlaceholder m_folderPane{258, 0};
-    CBarPlaceholder m_dvBar{258, 0};
+    CDvBar m_dvBar;
 
     DECLARE_MESSAGE_MAP()
 };
