@@ -4,6 +4,8 @@
 
 #include "show/SlideWindow.h"
 
+#include "platform/ui/system/DataObject.h"
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -125,6 +127,37 @@ TEST_F(SlideList, AddingMakesThumbnailsAndRefusesWhatCannotBeShown) {
     EXPECT_EQ(shown[1].text,
               "[ " + broken + " ] ファイルは、\nサポートされている画像形式のファイルではありません。");
     EXPECT_EQ(shown[2].text.substr(0, empty.size() + 4), "[ " + empty + " ]");
+}
+
+TEST_F(SlideList, DroppedFilesAreTakenWhenTheFirstIsAPicture) {
+    CRavendelView* view = StartAndSettle();
+    ASSERT_NE(view, nullptr);
+    const std::string a = Bmp("a.bmp"), text = pictures_ / "notes.txt", b = Jpeg("b.JPG");
+    fixtures::WriteFile(text, {'x'});
+    struct Case {
+        std::vector<std::string> files;
+        DROPEFFECT effect;
+    } cases[] = {
+        {{a, text, b}, DROPEFFECT_COPY},
+        {{text, a}, DROPEFFECT_NONE},
+        {{}, DROPEFFECT_NONE},
+    };
+    for (const Case& c : cases) {
+        DataObject data;
+        data.SetFiles(c.files);
+        COleDataObject object;
+        object.Attach(&data);
+        EXPECT_EQ(view->OnDragEnter(&object, 0, CPoint(10, 10)), c.effect) << c.files.size();
+        EXPECT_EQ(view->OnDragOver(&object, 0, CPoint(10, 10)), c.effect) << c.files.size();
+        object.Detach();
+    }
+    DataObject data;
+    data.SetFiles({a, text, b});
+    COleDataObject object;
+    object.Attach(&data);
+    EXPECT_TRUE(view->OnDrop(&object, DROPEFFECT_COPY, CPoint(10, 10)));
+    object.Detach();
+    EXPECT_EQ(Paths(*view), (std::vector<std::string>{a, b}));
 }
 
 TEST_F(SlideList, TheStripScrollsAndItsRangeIsNeverNegative) {
