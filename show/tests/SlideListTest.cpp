@@ -14,6 +14,7 @@
 namespace {
 
 using showtest::ShowFixture;
+using showtest::SlideName;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,14 +43,14 @@ class SlideList : public ShowFixture {
         if (!view)
             return nullptr;
         for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(view->AddSlide(Bmp("s" + std::to_string(i) + ".bmp"), -1));
+            EXPECT_TRUE(view->AddSlide(Bmp(SlideName("s", i)), -1));
         driver_.RunUntilIdle();
         return view;
     }
     std::vector<std::string> Names(const CRavendelView& view) {
         std::vector<std::string> out;
         for (const std::string& p : Paths(view))
-            out.push_back(p.substr(p.rfind('/') + 1, p.size() - p.rfind('/') - 5));
+            out.push_back(std::filesystem::path(p).stem().string());
         return out;
     }
     // The centre of slot `slot` in screen coordinates.
@@ -172,7 +173,7 @@ TEST_F(SlideList, TheStripScrollsAndItsRangeIsNeverNegative) {
         EXPECT_EQ(view->GetFirstVisible(), 0) << code;
     }
     for (int i = 2; i < 5; ++i)
-        view->AddSlide(Bmp("s" + std::to_string(i) + ".bmp"), -1);
+        view->AddSlide(Bmp(SlideName("s", i)), -1);
     EXPECT_EQ(view->GetFirstVisible(), 0);
     // The sixth slide scrolls the strip so that slides 2 to 6 show.
     view->AddSlide(Bmp("s5.bmp"), -1);
@@ -415,7 +416,7 @@ TEST_F(SlideList, AFailingWriterLeavesTheFileAndTheSlideAsTheyWere) {
         << "no partial file";
     // A turn of a slide scrolled out of sight repaints nothing and changes the file.
     for (int i = 0; i < 6; ++i)
-        view->AddSlide(Bmp("more" + std::to_string(i) + ".bmp"), -1);
+        view->AddSlide(Bmp(SlideName("more", i)), -1);
     ASSERT_GT(view->GetFirstVisible(), 0);
     view->SetSelection(0);
     view->RotateSlide(CRavendelView::kTurnLeft);
