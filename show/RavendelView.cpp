@@ -753,10 +753,14 @@ void CRavendelView::Play() {
     auto* window = new CSlideWindow(m_settings);
     m_showWindow = window;
     if (!window->Create(this)) {
-        // No window: the list is as before. A window that was made and went again has
-        // told this view already (and deleted itself).
-        if (!window->GetSafeHwnd() && m_showWindow == window)
-            delete window;
+        // A window that was made and went again has told this view already (and deleted
+        // itself); one that was never made is deleted here.
+        if (m_showWindow == window) {
+            if (window->GetSafeHwnd())
+                window->DestroyWindow();
+            else
+                delete window;
+        }
         m_showWindow = nullptr;
         m_showRunning = FALSE;
         SetButtonStates();

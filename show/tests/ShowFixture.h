@@ -22,6 +22,13 @@
 
 namespace showtest {
 
+// "<stem><n>.bmp", built by appending (GCC 12 warns wrongly about a literal + string at -O2).
+inline std::string SlideName(const char* stem, int n) {
+    std::string name(stem);
+    name.append(std::to_string(n)).append(".bmp");
+    return name;
+}
+
 class ShowFixture : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -4,6 +4,8 @@
 
 #include "show/SlideWindow.h"
 
+#include "platform/ui/system/DataObject.h"
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 namespace {
 
 using showtest::ShowFixture;
+using showtest::SlideName;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,14 +43,14 @@ class SlideList : public ShowFixture {
         if (!view)
             return nullptr;
         for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(view->AddSlide(Bmp("s" + std::to_string(i) + ".bmp"), -1));
+            EXPECT_TRUE(view->AddSlide(Bmp(SlideName("s", i)), -1));
         driver_.RunUntilIdle();
         return view;
     }
     std::vector<std::string> Names(const CRavendelView& view) {
         std::vector<std::string> out;
         for (const std::string& p : Paths(view))
-            out.push_back(p.substr(p.rfind('/') + 1, p.size() - p.rfind('/') - 5));
+            out.push_back(std::filesystem::path(p).stem().string());
         return out;
     }
     // The centre of slot `slot` in screen coordinates.
@@ -127,6 +130,37 @@ TEST_F(SlideList, AddingMakesThumbnailsAndRefusesWhatCannotBeShown) {
     EXPECT_EQ(shown[2].text.substr(0, empty.size() + 4), "[ " + empty + " ]");
 }
 
+TEST_F(SlideList, DroppedFilesAreTakenWhenTheFirstIsAPicture) {
+    CRavendelView* view = StartAndSettle();
+    ASSERT_NE(view, nullptr);
+    const std::string a = Bmp("a.bmp"), text = pictures_ / "notes.txt", b = Jpeg("b.JPG");
+    fixtures::WriteFile(text, {'x'});
+    struct Case {
+        std::vector<std::string> files;
+        DROPEFFECT effect;
+    } cases[] = {
+        {{a, text, b}, DROPEFFECT_COPY},
+        {{text, a}, DROPEFFECT_NONE},
+        {{}, DROPEFFECT_NONE},
+    };
+    for (const Case& c : cases) {
+        DataObject data;
+        data.SetFiles(c.files);
+        COleDataObject object;
+        object.Attach(&data);
+        EXPECT_EQ(view->OnDragEnter(&object, 0, CPoint(10, 10)), c.effect) << c.files.size();
+        EXPECT_EQ(view->OnDragOver(&object, 0, CPoint(10, 10)), c.effect) << c.files.size();
+        object.Detach();
+    }
+    DataObject data;
+    data.SetFiles({a, text, b});
+    COleDataObject object;
+    object.Attach(&data);
+    EXPECT_TRUE(view->OnDrop(&object, DROPEFFECT_COPY, CPoint(10, 10)));
+    object.Detach();
+    EXPECT_EQ(Paths(*view), (std::vector<std::string>{a, b}));
+}
+
 TEST_F(SlideList, TheStripScrollsAndItsRangeIsNeverNegative) {
     CRavendelView* view = WithSlides(2);
     ASSERT_NE(view, nullptr);
@@ -139,7 +173,7 @@ TEST_F(SlideList, TheStripScrollsAndItsRangeIsNeverNegative) {
         EXPECT_EQ(view->GetFirstVisible(), 0) << code;
     }
     for (int i = 2; i < 5; ++i)
-        view->AddSlide(Bmp("s" + std::to_string(i) + ".bmp"), -1);
+        view->AddSlide(Bmp(SlideName("s", i)), -1);
     EXPECT_EQ(view->GetFirstVisible(), 0);
     // The sixth slide scrolls the strip so that slides 2 to 6 show.
     view->AddSlide(Bmp("s5.bmp"), -1);
@@ -382,7 +416,7 @@ TEST_F(SlideList, AFailingWriterLeavesTheFileAndTheSlideAsTheyWere) {
         << "no partial file";
     // A turn of a slide scrolled out of sight repaints nothing and changes the file.
     for (int i = 0; i < 6; ++i)
-        view->AddSlide(Bmp("more" + std::to_string(i) + ".bmp"), -1);
+        view->AddSlide(Bmp(SlideName("more", i)), -1);
     ASSERT_GT(view->GetFirstVisible(), 0);
     view->SetSelection(0);
     view->RotateSlide(CRavendelView::kTurnLeft);

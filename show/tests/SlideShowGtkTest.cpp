@@ -57,8 +57,9 @@ TEST_F(SlideShowGtk, TheListAndASlideOnTheWholeScreen) {
         view->ClientToScreen(&middle);
         view->ClientToScreen(&corner);
         EXPECT_NE(Pixel(list, middle.x, middle.y), RGB(47, 47, 47)) << i;
-        if (sizes[i][0] > sizes[i][1])
+        if (sizes[i][0] > sizes[i][1]) {
             EXPECT_EQ(Pixel(list, corner.x, corner.y), RGB(47, 47, 47)) << i;
+        }
     }
     g_object_unref(list);
 

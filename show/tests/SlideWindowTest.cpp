@@ -9,6 +9,7 @@
 namespace {
 
 using showtest::ShowFixture;
+using showtest::SlideName;
 
 TEST(FitRect, FitsCentresAndRefusesEmptySizes) {
     struct Case {
@@ -38,7 +39,7 @@ class SlideShow : public ShowFixture {
         if (!view)
             return nullptr;
         for (size_t i = 0; i < durations.size(); ++i)
-            EXPECT_TRUE(view->AddSlide(Bmp("s" + std::to_string(i) + ".bmp", 40 + int(i), 30), durations[i]));
+            EXPECT_TRUE(view->AddSlide(Bmp(SlideName("s", i), 40 + int(i), 30), durations[i]));
         return view;
     }
     static std::string Title(CWnd* w) {
