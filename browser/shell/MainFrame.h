@@ -39,6 +39,8 @@ class CMainFrame : public CFrameWnd {
     static constexpr const char* kBarSection = "BarState";
     // The slide-show program's main window carries this property.
     static constexpr const char* kSlideShowProperty = "RAVENDEL";
+    // The message the start-up card search is made with (its one-shot scan posts nothing).
+    static constexpr UINT kCardSearchMessage = 1528;
 
     CMainFrame();
 
@@ -84,6 +86,10 @@ class CMainFrame : public CFrameWnd {
     void PlaceWindow();
     void DockBars();
     void CloseSlideShow();
+    // The main settings' view choices, handed to the view when the frame is made.
+    void HandViewSettings(CThumbView& view) const;
+    // The folder the view shows first: the card's picture folder, else the desktop.
+    std::string FindStartFolder();
 
     MainConfigInfo m_config;
     bool m_showMax = false;
