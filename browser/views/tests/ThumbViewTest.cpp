@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -257,6 +258,7 @@ TEST_F(ThumbViewTest, TheBandIsDrawnOnTheListAndGoesAwayOnRelease) {
     EXPECT_GT(whiteOnTopEdge(), (right - left) / 2);
     driver_.Release(Client(right, bottom).x, Client(right, bottom).y);
     EXPECT_EQ(whiteOnTopEdge(), 0);
+    ::mkdir("test-artifacts", 0755);
     desktop_.WriteScreenPng("test-artifacts/thumbview-band.png");
 }
 
@@ -443,6 +445,7 @@ TEST_F(ThumbViewTest, TheScanFillsTheListAndItsEndRepaintsTheCells) {
     WaitForScans(3);
     EXPECT_EQ(List().GetTotalCount(), 1);
     EXPECT_EQ(List().GetItemCount(), 1);
+    ::mkdir("test-artifacts", 0755);
     desktop_.WriteScreenPng("test-artifacts/thumbview-scan.png");
 }
 
