@@ -260,7 +260,7 @@ TEST_F(ThumbViewTest, TheBandIsDrawnOnTheListAndGoesAwayOnRelease) {
     driver_.Release(Client(right, bottom).x, Client(right, bottom).y);
     EXPECT_EQ(whiteOnTopEdge(), 0);
     ::mkdir("test-artifacts", 0755);
-    desktop_.WriteScreenPng("test-artifacts/thumbview-band.png");
+    desktop_.WriteScreenPng("test-artifacts/thumbview-headless-band.png");
 }
 
 TEST_F(ThumbViewTest, TheBandCountsContentRowsAcrossScrollingAndScrollsAtTheBottomEdge) {
@@ -447,7 +447,7 @@ TEST_F(ThumbViewTest, TheScanFillsTheListAndItsEndRepaintsTheCells) {
     EXPECT_EQ(List().GetTotalCount(), 1);
     EXPECT_EQ(List().GetItemCount(), 1);
     ::mkdir("test-artifacts", 0755);
-    desktop_.WriteScreenPng("test-artifacts/thumbview-scan.png");
+    desktop_.WriteScreenPng("test-artifacts/thumbview-headless-scan.png");
 }
 
 TEST_F(ThumbViewTest, AddFileAndRefreshFilesMakeRecordsFromTheFiles) {
