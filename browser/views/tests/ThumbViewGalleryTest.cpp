@@ -24,7 +24,8 @@ TEST_F(ThumbViewGallery, ScanningScannedAndABand) {
     ASSERT_NE(pictures, nullptr);
     ASSERT_NE(menus, nullptr);
     AfxSetResourceHandle(menus);
-    const fs::path folder = fs::temp_directory_path() / ("mq-thumbview-gallery-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("mq-thumbview-gallery-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     fixtures::JpegOptions options;
     options.exifVersion = 2;
@@ -34,15 +35,17 @@ TEST_F(ThumbViewGallery, ScanningScannedAndABand) {
         char name[32];
         std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
         const bool portrait = i % 4 == 1;
-        ASSERT_TRUE(fixtures::WriteFile((folder / name).string(),
-                                        fixtures::MakeJpeg(portrait ? 1200 : 1600, portrait ? 1600 : 1200, options)));
+        ASSERT_TRUE(
+            fixtures::WriteFile((folder / name).string(),
+                                fixtures::MakeJpeg(portrait ? 1200 : 1600, portrait ? 1600 : 1200, options)));
     }
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 760, 560)));
     app.m_pMainWnd = frame;
     auto* view = new CThumbView;
     view->GetList().SetResourceModules(pictures, menus);
-    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 760, 560), frame, AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(
+        view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 760, 560), frame, AFX_IDW_PANE_FIRST));
     frame->SetActiveView(view);
     COwnerDrawListCtrl& list = view->GetList();
     ASSERT_EQ(view->OpenFolder(folder.string()), kEngineStarted);
