@@ -61,6 +61,8 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     // Commands the DV bar takes: show or hide it, the view's folder becomes the capture
     // folder, connect again.
     static constexpr UINT kCmdDvBar = 32786, kCmdDvFolder = 32774, kCmdDvConnect = 32822, kCmdDvSpeed = 32815;
+    // The message the start-up card search is made with (its one-shot scan posts nothing).
+    static constexpr UINT kCardSearchMessage = 1528;
 
     CMainFrame();
 
@@ -147,6 +149,10 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     void OnDvFolder();
     void OnDvConnect();
     void OnDvSpeed();
+    // The main settings' view choices, handed to the view when the frame is made.
+    void HandViewSettings(CThumbView& view) const;
+    // The folder the view shows first: the card's picture folder, else the desktop.
+    std::string FindStartFolder();
 
     MainConfigInfo m_config;
     bool m_showMax = false;

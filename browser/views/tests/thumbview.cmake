@@ -1,0 +1,25 @@
+# The thumbnail view on the headless desktop, with the real engine on fixture pictures.
+set(_d ${CMAKE_CURRENT_LIST_DIR})
+mq_add_test(test_views_thumbview SOURCES ${_d}/ThumbViewTest.cpp
+  LIBS mq_views mq_image_fixtures LABELS ui)
+if(TARGET test_views_thumbview)
+  add_dependencies(test_views_thumbview bundle_Mossgrave bundle_Fenwright)
+  foreach(_lib Quorbel Ulmeric32 Brennicot Wistrane TovaJpeg)
+    if(TARGET ${_lib})
+      add_dependencies(test_views_thumbview ${_lib})
+    endif()
+  endforeach()
+endif()
+# On real windows: during and after a scan of camera pictures, and with a band.
+pkg_check_modules(MQ_GTK3_VIEW REQUIRED IMPORTED_TARGET gtk+-3.0)
+mq_add_test(test_views_thumbview_gallery SOURCES ${_d}/ThumbViewGalleryTest.cpp
+  LIBS mq_views mq_image_fixtures platform_ui_gtk PkgConfig::MQ_GTK3_VIEW LABELS gtk)
+if(TARGET test_views_thumbview_gallery)
+  add_dependencies(test_views_thumbview_gallery bundle_Mossgrave bundle_Fenwright)
+  foreach(_lib Quorbel Ulmeric32 Brennicot Wistrane TovaJpeg)
+    if(TARGET ${_lib})
+      add_dependencies(test_views_thumbview_gallery ${_lib})
+    endif()
+  endforeach()
+  set_property(TEST test_views_thumbview_gallery APPEND PROPERTY ENVIRONMENT "NO_AT_BRIDGE=1;ASAN_OPTIONS=detect_leaks=0")
+endif()
