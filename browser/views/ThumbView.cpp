@@ -7,7 +7,7 @@
 #include "platform/base/FileAttributes.h"
 #include "platform/base/Files.h"
 #include "platform/base/Paths.h"
-#include "platform/base/ProcessStart.h"
+#include "platform/base/Process.h"
 #include "platform/base/ShellAssociations.h"
 #include "platform/base/Strings.h"
 #include "platform/gfx/Gdi.h"
@@ -753,7 +753,7 @@ void CThumbView::OpenItem(int index) {
             ShowOpenError(kOpenNoAssociation);
             return;
         }
-        StartProcess(argv, {});
+        StartProgram(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()));
         return;
     }
     // The checks come first: a missing file or folder and a missing association are
@@ -775,7 +775,8 @@ void CThumbView::OpenItem(int index) {
         ShowOpenError(kOpenNoAssociation);
         return;
     }
-    if (!StartProcess(argv, folder))
+    if (StartProgram(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), folder) !=
+        ProcessStartResult::Started)
         ShowOpenError(kOpenNoAssociation);
 }
 

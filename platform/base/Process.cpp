@@ -46,7 +46,29 @@ ProcessStartResult Hand(const ProcessStartRequest& request) {
     return starter ? starter(request) : StartProcessNow(request);
 }
 
-ProcessStartResult SpawnArgv(const std::vector<std::string>& argv) {
+// The program of that name in PATH; empty when there is none.
+std::string FindInPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (name.empty() || !path)
+        return {};
+    std::string list = path;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string folder = list.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/') {
+            const std::string candidate = folder + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+ProcessStartResult SpawnArgv(const std::vector<std::string>& argv, const std::string& workingFolder = {}) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -56,7 +78,8 @@ ProcessStartResult SpawnArgv(const std::vector<std::string>& argv) {
     // reaps at once, so the program is never our zombie. Descriptors are not inherited,
     // no path search, no shell.
     const gboolean ok =
-        g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
+        g_spawn_async(workingFolder.empty() ? nullptr : workingFolder.c_str(), args.data(), nullptr,
+                      G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
     if (error)
         g_error_free(error);
     return ok ? ProcessStartResult::Started : ProcessStartResult::Failed;
@@ -112,7 +135,7 @@ ProcessStartResult StartProcessNow(const ProcessStartRequest& request) {
     case ProcessStartKind::Program: {
         std::vector<std::string> argv{request.program};
         argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
-        return SpawnArgv(argv);
+        return SpawnArgv(argv, request.workingFolder);
     }
     case ProcessStartKind::DesktopEntry:
         return LaunchDesktopEntry(request);
@@ -122,8 +145,9 @@ ProcessStartResult StartProcessNow(const ProcessStartRequest& request) {
     return ProcessStartResult::Failed;
 }
 
-ProcessStartResult StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    const std::string path = RealPath(program);
+ProcessStartResult StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                const std::string& workingFolder) {
+    const std::string path = RealPath(program.find('/') == std::string::npos ? FindInPath(program) : program);
     if (path.empty())
         return ProcessStartResult::NotFound;
     struct stat st {};
@@ -134,6 +158,7 @@ ProcessStartResult StartProgram(const std::string& program, const std::vector<st
     ProcessStartRequest request;
     request.program = path;
     request.arguments = arguments;
+    request.workingFolder = workingFolder;
     if (EndsWithNoCase(path, ".desktop")) {
         // A desktop entry is started by GIO from its own fields, never read as a command.
         request.kind = ProcessStartKind::DesktopEntry;
@@ -153,4 +178,35 @@ ProcessStartResult OpenWithDefaultApplication(const std::string& document) {
     request.kind = ProcessStartKind::Document;
     request.program = path;
     return Hand(request);
+}
+
+std::vector<std::string> BuildOpenArguments(const std::string& command, const std::string& path) {
+    if (command.empty())
+        return {};
+    if (::access(command.c_str(), X_OK) == 0)
+        return {command, path};
+    gint argc = 0;
+    gchar** parts = nullptr;
+    if (!g_shell_parse_argv(command.c_str(), &argc, &parts, nullptr) || argc < 1)
+        return {};
+    std::vector<std::string> out;
+    bool placed = false;
+    for (gint i = 0; i < argc; ++i) {
+        const std::string part = parts[i];
+        if (i > 0 && (part == "%f" || part == "%F" || part == "%u" || part == "%U" || part == "%1")) {
+            if (!placed)
+                out.push_back(path);
+            placed = true;
+        } else if (i > 0 && part.size() == 2 && part[0] == '%') {
+            if (part == "%%")
+                out.push_back("%");
+            // other field codes (%i, %c, %k ...) carry nothing for a file
+        } else {
+            out.push_back(part);
+        }
+    }
+    g_strfreev(parts);
+    if (!placed)
+        out.push_back(path);
+    return out;
 }

@@ -18,6 +18,7 @@ struct ProcessStartRequest {
     ProcessStartKind kind = ProcessStartKind::Program;
     std::string program;                // absolute, shortcuts resolved
     std::vector<std::string> arguments; // each one argument, unchanged
+    std::string workingFolder;          // empty: the caller's own
 };
 
 enum class ProcessStartResult {
@@ -29,7 +30,17 @@ enum class ProcessStartResult {
 
 // Starts `program` (a regular executable file or a desktop entry; a symbolic link is
 // followed first) with `arguments`.
-ProcessStartResult StartProgram(const std::string& program, const std::vector<std::string>& arguments);
+// A plain name (no "/") is looked up in PATH.
+ProcessStartResult StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                const std::string& workingFolder = {});
+// The argument vector that opens `path` with `command` (an association's command: a
+// program path, optionally followed by arguments in desktop-entry form). The field codes
+// %f %F %u %U and %1 become the path as one argument; other field codes are dropped; a
+// command without a file code gets the path appended. A command that is itself the path of
+// an existing program is taken whole, spaces included. Empty when the command is empty or
+// cannot be split.
+std::vector<std::string> BuildOpenArguments(const std::string& command, const std::string& path);
+
 // Opens `document` with the desktop's default application for its type.
 ProcessStartResult OpenWithDefaultApplication(const std::string& document);
 

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -563,11 +565,18 @@ TEST_F(DvBarCardTest, OpenSelectedStartsThePreviewWithOneArgumentEach) {
     driver_.RunUntilIdle();
     for (auto& b : boxes_.Shown())
         ADD_FAILURE() << b.text;
-    std::vector<uint8_t> bytes;
-    ASSERT_EQ(ReadFileBytes(log, bytes, 1 << 16), FileError::None);
-    const std::string got(bytes.begin(), bytes.end());
-    EXPECT_EQ(got, folder_.path() + "/" + odd + "\n" + folder_.path() +
-                       "/DV0001.dvf\n/f:0\n/c:00000000\n/d:0\n/a:1\n");
+    // The preview programs run on their own: their lines are waited for.
+    const std::string want = folder_.path() + "/" + odd + "\n" + folder_.path() +
+                             "/DV0001.dvf\n/f:0\n/c:00000000\n/d:0\n/a:1\n";
+    std::string got;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got.size() < want.size() && std::chrono::steady_clock::now() < until) {
+        std::vector<uint8_t> bytes;
+        if (ReadFileBytes(log, bytes, 1 << 16) == FileError::None)
+            got.assign(bytes.begin(), bytes.end());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(got, want);
     EXPECT_FALSE(PathExists(folder_.path() + "/x.dvf")) << "nothing ran through a shell command line";
 }
 

@@ -4,7 +4,7 @@
 #include "ListFixture.h"
 
 #include "browser/views/ThumbView.h"
-#include "platform/base/ProcessStart.h"
+#include "platform/base/Process.h"
 #include "platform/base/ShellAssociations.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/controls/Menus.h"
@@ -48,9 +48,11 @@ class ThumbViewTest : public ::testing::Test {
         frame_->SetActiveView(view_);
         renames_.clear();
         view_->SetRenameHandler([this](int index) { renames_.push_back(index); });
-        SetProcessStarter([this](const std::vector<std::string>& argv, const std::string& folder) {
-            started_.push_back({argv, folder});
-            return true;
+        SetProcessStarter([this](const ProcessStartRequest& request) {
+            std::vector<std::string> argv{request.program};
+            argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+            started_.push_back({argv, request.workingFolder});
+            return ProcessStartResult::Started;
         });
         driver_.RunUntilIdle();
     }
@@ -345,7 +347,14 @@ TEST_F(ThumbViewTest, ADoubleClickOpensWithTheAssociationAsOneArgumentOrSaysWhyN
     // A record whose file went since the scan.
     List().GetStore().AddItem(PictureRecord("gone.jpg"), INT32_MAX);
     List().UpdateScrollBar();
-    SetOpenCommand(".jpg", "/opt/viewer --new %U");
+    // The programs of the associations exist (only a program that is there is started).
+    TempFolder programs;
+    const std::string viewer = programs / "viewer", preview = programs / "Hollisard";
+    for (const std::string& p : {viewer, preview}) {
+        std::ofstream(p) << "#!/bin/sh\n";
+        ::chmod(p.c_str(), 0755);
+    }
+    SetOpenCommand(".jpg", viewer + " --new %U");
     RecordingMessageBoxSink boxes;
     auto indexOf = [&](const std::string& name) {
         for (int i = 0; i < List().GetItemCount(); ++i) {
@@ -365,19 +374,19 @@ TEST_F(ThumbViewTest, ADoubleClickOpensWithTheAssociationAsOneArgumentOrSaysWhyN
         {"a picture with its viewer, the name one argument",
          "a b;$(x).jpg",
          "",
-         {"/opt/viewer", "--new", folder / "a b;$(x).jpg"},
+         {viewer, "--new", folder / "a b;$(x).jpg"},
          ""},
         {"a still with the preview program",
          "still.dvf",
-         "/opt/marlquin/Hollisard",
-         {"/opt/marlquin/Hollisard", folder / "still.dvf"},
+         preview,
+         {preview, folder / "still.dvf"},
          ""},
         {"a still without an association runs nothing",
          "still.dvf",
          "",
          {},
          "アプリケーションの起動に失敗しました。"},
-        {"a .dcf does nothing", "still.dcf", "/opt/marlquin/Hollisard", {}, ""},
+        {"a .dcf does nothing", "still.dcf", preview, {}, ""},
         {"a file that went", "gone.jpg", "", {}, "指定されたファイルは見つかりませんでした。"},
         {"a type no program opens", "data.zq9qz", "", {}, "アプリケーションの起動に失敗しました。"},
     };

@@ -1,6 +1,5 @@
-// Argument vectors for opening a file with an association's command, and the recorder that
-// tests put in place of the process start.
-#include "platform/base/ProcessStart.h"
+// Argument vectors for opening a file with an association's command.
+#include "platform/base/Process.h"
 #include "platform/base/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,7 @@
 
 namespace {
 
-TEST(ProcessStart, TheFileIsAlwaysOneArgumentOfTheCommand) {
+TEST(OpenArguments, TheFileIsAlwaysOneArgumentOfTheCommand) {
     TempFolder folder;
     const std::string program = folder / "my viewer";
     std::ofstream(program) << "#!/bin/sh\n";
@@ -38,25 +37,6 @@ TEST(ProcessStart, TheFileIsAlwaysOneArgumentOfTheCommand) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(BuildOpenArguments(c.command, file), c.want);
     }
-}
-
-TEST(ProcessStart, ARecorderStandsInForTheStartAndAnEmptyVectorStartsNothing) {
-    std::vector<std::vector<std::string>> seen;
-    std::vector<std::string> folders;
-    SetProcessStarter([&](const std::vector<std::string>& argv, const std::string& folder) {
-        seen.push_back(argv);
-        folders.push_back(folder);
-        return true;
-    });
-    EXPECT_TRUE(StartProcess({"/bin/true", "x y"}, "/tmp"));
-    EXPECT_FALSE(StartProcess({}, "/tmp"));
-    EXPECT_FALSE(StartProcess({""}, "/tmp"));
-    SetProcessStarter({});
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], (std::vector<std::string>{"/bin/true", "x y"}));
-    EXPECT_EQ(folders[0], "/tmp");
-    // The real start: a program that is not there starts nothing.
-    EXPECT_FALSE(StartProcess({"/nonexistent/program"}, ""));
 }
 
 } // namespace
