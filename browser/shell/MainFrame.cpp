@@ -38,6 +38,7 @@ int InRange(int value, int low, int high, int fallback) {
 
 CMainFrame::CMainFrame() {
     ReadSettings();
+    m_folderPane.SetClipboardSourceCode(&m_lastClipboardSource);
 }
 
 void CMainFrame::ReadSettings() {
@@ -144,6 +145,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
             made = m_captionBar.Create(this, style, b.id);
         else if (b.bar == &m_menuBar)
             made = m_menuBar.Create(this, style, b.id);
+        else if (b.bar == &m_folderPane)
+            made = m_folderPane.Create(this, b.id, style);
         else
             made = b.bar->CreateBar(this, style, b.id);
         if (!made)

@@ -5,6 +5,7 @@
 
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
+#include "browser/shell/FolderBar.h"
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
@@ -67,8 +68,8 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     // What the menu bar asks before a menu opens.
     BOOL IsMenuActive() override { return m_menuActive; }
     IMenuBarView* GetMenuBarView() override;
-    uint32_t GetFolderPaneWord() override { return 0; }
-    BOOL IsInDcimFolder() override { return FALSE; }
+    uint32_t GetFolderPaneWord() override { return m_folderPane.GetFocusWord(); }
+    BOOL IsInDcimFolder() override { return m_folderPane.GetSafeHwnd() ? m_folderPane.IsInDcimFolder() : FALSE; }
     int GetUndoKind() override { return 0; }
     BOOL IsBarVisible(UINT command) override;
     MenuBarSettings GetMenuBarSettings() override;
@@ -80,7 +81,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
 
     CCaptionBar& CaptionBar() { return m_captionBar; }
     CMenuBar& MenuBar() { return m_menuBar; }
-    CControlBar& FolderPane() { return m_folderPane; }
+    CFolderBar& FolderPane() { return m_folderPane; }
     CControlBar& DvBar() { return m_dvBar; }
 
   protected:
@@ -115,7 +116,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CBarPlaceholder m_launchBar{128, 58};
     CBarPlaceholder m_modeBar{0, 27};
     CBarPlaceholder m_statusBar{0, 27};
-    CBarPlaceholder m_folderPane{258, 0};
+    CFolderBar m_folderPane;
     CBarPlaceholder m_dvBar{258, 0};
 
     DECLARE_MESSAGE_MAP()

@@ -16,7 +16,9 @@
 enum class CardTargetResult {
     List,              // newSource holds the files left for the shell operation
     Nothing,           // every file was converted into the card folder; no shell operation
-    DirectoryNotFound, // refused or cancelled: nothing is to happen at all
+    DirectoryNotFound, // refused: nothing is to happen at all
+    Cancelled,         // the user stopped it halfway; the files converted so far stay
+    Failed,            // a conversion or a move into the card failed (reported to the user)
 };
 
 class IFileOpFolderPane {
@@ -32,6 +34,8 @@ class IFileOpFolderPane {
                                                  CFileNameList& finalNames, UINT function) = 0;
     // One destination in the selected folder per source name.
     virtual void BuildTargetList(const char* source, UINT function, CFileNameList& out) = 0;
+    // After CardTargetResult::Failed: the file operation's code (never 0 or 1).
+    virtual int GetCardError() { return 0; }
 };
 
 class IFileOpUndoRecord {
