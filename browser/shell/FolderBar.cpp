@@ -378,6 +378,8 @@ CardTargetResult CFolderBar::BuildCardTargetList(const char* source, CFileNameLi
         if (progress->GetSafeHwnd()) {
             progress->SetMessage(component.c_str());
             progress->SetProgress(pictures ? done * 100 / pictures : 0, 100);
+            if (m_progressHook)
+                m_progressHook(*progress, done, m_progressContext);
             if (!PumpProgress(progress.get()))
                 return finish(CardTargetResult::Cancelled);
         }
@@ -399,6 +401,7 @@ CardTargetResult CFolderBar::BuildCardTargetList(const char* source, CFileNameLi
                 return finish(CardTargetResult::Failed);
             }
             workFolder = buf.data();
+            m_lastWorkFolder = workFolder;
             ::chmod(workFolder.c_str(), 0700);
         }
         // The picture is converted from a writable copy of its own.

@@ -89,6 +89,11 @@ class CFolderBar : public CControlBar, public IFileOpFolderPane {
     void SetCardScan(std::string (*scan)()) { m_cardScan = scan; }
     // The private temporary folder the last card transfer worked in (removed at its end).
     const std::string& LastWorkFolder() const { return m_lastWorkFolder; }
+    // For tests: called when the progress window shows picture `index` (from 0).
+    void SetCardProgressHook(void (*hook)(CProgressDlg&, int index, void*), void* context) {
+        m_progressHook = hook;
+        m_progressContext = context;
+    }
 
   protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -135,4 +140,6 @@ class CFolderBar : public CControlBar, public IFileOpFolderPane {
     std::string (*m_cardScan)() = nullptr;
     std::string m_workFolder; // the private folder of the transfer in hand
     std::string m_lastWorkFolder;
+    void (*m_progressHook)(CProgressDlg&, int, void*) = nullptr;
+    void* m_progressContext = nullptr;
 };

@@ -1,0 +1,443 @@
+// The folder pane on the headless desktop: its card-folder test, files dropped and pasted
+// into a card's picture folder (card names, conversion through the real converter, the
+// private work folder, cancel and failures halfway), plain copies and copy names, the
+// dropped-file blocks it accepts, the tree's notifications and its layout.
+#include "FolderBarFixture.h"
+
+#include "browser/skin/HoverButton.h"
+#include "platform/base/tests/ScratchVolume.h"
+#include "platform/ui/classlib/OleDataSource.h"
+#include "platform/ui/system/DesktopInput.h"
+
+#include <sys/stat.h>
+
+BEGIN_MESSAGE_MAP(CRecordingPane, CWnd)
+ON_WM_PARENTNOTIFY()
+END_MESSAGE_MAP()
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FolderTreeEnvironment);
+
+TEST_F(FolderBarTest, TheCardFolderTestTakesOnlyPictureFoldersOfACard) {
+    t_.Mkdir("card/DCIM/101_TEST/deeper");
+    t_.Mkdir("card/DCIM/10ABCDE");
+    t_.Mkdir("card/IM01ABCD");
+    t_.Mkdir("card/IM00ABCD");
+    t_.Mkdir("disk/DCIM/100ABCDE");
+    struct Case {
+        std::string folder;
+        bool card;
+    } cases[] = {
+        {Card(), true},
+        {t_ / "card/DCIM/101_TEST", true},
+        {t_ / "card/DCIM/101_TEST/deeper", false},
+        {t_ / "card/DCIM/10ABCDE", false},
+        {t_ / "card/DCIM", false},
+        {t_ / "card", false},
+        {t_ / "card/IM01ABCD", true},
+        {t_ / "card/IM00ABCD", false},
+        {t_ / "card/MISC", false},
+        {t_ / "disk/Photos", false},
+        // A camera's layout on any volume counts, as on a fixed drive.
+        {t_ / "disk/DCIM/100ABCDE", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Select(c.folder)) << c.folder;
+        EXPECT_EQ(pane_->IsInDcimFolder() != FALSE, c.card) << c.folder;
+    }
+}
+
+TEST_F(FolderBarTest, PicturesDroppedIntoACardFolderGetCardNamesAndOtherFilesKeepTheirs) {
+    t_.Write("card/DCIM/100ABCDE/IMGA0001.JPG", "one");
+    t_.Write("card/DCIM/100ABCDE/imga0002.jpg", "two"); // the card ignores case
+    const std::string a = Picture("disk/Photos/a.jpg");
+    const std::string b = t_.Write("disk/Photos/b.bmp", Bytes(fixtures::MakeBmp(40, 30, 24)));
+    const std::string note = t_.Write("disk/Photos/note.txt", "hello");
+    const std::string c = Picture("disk/Other/c.JPG");
+    ::chmod(c.c_str(), 0444); // a read-only source is converted from a writable copy
+    ASSERT_TRUE(Select(Card()));
+    view_.opened.clear();
+
+    EXPECT_EQ(Transfer({a, note, b, c}), TransferResult::Done);
+
+    EXPECT_EQ(FilesBelow(Card()), (Strings{"IMGA0001.JPG", "IMGA0003.JPG", "IMGA0004.JPG", "IMGA0005.JPG",
+                                           "imga0002.jpg", "note.txt"}));
+    for (const char* n : {"IMGA0003.JPG", "IMGA0004.JPG", "IMGA0005.JPG"})
+        EXPECT_TRUE(IsJpeg(Card() + "/" + n)) << n;
+    EXPECT_EQ(ReadAll(Card() + "/note.txt"), "hello");
+    EXPECT_EQ(ReadAll(Card() + "/IMGA0001.JPG"), "one");
+    // The sources are where they were, unchanged.
+    EXPECT_EQ(ReadAll(a), jpeg_);
+    EXPECT_EQ(ReadAll(c), jpeg_);
+    EXPECT_TRUE(fs::exists(b));
+    // Nothing of the work is left: not on the card, not in the temporary folder.
+    EXPECT_FALSE(pane_->LastWorkFolder().empty());
+    EXPECT_FALSE(fs::exists(pane_->LastWorkFolder()));
+    EXPECT_EQ(FilesBelow(t_ / "tmp"), Strings{});
+    // Undo deletes what was written; the caller's names are the sources.
+    EXPECT_TRUE(undo_.set);
+    EXPECT_EQ(undo_.source, (Strings{a, note, b, c}));
+    EXPECT_EQ(undo_.destination, (Strings{Card() + "/IMGA0003.JPG", Card() + "/note.txt", Card() + "/IMGA0004.JPG",
+                                          Card() + "/IMGA0005.JPG"}));
+    EXPECT_EQ(view_.opened, Strings{Card()});
+    EXPECT_GE(printOrder_.syncs, 1);
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(FolderBarTest, TheCardNumberCarriesOnFromOneTransferToTheNextFile) {
+    t_.Write("card/DCIM/100ABCDE/IMGA0001.JPG");
+    t_.Write("card/DCIM/100ABCDE/IMGA0002.JPG");
+    t_.Write("card/DCIM/100ABCDE/IMGA0004.JPG");
+    const std::string a = Picture("disk/Photos/a.jpg"), b = Picture("disk/Photos/b.jpg");
+    ASSERT_TRUE(Select(Card()));
+    EXPECT_EQ(Transfer({a, b}), TransferResult::Done);
+    EXPECT_TRUE(fs::exists(Card() + "/IMGA0003.JPG"));
+    EXPECT_TRUE(fs::exists(Card() + "/IMGA0005.JPG"));
+    EXPECT_EQ(FilesBelow(Card()).size(), 5u);
+}
+
+TEST_F(FolderBarTest, AMoveIntoTheCardConvertsAndTakesTheOtherFilesAway) {
+    const std::string a = Picture("disk/Photos/a.jpg");
+    const std::string note = t_.Write("disk/Photos/note.txt", "n");
+    ASSERT_TRUE(Select(Card()));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_HDROP, MakeDropFilesBlock({a, note}));
+    ::CloseClipboard();
+    EXPECT_EQ(Transfer({a, note}, 2), TransferResult::Done);
+    EXPECT_EQ(FilesBelow(Card()), (Strings{"IMGA0001.JPG", "note.txt"}));
+    EXPECT_FALSE(fs::exists(note)) << "moved";
+    // A converted picture is a new file: the original stays.
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_HDROP)) << "emptied after a move";
+    EXPECT_EQ(undo_.cleared, 1);
+}
+
+TEST_F(FolderBarTest, CopiesOntoThemselvesGetCopyNamesInTheCardAndElsewhere) {
+    const std::string note = t_.Write("card/DCIM/100ABCDE/note.txt", "n");
+    ASSERT_TRUE(Select(Card()));
+    EXPECT_EQ(Transfer({note}), TransferResult::Done);
+    EXPECT_EQ(Transfer({note}), TransferResult::Done);
+    EXPECT_EQ(FilesBelow(Card()), (Strings{"note.txt", "コピー (2) ～ note.txt", "コピー ～ note.txt"}));
+
+    const std::string a = t_.Write("disk/Photos/a.jpg", "not converted outside a card");
+    ASSERT_TRUE(Select(t_ / "disk/Photos"));
+    EXPECT_EQ(Transfer({a}), TransferResult::Done);
+    EXPECT_EQ(Transfer({a}), TransferResult::Done);
+    EXPECT_EQ(FilesBelow(t_ / "disk/Photos"), (Strings{"a.jpg", "コピー (2) ～ a.jpg", "コピー ～ a.jpg"}));
+    EXPECT_EQ(ReadAll(t_ / "disk/Photos/コピー ～ a.jpg"), "not converted outside a card");
+
+    // The list itself, for a copy and for a move.
+    CFileNameList list(a.c_str()), out;
+    pane_->BuildTargetList(list.GetBlock(), FO_COPY, out);
+    EXPECT_EQ(Names(out), Strings{t_ / "disk/Photos/コピー (3) ～ a.jpg"});
+    pane_->BuildTargetList(list.GetBlock(), FO_MOVE, out);
+    EXPECT_EQ(Names(out), Strings{a});
+}
+
+TEST_F(FolderBarTest, AFullCardFolderRefusesEverythingWithItsMessage) {
+    for (int i = 1; i <= 9999; ++i) {
+        char n[32];
+        snprintf(n, sizeof n, "/IMGA%04d.JPG", i);
+        std::ofstream(Card() + n);
+    }
+    const std::string a = Picture("disk/Photos/a.jpg");
+    const std::string note = t_.Write("disk/Photos/note.txt");
+    ASSERT_TRUE(Select(Card()));
+    view_.opened.clear();
+    EXPECT_EQ(Transfer({note, a}), TransferResult::Refused);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text, CFolderBar::kCardFullText);
+    EXPECT_FALSE(fs::exists(Card() + "/note.txt")) << "\"Directory Not Found\" copies nothing";
+    EXPECT_EQ(FilesBelow(Card()).size(), 9999u);
+    EXPECT_FALSE(undo_.set);
+    EXPECT_EQ(view_.opened, Strings{Card()});
+
+    // Through the shell file operations: nothing copied, nothing recorded, result 0.
+    boxes_.Clear();
+    CFileNameList src(a.c_str()), dst((Card() + "/a.jpg").c_str());
+    CShellFileOp op;
+    EXPECT_EQ(op.Copy(src.GetBlock(), dst.GetBlock(), 0), 0);
+    EXPECT_EQ(FilesBelow(Card()).size(), 9999u);
+    EXPECT_FALSE(undo_.set);
+}
+
+TEST_F(FolderBarTest, AFileThatCannotBeConvertedIsPassedOverAndTheRestGoIn) {
+    const std::string bad = t_.Write("disk/Photos/bad.jpg", "not a picture");
+    const std::string a = Picture("disk/Photos/a.jpg");
+    ASSERT_TRUE(Select(Card()));
+    EXPECT_EQ(Transfer({bad, a}), TransferResult::Done);
+    EXPECT_EQ(FilesBelow(Card()), Strings{"IMGA0001.JPG"});
+    EXPECT_EQ(ReadAll(bad), "not a picture");
+    EXPECT_EQ(FilesBelow(t_ / "tmp"), Strings{});
+}
+
+TEST_F(FolderBarTest, AMissingConverterIsReportedAndNothingIsWritten) {
+    TempFolder empty;
+    SetLibrarySearchFolder(empty.path());
+    const std::string a = Picture("disk/Photos/a.jpg");
+    const std::string note = t_.Write("disk/Photos/note.txt");
+    ASSERT_TRUE(Select(Card()));
+    EXPECT_EQ(Transfer({a, note}), TransferResult::Failed);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Shown()[0].text.find("Trellic"), std::string::npos);
+    EXPECT_EQ(FilesBelow(Card()), Strings{});
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_FALSE(undo_.set);
+
+    // Through the shell file operations the failure is not a success either.
+    boxes_.Clear();
+    CFileNameList src(a.c_str()), dst((Card() + "/a.jpg").c_str());
+    CShellFileOp op;
+    const int r = op.Copy(src.GetBlock(), dst.GetBlock(), 0);
+    EXPECT_GT(r, 1);
+    EXPECT_EQ(boxes_.Count(), 1u);
+}
+
+struct CancelAt {
+    int index;
+    int seen = 0;
+    std::string workFolder;
+    mode_t workMode = 0;
+    CFolderBar* pane = nullptr;
+};
+
+void PressCancelAt(CProgressDlg& dlg, int index, void* context) {
+    auto* c = static_cast<CancelAt*>(context);
+    ++c->seen;
+    if (!c->pane->LastWorkFolder().empty() && c->workFolder.empty()) {
+        c->workFolder = c->pane->LastWorkFolder();
+        struct stat st {};
+        if (::stat(c->workFolder.c_str(), &st) == 0)
+            c->workMode = st.st_mode & 0777;
+    }
+    if (index == c->index)
+        ::PostMessage(dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CProgressDlg::kCancelId, BN_CLICKED),
+                      LPARAM(uintptr_t(::GetDlgItem(dlg.GetSafeHwnd(), CProgressDlg::kCancelId))));
+}
+
+TEST_F(FolderBarTest, ACancelHalfwayKeepsWhatIsWrittenAndIsReportedAsCancelled) {
+    const std::string a = Picture("disk/Photos/a.jpg"), b = Picture("disk/Photos/b.jpg"),
+                      c = Picture("disk/Photos/c.jpg");
+    ASSERT_TRUE(Select(Card()));
+    CancelAt cancel{1};
+    cancel.pane = pane_.get();
+    pane_->SetCardProgressHook(PressCancelAt, &cancel);
+    EXPECT_EQ(Transfer({a, b, c}), TransferResult::Cancelled);
+    EXPECT_EQ(FilesBelow(Card()), Strings{"IMGA0001.JPG"}) << "the file done before the cancel stays";
+    EXPECT_TRUE(IsJpeg(Card() + "/IMGA0001.JPG"));
+    for (const auto& s : {a, b, c})
+        EXPECT_EQ(ReadAll(s), jpeg_);
+    EXPECT_EQ(cancel.workMode, 0700u) << "the work folder is the user's alone";
+    EXPECT_FALSE(fs::exists(cancel.workFolder));
+    EXPECT_FALSE(undo_.set);
+    EXPECT_EQ(boxes_.Count(), 0u) << "a cancel is not an error";
+
+    // Through the shell file operations the cancel is the aborted result.
+    CancelAt again{0};
+    again.pane = pane_.get();
+    pane_->SetCardProgressHook(PressCancelAt, &again);
+    CFileNameList src, dst;
+    for (const auto& s : {a, b}) {
+        src.Add(s.c_str());
+        dst.Add((Card() + "/" + Last(s)).c_str());
+    }
+    CShellFileOp op;
+    EXPECT_EQ(op.Copy(src.GetBlock(), dst.GetBlock(), 0), kShellFileOpAborted);
+    EXPECT_EQ(FilesBelow(Card()), Strings{"IMGA0001.JPG"});
+}
+
+TEST_F(FolderBarTest, ASourceInTheTemporaryFolderIsNeverTakenWithTheWork) {
+    const std::string inTmp = Picture("tmp/a.jpg");
+    const std::string sameName = Picture("disk/Photos/a.jpg");
+    ASSERT_TRUE(Select(Card()));
+    EXPECT_EQ(Transfer({inTmp, sameName}), TransferResult::Done);
+    EXPECT_EQ(FilesBelow(Card()), (Strings{"IMGA0001.JPG", "IMGA0002.JPG"}));
+    EXPECT_EQ(ReadAll(inTmp), jpeg_);
+    EXPECT_EQ(FilesBelow(t_ / "tmp"), Strings{"a.jpg"});
+}
+
+TEST_F(FolderBarTest, AFailingCardStopsTheTransferWithTheError) {
+    ScratchVolume volume(8);
+    if (!volume.ok())
+        GTEST_SKIP() << volume.why();
+    fs::create_directories(volume / "DCIM/100ABCDE");
+    WriteTable({"fixed\t" + t_ / "disk" + "\tDATA", "removable\t" + volume.path() + "\tCARD"});
+    tree().RefreshDrives();
+    const std::string folder = volume / "DCIM/100ABCDE";
+    ASSERT_TRUE(Select(folder));
+    ASSERT_TRUE(pane_->IsInDcimFolder());
+    ASSERT_TRUE(volume.MakeReadOnly());
+    const std::string a = Picture("disk/Photos/a.jpg"), b = Picture("disk/Photos/b.jpg");
+    EXPECT_EQ(Transfer({a, b}), TransferResult::Failed);
+    EXPECT_EQ(fileUi_.errors.size(), 1u) << "the file operation's error is shown";
+    EXPECT_EQ(FilesBelow(folder), Strings{});
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_FALSE(undo_.set);
+    EXPECT_EQ(FilesBelow(t_ / "tmp"), Strings{});
+}
+
+TEST_F(FolderBarTest, BrokenDroppedFileBlocksAreRefusedWhole) {
+    const std::string note = t_.Write("disk/Photos/note.txt");
+    ASSERT_TRUE(Select(t_ / "disk/Other"));
+    auto raw = [](const std::string& bytes) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
+        memcpy(GlobalLock(h), bytes.data(), bytes.size());
+        GlobalUnlock(h);
+        return h;
+    };
+    std::string header(20, '\0');
+    header[0] = 20;
+    std::string beyond = header;
+    beyond[0] = char(0xF0); // names said to start past the end
+    const std::string cases[] = {
+        std::string(12, '\0'),                      // shorter than its header
+        beyond + note + std::string(2, '\0'),       // offset beyond the block
+        header + note,                              // a name that runs off the block
+        header.substr(0, 19),                       // one byte short of the header
+    };
+    for (const std::string& bytes : cases) {
+        HGLOBAL h = raw(bytes);
+        EXPECT_EQ(pane_->TransferFiles(h), TransferResult::Done);
+        GlobalFree(h);
+    }
+    EXPECT_EQ(FilesBelow(t_ / "disk/Other"), Strings{});
+    EXPECT_EQ(pane_->TransferFiles(nullptr), TransferResult::Done);
+    // The well-formed block does its work.
+    HGLOBAL good = raw(header + note + std::string(2, '\0'));
+    EXPECT_EQ(pane_->TransferFiles(good), TransferResult::Done);
+    GlobalFree(good);
+    EXPECT_EQ(FilesBelow(t_ / "disk/Other"), Strings{"note.txt"});
+}
+
+TEST_F(FolderBarTest, TheTreeNotificationsSetTheWordTheCodeAndTheDragItems) {
+    ASSERT_TRUE(Select(t_ / "disk/Photos"));
+    HTREEITEM photos = tree().GetSelectedItem();
+    const std::string note = t_.Write("disk/Other/note.txt");
+    auto notify = [&](UINT code, LPARAM value) { pane_->SendMessage(WM_PARENTNOTIFY, code, value); };
+    notify(kTreeSelChanged, 0x7000F00F);
+    notify(kTreeGotFocus, 0);
+    EXPECT_EQ(pane_->GetFocusWord(), 0xF000F00Fu);
+    notify(kTreeSelChanged, LPARAM(0xFFFF0001u));
+    EXPECT_EQ(pane_->GetFocusWord(), 0xFFFF0001u) << "bit 31 stays as the focus left it";
+    notify(kTreeLostFocus, 0);
+    EXPECT_EQ(pane_->GetFocusWord(), 0x7FFF0001u);
+
+    notify(kDropPending, 2);
+    EXPECT_EQ(pane_->GetClipboardSourceCode(), 2);
+    notify(kDropAsCopy, 0);
+    EXPECT_EQ(pane_->GetClipboardSourceCode(), 1);
+
+    // A folder dropped onto the item it was dragged from starts no transfer.
+    Block self({t_ / "disk/Photos"});
+    notify(kTreeDragBegins, LPARAM(uintptr_t(photos)));
+    notify(kDropOnItem, LPARAM(uintptr_t(photos)));
+    notify(kDropAsPaste, LPARAM(uintptr_t(self.h)));
+    EXPECT_EQ(FilesBelow(t_ / "disk/Photos"), Strings{});
+    notify(kTreeDragEnded, 0);
+    // Files dragged from elsewhere go in.
+    Block files({note});
+    notify(kDropOverItem, LPARAM(uintptr_t(photos)));
+    EXPECT_TRUE(tree().IsDragging());
+    notify(kDropOnItem, LPARAM(uintptr_t(photos)));
+    notify(kDropAsPaste, LPARAM(uintptr_t(files.h)));
+    EXPECT_EQ(FilesBelow(t_ / "disk/Photos"), Strings{"note.txt"});
+}
+
+TEST_F(FolderBarTest, AnyKeyAfterACutEmptiesTheClipboardAndTakesTheMarkOff) {
+    ASSERT_TRUE(Select(t_ / "disk/Photos"));
+    HTREEITEM photos = tree().GetSelectedItem();
+    pane_->SendMessage(WM_COMMAND, 57635, 0);
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_EQ(tree().GetItemState(photos, TVIS_CUT) & TVIS_CUT, UINT(TVIS_CUT));
+    pane_->SendMessage(WM_KEYDOWN, 'A', 0);
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_EQ(tree().GetItemState(photos, TVIS_CUT) & TVIS_CUT, 0u);
+
+    // A copy leaves nothing marked, and a key then leaves the clipboard alone.
+    pane_->SendMessage(WM_COMMAND, 57634, 0);
+    pane_->SendMessage(WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_HDROP));
+}
+
+TEST_F(FolderBarTest, PasteTakesTheClipboardsFilesIntoTheSelectedFolder) {
+    const std::string note = t_.Write("disk/Photos/note.txt", "n");
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_HDROP, MakeDropFilesBlock({note}));
+    ::CloseClipboard();
+    ASSERT_TRUE(Select(t_ / "disk/Other"));
+    pane_->SetClipboardSourceCode(&code_);
+    code_ = 1;
+    pane_->SendMessage(WM_COMMAND, 57637, 0);
+    EXPECT_EQ(FilesBelow(t_ / "disk/Other"), Strings{"note.txt"});
+    EXPECT_TRUE(fs::exists(note));
+}
+
+TEST_F(FolderBarTest, ThePaneIsLaidOutFromItsLayoutRecords) {
+    CHoverButton* button = pane_->HideButton();
+    ASSERT_TRUE(button && button->GetSafeHwnd());
+    RECT b{}, t{}, client{};
+    button->GetWindowRect(&b);
+    tree().GetWindowRect(&t);
+    pane_->GetClientRect(&client);
+    pane_->ScreenToClient(&b);
+    pane_->ScreenToClient(&t);
+    EXPECT_EQ(b.right - b.left, 20);
+    EXPECT_EQ(b.bottom - b.top, 18);
+    EXPECT_EQ(t.left, 5);
+    EXPECT_EQ(t.top, 25);
+    // 500 high: the tree keeps the reserve of 100 under it.
+    EXPECT_EQ(t.bottom - t.top, 500 - 100 - 25);
+    EXPECT_EQ(pane_->CalcFixedLayout(TRUE, TRUE), CSize(32767, 155));
+    EXPECT_EQ(pane_->CalcFixedLayout(TRUE, FALSE), CSize(258, 32767));
+    // Docked on the left (its style docks it): the stored width, the side's whole height.
+    EXPECT_EQ(pane_->CalcDynamicLayout(-1, 0), CSize(258, 32767));
+}
+
+TEST_F(FolderBarTest, TheCardCheckSelectsTheCardsFolderOnce) {
+    static std::string found;
+    found = Card();
+    pane_->SetCardScan([] { return found; });
+    driver_.Advance(CFolderBar::kCardCheckMs + 10);
+    driver_.RunUntilIdle();
+    EXPECT_EQ(pane_->GetSelectedPath(), Card());
+    EXPECT_EQ(pane_->GetCardRoot(), t_ / "card");
+    EXPECT_EQ(boxes_.Count(), 0u);
+
+    found = CFolderBar::kNotFound;
+    pane_->CheckCurrentFolder();
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(pane_->GetCardRoot(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The card as a FAT file system of its own (as a real card is), where the machine allows it.
+TEST_F(FolderBarTest, PicturesGoOntoAFatCardUnderCardNames) {
+    ScratchVolume volume(8, "vfat");
+    if (!volume.ok())
+        GTEST_SKIP() << volume.why();
+    fs::create_directories(volume / "DCIM/100ABCDE");
+    std::ofstream(volume / "DCIM/100ABCDE/IMGA0001.JPG") << "one";
+    WriteTable({"fixed\t" + t_ / "disk" + "\tDATA", "removable\t" + volume.path() + "\tCARD"});
+    tree().RefreshDrives();
+    const std::string folder = volume / "DCIM/100ABCDE";
+    ASSERT_TRUE(Select(folder));
+    const std::string a = Picture("disk/Photos/a.jpg");
+    const std::string note = t_.Write("disk/Photos/note.txt", "n");
+    EXPECT_EQ(Transfer({a, note}), TransferResult::Done);
+    const Strings files = FilesBelow(folder);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(CompareNoCase(files[1], "IMGA0002.JPG"), 0) << files[1];
+    EXPECT_TRUE(IsJpeg(folder + "/" + files[1]));
+    EXPECT_EQ(ReadAll(folder + "/note.txt"), "n");
+}
+
+} // namespace
