@@ -8,6 +8,7 @@
 #include "platform/base/tests/ScratchVolume.h"
 #include "platform/ui/classlib/OleDataSource.h"
 #include "platform/ui/system/DesktopInput.h"
+#include "platform/ui/system/DragDrop.h"
 
 #include <sys/stat.h>
 
@@ -438,6 +439,44 @@ TEST_F(FolderBarTest, PicturesGoOntoAFatCardUnderCardNames) {
     EXPECT_EQ(CompareNoCase(files[1], "IMGA0002.JPG"), 0) << files[1];
     EXPECT_TRUE(IsJpeg(folder + "/" + files[1]));
     EXPECT_EQ(ReadAll(folder + "/note.txt"), "n");
+}
+
+} // namespace
+
+namespace {
+
+// A real drag on the desktop: a folder of the tree dragged onto another folder of the tree
+// is moved there by the pane; the drop target sits on the tree, and the dragging flag goes.
+TEST_F(FolderBarTest, AFolderDraggedInTheTreeIsMovedIntoTheFolderItIsDroppedOn) {
+    t_.Write("disk/Photos/a.txt", "a");
+    ASSERT_TRUE(Select(t_ / "disk/Photos"));
+    HTREEITEM photos = tree().GetSelectedItem();
+    ASSERT_TRUE(Select(t_ / "disk/Other"));
+    HTREEITEM other = tree().GetSelectedItem();
+    ASSERT_TRUE(Select(t_ / "disk/Photos"));
+    auto point = [&](HTREEITEM item) {
+        tree().EnsureVisible(item);
+        driver_.RunUntilIdle();
+        RECT r{};
+        tree().GetItemRect(item, &r, TRUE);
+        return DesktopDriver::ScreenPointOf(tree().GetSafeHwnd(), r.left + 4, (r.top + r.bottom) / 2);
+    };
+    const POINT from = point(photos), to = point(other);
+    auto then = [&](std::function<void()> step) { desktop_.WhenIdle(std::move(step)); };
+    bool draggingOver = false;
+    then([from] { DesktopMouseMove(POINT{from.x + 8, from.y + 8}); });
+    then([to] { DesktopMouseMove(to); });
+    then([to] { DesktopMouseMove(POINT{to.x + 1, to.y}); });
+    then([&] { draggingOver = tree().IsDragging() != FALSE; });
+    then([to] { DesktopMouseButton(POINT{to.x + 1, to.y}, MouseButton::Left, false); });
+    driver_.Press(from.x, from.y);
+    driver_.RunUntilIdle();
+    EXPECT_TRUE(draggingOver);
+    EXPECT_FALSE(tree().IsDragging());
+    EXPECT_EQ(FilesBelow(t_ / "disk/Other"), Strings{"Photos/a.txt"});
+    EXPECT_NE(GetDropTarget(tree().GetSafeHwnd()), nullptr) << "the drop target is the tree's";
+    EXPECT_EQ(GetDropTarget(pane_->GetSafeHwnd()), nullptr);
+    EXPECT_FALSE(fs::exists(t_ / "disk/Photos"));
 }
 
 } // namespace
