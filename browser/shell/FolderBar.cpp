@@ -88,8 +88,8 @@ void RemoveFile(const std::string& path) {
         ::unlink(path.c_str());
 }
 
-std::string DefaultCardScan() {
-    CDriveMonitor monitor(nullptr, 1528);
+std::string DefaultCardScan(HWND pane) {
+    CDriveMonitor monitor(pane, 1528);
     std::string buffer;
     monitor.Start(buffer, FALSE, 0, 0, 1);
     monitor.Stop();
@@ -601,7 +601,7 @@ void CFolderBar::CheckCurrentFolder() {
     KillTimer(kCardCheckTimer);
     m_tree.EnableWindow(FALSE);
     m_busy = 1;
-    const std::string found = m_cardScan ? m_cardScan() : DefaultCardScan();
+    const std::string found = m_cardScan ? m_cardScan() : DefaultCardScan(GetSafeHwnd());
     m_tree.EnableWindow(TRUE);
     m_busy = 0;
     if (found.empty() || found == kNotFound) {

@@ -85,6 +85,7 @@ class CFolderBar : public CControlBar, public IFileOpFolderPane {
     CFolderTree& Tree() { return m_tree; }
     CHoverButton* HideButton() const { return m_hideButton; }
     const std::string& GetCardRoot() const { return m_cardRoot; }
+    int GetPaneWidth() const { return m_width; }
     // For tests: the card monitor's scan (default: the drive monitor's one-shot scan).
     void SetCardScan(std::string (*scan)()) { m_cardScan = scan; }
     // The private temporary folder the last card transfer worked in (removed at its end).

@@ -367,16 +367,62 @@ TEST_F(FolderBarTest, AnyKeyAfterACutEmptiesTheClipboardAndTakesTheMarkOff) {
 
 TEST_F(FolderBarTest, PasteTakesTheClipboardsFilesIntoTheSelectedFolder) {
     const std::string note = t_.Write("disk/Photos/note.txt", "n");
+    const std::string a = Picture("disk/Photos/a.jpg");
     ASSERT_TRUE(::OpenClipboard(nullptr));
     ::EmptyClipboard();
-    ::SetClipboardData(CF_HDROP, MakeDropFilesBlock({note}));
+    ::SetClipboardData(CF_HDROP, MakeDropFilesBlock({note, a}));
     ::CloseClipboard();
-    ASSERT_TRUE(Select(t_ / "disk/Other"));
     pane_->SetClipboardSourceCode(&code_);
     code_ = 1;
+    ASSERT_TRUE(Select(t_ / "disk/Other"));
     pane_->SendMessage(WM_COMMAND, 57637, 0);
-    EXPECT_EQ(FilesBelow(t_ / "disk/Other"), Strings{"note.txt"});
+    EXPECT_EQ(FilesBelow(t_ / "disk/Other"), (Strings{"a.jpg", "note.txt"}));
+    // Into the card: the picture under its card name.
+    ASSERT_TRUE(Select(Card()));
+    pane_->SendMessage(WM_COMMAND, 32851, 0);
+    EXPECT_EQ(FilesBelow(Card()), (Strings{"IMGA0001.JPG", "note.txt"}));
+    EXPECT_TRUE(IsJpeg(Card() + "/IMGA0001.JPG"));
     EXPECT_TRUE(fs::exists(note));
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_HDROP)) << "a copy leaves the clipboard";
+}
+
+// The converter writes into the work folder under TMPDIR; a long one is no trouble.
+TEST_F(FolderBarTest, ConvertedNamesLongerThanTheOldPathLimitAreKept) {
+    std::string deep = "tmp";
+    for (int i = 0; i < 6; ++i)
+        deep += "/" + std::string(60, char('a' + i));
+    setenv("TMPDIR", t_.Mkdir(deep).c_str(), 1);
+    const std::string a = t_.Write("disk/Photos/" + std::string(120, 'p') + ".jpg", jpeg_);
+    ASSERT_GT((t_ / deep).size() + 1 + 120 + 4, 300u);
+    ASSERT_TRUE(Select(Card()));
+    EXPECT_EQ(Transfer({a}), TransferResult::Done);
+    EXPECT_EQ(FilesBelow(Card()), Strings{"IMGA0001.JPG"});
+    EXPECT_TRUE(IsJpeg(Card() + "/IMGA0001.JPG"));
+    EXPECT_EQ(FilesBelow(t_ / deep), Strings{});
+}
+
+TEST_F(FolderBarTest, TheSplitterKeepsThePaneBetweenItsLimits) {
+    frame_->RecalcLayout(TRUE);
+    driver_.RunUntilIdle();
+    const int y = 300;
+    auto drag = [&](int toX) {
+        RECT client{};
+        pane_->GetClientRect(&client);
+        const POINT edge = DesktopDriver::ScreenPointOf(pane_->GetSafeHwnd(), client.right - 2, y);
+        const POINT to = DesktopDriver::ScreenPointOf(pane_->GetSafeHwnd(), toX, y);
+        driver_.Advance(1000); // two presses in a row would be a double click
+        driver_.Drag(edge, to);
+        driver_.RunUntilIdle();
+    };
+    drag(100);
+    EXPECT_EQ(pane_->GetPaneWidth(), CFolderBar::kMinWidth) << "never narrower than 258";
+    drag(400);
+    EXPECT_EQ(pane_->GetPaneWidth(), 402);
+    RECT frame{};
+    frame_->GetWindowRect(&frame);
+    drag(2000);
+    EXPECT_EQ(pane_->GetPaneWidth(), frame.right - frame.left - 60) << "at most the window less 60";
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(FolderBarTest, ThePaneIsLaidOutFromItsLayoutRecords) {
