@@ -464,9 +464,9 @@ void CFolderBar::OpenSelectedInView() {
         view->OpenFolder(path);
 }
 
-void CFolderBar::SyncPrintOrder(const std::string&) {
+void CFolderBar::SyncPrintOrder(const std::string& folder) {
     if (IPrintOrderSync* sync = GetShellFileOpServices().printOrder)
-        sync->SyncWithCard();
+        sync->SyncWithCard(folder);
 }
 
 void CFolderBar::ForgetCut() {

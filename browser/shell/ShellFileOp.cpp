@@ -97,11 +97,11 @@ int CShellFileOp::Execute(UINT function, const char* source, const char* destina
         case CardTargetResult::Cancelled:
             // What was converted before the cancel stays; the card's order is kept in step.
             if (services.printOrder)
-                services.printOrder->SyncWithCard();
+                services.printOrder->SyncWithCard(pane->GetSelectedPath());
             return kShellFileOpAborted;
         case CardTargetResult::Failed: {
             if (services.printOrder)
-                services.printOrder->SyncWithCard();
+                services.printOrder->SyncWithCard(pane->GetSelectedPath());
             const int code = pane->GetCardError();
             return code > 1 ? code : kShellFileOpCardFailed;
         }
@@ -195,6 +195,6 @@ int CShellFileOp::Execute(UINT function, const char* source, const char* destina
 
     pFrom = pTo = nullptr;
     if (services.printOrder)
-        services.printOrder->SyncWithCard();
+        services.printOrder->SyncWithCard("");
     return result;
 }

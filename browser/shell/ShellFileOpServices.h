@@ -6,6 +6,7 @@
 #pragma once
 
 #include "browser/shell/FileNameList.h"
+#include "browser/shell/PrintOrderSync.h"
 #include "platform/base/FileOperationUi.h"
 #include "platform/base/WinTypes.h"
 
@@ -67,13 +68,6 @@ class IFileOpClipboard {
     virtual void Empty(HWND owner) = 0;
 };
 
-class IPrintOrderSync {
-  public:
-    virtual ~IPrintOrderSync() = default;
-    // Brings the card's print order in line with the pictures now on the card.
-    virtual void SyncWithCard() = 0;
-};
-
 class IDvRecordingTimes {
   public:
     virtual ~IDvRecordingTimes() = default;
@@ -88,7 +82,7 @@ struct ShellFileOpServices {
     IFileOpUndoRecord* undo = nullptr;
     IFileOpThumbnailList* thumbnails = nullptr;
     IFileOpClipboard* clipboard = nullptr;
-    IPrintOrderSync* printOrder = nullptr;
+    IPrintOrderSync* printOrder = nullptr; // CDpofCardSync in the program
     IDvRecordingTimes* dvTimes = nullptr; // set while the main frame exists
     IFileOperationUi* ui = nullptr;       // null: the platform's installed interface
 };

@@ -526,3 +526,40 @@ TEST_F(FolderBarTest, AFolderDraggedInTheTreeIsMovedIntoTheFolderItIsDroppedOn) 
 }
 
 } // namespace
+
+#include "browser/shell/DpofCardSync.h"
+
+namespace {
+
+// With the program's print-order synchronisation: after files went into the card, the
+// card's order drops the pictures that are no longer there.
+TEST_F(FolderBarTest, TheCardsPrintOrderIsBroughtInLineAfterATransfer) {
+    t_.Write("card/DCIM/100ABCDE/IMGA0001.JPG", jpeg_);
+    const std::string job = "[JOB]\r\nPRT PID = %s\r\nPRT TYP = STD\r\nPRT QTY = 002\r\nIMG FMT = JFIF\r\n"
+                            "<IMG SRC = \"../DCIM/100ABCDE/%s\">\r\n\r\n";
+    auto jobFor = [&](const char* pid, const char* name) {
+        char text[512];
+        snprintf(text, sizeof text, job.c_str(), pid, name);
+        return std::string(text);
+    };
+    t_.Write("card/MISC/AUTPRINT.MRK", "[HDR]\r\nGEN REV = 01.00\r\n\r\n" + jobFor("001", "IMGA0001.JPG") +
+                                           jobFor("002", "GONE0001.JPG"));
+    CDpofCardSync sync(AfxGetResourceHandle());
+    sync.SetFormatProbe([](const std::string&) { return WORD(6); });
+    sync.SetCardLocator([] { return std::string(); });
+    services_.printOrder = &sync;
+    services_.folderPane = pane_.get();
+    SetShellFileOpServices(&services_);
+
+    const std::string note = t_.Write("disk/Photos/note.txt");
+    ASSERT_TRUE(Select(Card()));
+    EXPECT_EQ(Transfer({note}), TransferResult::Done);
+    const std::string order = ReadAll(t_ / "card/MISC/AUTPRINT.MRK");
+    EXPECT_NE(order.find("IMGA0001.JPG"), std::string::npos);
+    EXPECT_EQ(order.find("GONE0001.JPG"), std::string::npos) << order;
+    EXPECT_TRUE(fs::exists(t_ / "card/MISC/AUTPRINT.bak"));
+    services_.printOrder = &printOrder_; // `sync` goes before the pane
+    SetShellFileOpServices(&services_);
+}
+
+} // namespace
