@@ -563,3 +563,26 @@ TEST_F(FolderBarTest, TheCardsPrintOrderIsBroughtInLineAfterATransfer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FolderBarTest, WhileAFolderNameIsEditedTheEditCommandsActOnItsText) {
+    ASSERT_TRUE(Select(t_ / "disk/Photos"));
+    pane_->SendMessage(WM_COMMAND, 32839, 0); // rename: edit the label
+    driver_.RunUntilIdle();
+    HWND edit = tree().GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    ::SendMessage(edit, EM_SETSEL, 0, -1);
+    pane_->SendMessage(WM_COMMAND, 57634, 0); // copy
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_HDROP)) << "the folder is not copied";
+    pane_->SendMessage(WM_COMMAND, 32850, 0); // delete
+    EXPECT_EQ(GetWindowTextOf(edit), "");
+    pane_->SendMessage(WM_COMMAND, 57637, 0); // paste
+    EXPECT_EQ(GetWindowTextOf(edit), "Photos");
+    EXPECT_TRUE(fs::exists(t_ / "disk/Photos")) << "nothing happened to the folder";
+    tree().EndEditLabelNow(TRUE);
+    driver_.RunUntilIdle();
+}
+
+} // namespace
