@@ -586,3 +586,60 @@ TEST_F(FolderBarTest, WhileAFolderNameIsEditedTheEditCommandsActOnItsText) {
 }
 
 } // namespace
+
+#include "browser/shell/MainFrame.h"
+#include "browser/shell/MarlquinApp.h"
+#include "browser/shell/SplashWnd.h"
+
+namespace {
+
+// The pane in the browser's main window: where the frame makes it, what the frame's menu
+// questions read from it, its hide button.
+TEST(FolderBarInFrame, TheFrameMakesThePaneAndAsksItsQuestions) {
+    TempFolder config, runtime;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    HeadlessDesktop desktop{1024, 768, 32};
+    DesktopDriver driver{desktop};
+    RecordingMessageBoxSink boxes;
+    {
+        CMarlquinApp app;
+        char* argv[] = {const_cast<char*>("Marlquin")};
+        app.SetCommandLine(1, argv);
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        driver.RunUntilIdle();
+        CFolderBar& pane = frame->FolderPane();
+        EXPECT_EQ(frame->GetControlBar(CMainFrame::kFolderPaneId), &pane);
+        EXPECT_EQ(GetShellFileOpServices().folderPane, &pane);
+        RECT r{};
+        pane.GetWindowRect(&r);
+        EXPECT_EQ(r.right - r.left, CFolderBar::kDefaultWidth);
+        EXPECT_TRUE(pane.Tree().GetSafeHwnd());
+        pane.SendMessage(WM_PARENTNOTIFY, kTreeSelChanged, 0x1234);
+        pane.SendMessage(WM_PARENTNOTIFY, kTreeGotFocus, 0);
+        EXPECT_EQ(frame->GetFolderPaneWord(), 0x80001234u);
+        EXPECT_FALSE(frame->IsInDcimFolder());
+        // The drop and the frame share one last-clipboard-source code.
+        pane.SendMessage(WM_PARENTNOTIFY, kDropPending, 2);
+        EXPECT_EQ(frame->m_lastClipboardSource, 2);
+        // The caption button hides the pane.
+        ASSERT_TRUE(pane.HideButton());
+        pane.SendMessage(WM_COMMAND, MAKEWPARAM(CFolderBar::kHideButton, BN_CLICKED),
+                         LPARAM(uintptr_t(pane.HideButton()->GetSafeHwnd())));
+        driver.RunUntilIdle();
+        frame->RecalcLayout(TRUE);
+        EXPECT_FALSE(pane.IsWindowVisible());
+        EXPECT_FALSE(frame->IsBarVisible(32771));
+        frame->DestroyWindow();
+        driver.RunUntilIdle();
+        EXPECT_EQ(GetShellFileOpServices().folderPane, nullptr);
+        app.ExitInstance();
+        CSplashWnd::CloseSplash();
+        CSplashWnd::EnableSplashScreen(FALSE);
+    }
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
