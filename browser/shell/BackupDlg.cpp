@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -166,6 +167,9 @@ void CBackupDlg::RunBackup() {
         return;
     }
     SetStatus(kCopyingText);
+    // The folder of last time may not be there yet (the first backup into the default).
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     m_lastResult = CopyFiles();
     EnableControls(TRUE);
     if (m_lastResult == BackupCopyResult::Done) {

@@ -104,8 +104,14 @@ bool PumpWaiting(HWND dialog) {
             ::PostQuitMessage(int(msg.wParam));
             return false;
         }
-        if (dialog && (msg.hwnd == dialog || ::IsChild(dialog, msg.hwnd)) &&
-            CWnd::WalkPreTranslateTree(dialog, &msg))
+        const bool inDialog = dialog && (msg.hwnd == dialog || ::IsChild(dialog, msg.hwnd));
+        // Clicks and keys meant for other windows are dropped: nothing else may start
+        // while files are being converted into the card.
+        const bool input = (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+                           (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST);
+        if (input && !inDialog)
+            continue;
+        if (inDialog && CWnd::WalkPreTranslateTree(dialog, &msg))
             continue;
         ::PumpRetrievedMessage(msg);
     }

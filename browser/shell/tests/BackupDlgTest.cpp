@@ -178,10 +178,12 @@ TEST_F(BackupDlgTest, TheDialogRefusesBadFoldersAndTellsHowItEnded) {
     SetVolumeTableFile(t_ / "table");
     EXPECT_TRUE(FilesIn(t_ / "backup").empty());
 
+    EXPECT_EQ(ok(t_ / "backup/new/"), "バックアップが完了しました") << "a folder not made yet";
+    EXPECT_EQ(FilesIn(t_ / "backup/new").size(), 5u);
     EXPECT_EQ(ok(t_ / "backup/"), "バックアップが完了しました");
     EXPECT_EQ(boxes_.Shown().back().caption, "完了");
     EXPECT_EQ(dlg.m_folder, t_ / "backup") << "the trailing '/' goes";
-    EXPECT_EQ(FilesIn(t_ / "backup").size(), 5u);
+    EXPECT_EQ(FilesIn(t_ / "backup").size(), 6u); // the five pictures and the folder "new"
 
     // An empty card: the message, and nothing copied.
     fs::remove_all(t_ / "card");
