@@ -27,7 +27,8 @@ bool CBackupProgress::ConfirmPermanentDelete(HWND owner, const std::string& item
 }
 
 OverwriteAnswer CBackupProgress::ConfirmOverwrite(HWND owner, const OverwriteQuestion& question) {
-    return Questions().ConfirmOverwrite(m_dlg && m_dlg->GetSafeHwnd() ? m_dlg->GetSafeHwnd() : owner, question);
+    return Questions().ConfirmOverwrite(m_dlg && m_dlg->GetSafeHwnd() ? m_dlg->GetSafeHwnd() : owner,
+                                        question);
 }
 
 void CBackupProgress::ShowError(HWND owner, const FileOperationFailure& failure) {

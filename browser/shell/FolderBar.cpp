@@ -15,8 +15,8 @@
 #include "platform/base/Files.h"
 #include "platform/base/Strings.h"
 #include "platform/base/VerifiedCopy.h"
-#include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/GdiObjects.h"
 #include "platform/resources/LayoutTable.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/classlib/Bitmap.h"
@@ -29,8 +29,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
@@ -179,7 +179,8 @@ BOOL CFolderBar::Create(CWnd* parent, UINT id, DWORD style) {
     if (!m_hideButton->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, m_buttonRect, this, kHideButton))
         return FALSE;
     m_hideButton->LoadBitmaps(kButtonBitmaps[0], kButtonBitmaps[1], kButtonBitmaps[2], kButtonBitmaps[3]);
-    if (!m_tree.CreateEditable(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, m_treeRect, this, kTreeId))
+    if (!m_tree.CreateEditable(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, m_treeRect, this,
+                               kTreeId))
         return FALSE;
     m_tree.InitShellRoot();
     SetTimer(kCardCheckTimer, kCardCheckMs, nullptr);
@@ -254,7 +255,8 @@ std::string CFolderBar::MakeUniqueName(const std::string& pattern) {
         return pattern;
     static std::mt19937 random{std::random_device{}()};
     for (;;) {
-        const std::string name = pattern.substr(0, at) + std::to_string(random() & 0x7FFF) + pattern.substr(at + 3);
+        const std::string name =
+            pattern.substr(0, at) + std::to_string(random() & 0x7FFF) + pattern.substr(at + 3);
         if (!PathExists(name))
             return name;
     }
@@ -428,7 +430,8 @@ CardTargetResult CFolderBar::BuildCardTargetList(const char* source, CFileNameLi
             RemoveFile(copy);
             if (m_cardError < 0) {
                 // No converter: no picture can be converted; say so once and stop.
-                ::MessageBox(GetSafeHwnd(), kConverterMissingText, kConverterCaption, MB_OK | MB_ICONEXCLAMATION);
+                ::MessageBox(GetSafeHwnd(), kConverterMissingText, kConverterCaption,
+                             MB_OK | MB_ICONEXCLAMATION);
                 m_cardError = ERROR_FILE_NOT_FOUND;
                 return finish(CardTargetResult::Failed);
             }
@@ -807,8 +810,9 @@ void CFolderBar::OnPaint() {
         blit(kUnderTree, tree.left, tree.bottom + 4, 0);
     }
     // The shaded edge the splitter is dragged by, lightest inside.
-    static const COLORREF kEdgeColours[] = {RGB(0x64, 0x64, 0x64), RGB(0x88, 0x88, 0x88), RGB(0xB8, 0xB8, 0xB8),
-                                            RGB(0xDC, 0xDC, 0xDC), RGB(0xF4, 0xF4, 0xF4)};
+    static const COLORREF kEdgeColours[] = {RGB(0x64, 0x64, 0x64), RGB(0x88, 0x88, 0x88),
+                                            RGB(0xB8, 0xB8, 0xB8), RGB(0xDC, 0xDC, 0xDC),
+                                            RGB(0xF4, 0xF4, 0xF4)};
     for (int k = 0; k < 5; ++k) {
         CRect line(client.right - 1 - k, client.top, client.right - k, client.bottom);
         HBRUSH b = CreateSolidBrush(kEdgeColours[k]);

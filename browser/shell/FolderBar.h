@@ -42,7 +42,8 @@ class CFolderBar : public CControlBar, public IFileOpFolderPane {
     static constexpr const char* kSizeSection = "WindowInfo";
     static constexpr const char* kNotFound = "Directory Not Found";
     static constexpr const char* kCardFullText =
-        "このメモリーカードのフォルダには、すでに９９９９ 枚のファイルがあります。これ以上のファイルを入れることができません。\n"
+        "このメモリーカードのフォルダには、すでに９９９９ "
+        "枚のファイルがあります。これ以上のファイルを入れることができません。\n"
         "ファイルを削除するか、その他のフォルダを指定してからやり直してください。";
 
     CFolderBar();

@@ -90,8 +90,8 @@ TEST_F(BackupDlgTest, TheCardsPicturesGetDistinctNamesAfterThoseInTheFolder) {
     EXPECT_EQ(dlg.Sources(), (Strings{C("DCIM/100ABCDE/ABCD0001.JPG"), C("DCIM/100ABCDE/IMGA0001.JPG"),
                                       C("DCIM/100ABCDE/IMGA0002.jpg"), C("DCIM/101_TEST/DSC_0007.JPG"),
                                       C("IM01ABCD/IMGA0009.JPG")}));
-    EXPECT_EQ(dlg.Targets(), (Strings{B("IM000003.jpg"), B("IM000005.jpg"), B("IM000006.jpg"), B("IM000007.jpg"),
-                                      B("IM000008.jpg")}));
+    EXPECT_EQ(dlg.Targets(), (Strings{B("IM000003.jpg"), B("IM000005.jpg"), B("IM000006.jpg"),
+                                      B("IM000007.jpg"), B("IM000008.jpg")}));
 
     // Collecting again starts from 1 again: the same list.
     const Strings first = dlg.Targets();

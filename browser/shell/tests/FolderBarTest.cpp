@@ -82,8 +82,8 @@ TEST_F(FolderBarTest, PicturesDroppedIntoACardFolderGetCardNamesAndOtherFilesKee
     // Undo deletes what was written; the caller's names are the sources.
     EXPECT_TRUE(undo_.set);
     EXPECT_EQ(undo_.source, (Strings{a, note, b, c}));
-    EXPECT_EQ(undo_.destination, (Strings{Card() + "/IMGA0003.JPG", Card() + "/note.txt", Card() + "/IMGA0004.JPG",
-                                          Card() + "/IMGA0005.JPG"}));
+    EXPECT_EQ(undo_.destination, (Strings{Card() + "/IMGA0003.JPG", Card() + "/note.txt",
+                                          Card() + "/IMGA0004.JPG", Card() + "/IMGA0005.JPG"}));
     EXPECT_EQ(view_.opened, Strings{Card()});
     EXPECT_GE(printOrder_.syncs, 1);
     EXPECT_EQ(boxes_.Count(), 0u);
@@ -296,10 +296,10 @@ TEST_F(FolderBarTest, BrokenDroppedFileBlocksAreRefusedWhole) {
     std::string beyond = header;
     beyond[0] = char(0xF0); // names said to start past the end
     const std::string cases[] = {
-        std::string(12, '\0'),                      // shorter than its header
-        beyond + note + std::string(2, '\0'),       // offset beyond the block
-        header + note,                              // a name that runs off the block
-        header.substr(0, 19),                       // one byte short of the header
+        std::string(12, '\0'),                // shorter than its header
+        beyond + note + std::string(2, '\0'), // offset beyond the block
+        header + note,                        // a name that runs off the block
+        header.substr(0, 19),                 // one byte short of the header
     };
     for (const std::string& bytes : cases) {
         HGLOBAL h = raw(bytes);

@@ -38,9 +38,11 @@ class PaneGallery : public test::GtkBackend {
         setenv("TMPDIR", t_.Mkdir("tmp").c_str(), 1);
         t_.Mkdir("config");
         t_.Mkdir("home/Desktop");
-        for (const char* f : {"disk/Photos", "card/DCIM/100ABCDE", "card/DCIM/101ABCDE", "card/MISC", "backup"})
+        for (const char* f :
+             {"disk/Photos", "card/DCIM/100ABCDE", "card/DCIM/101ABCDE", "card/MISC", "backup"})
             t_.Mkdir(f);
-        std::ofstream(t_ / "table") << "fixed\t" << t_ / "disk" << "\tDATA\nremovable\t" << t_ / "card"
+        std::ofstream(t_ / "table") << "fixed\t" << t_ / "disk"
+                                    << "\tDATA\nremovable\t" << t_ / "card"
                                     << "\tCARD\n";
         SetVolumeTableFile(t_ / "table");
         AfxSetResourceHandle(LoadResourceLibrary("Fenwright.dll"));
@@ -98,27 +100,28 @@ TEST_F(PaneGallery, PicturesDroppedOnTheCardFolder) {
         bool taken = false;
         RECT bar{}, paneRect{};
         int highlighted = 0, caption = 0;
-        Shot shot{this, [&](CProgressDlg& dlg, int index) {
-                      if (index != 1 || taken)
-                          return;
-                      // As during the drop: the folder under the pointer is highlighted.
-                      pane.Tree().SelectDropTarget(card);
-                      Pump(300);
-                      GdkPixbuf* s = Screen();
-                      Save(s, "folder-pane-drop.png");
-                      RECT r = dlg.BarRect();
-                      ::MapWindowPoints(dlg.GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
-                      bar = r;
-                      pane.GetWindowRect(&paneRect);
-                      RECT item{};
-                      pane.Tree().GetItemRect(card, &item, TRUE);
-                      ::MapWindowPoints(pane.Tree().GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&item), 2);
-                      highlighted = CountIn(s, item, GetSysColor(COLOR_HIGHLIGHT));
-                      RECT strip{paneRect.left + 130, paneRect.top + 4, paneRect.left + 200, paneRect.top + 20};
-                      caption = CountIn(s, strip, RGB(0xFF, 0xFF, 0xFF));
-                      g_object_unref(s);
-                      taken = true;
-                  }};
+        Shot shot{
+            this, [&](CProgressDlg& dlg, int index) {
+                if (index != 1 || taken)
+                    return;
+                // As during the drop: the folder under the pointer is highlighted.
+                pane.Tree().SelectDropTarget(card);
+                Pump(300);
+                GdkPixbuf* s = Screen();
+                Save(s, "folder-pane-drop.png");
+                RECT r = dlg.BarRect();
+                ::MapWindowPoints(dlg.GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+                bar = r;
+                pane.GetWindowRect(&paneRect);
+                RECT item{};
+                pane.Tree().GetItemRect(card, &item, TRUE);
+                ::MapWindowPoints(pane.Tree().GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&item), 2);
+                highlighted = CountIn(s, item, GetSysColor(COLOR_HIGHLIGHT));
+                RECT strip{paneRect.left + 130, paneRect.top + 4, paneRect.left + 200, paneRect.top + 20};
+                caption = CountIn(s, strip, RGB(0xFF, 0xFF, 0xFF));
+                g_object_unref(s);
+                taken = true;
+            }};
         pane.SetCardProgressHook(OnCardPicture, &shot);
         int code = 1;
         pane.SetClipboardSourceCode(&code);
