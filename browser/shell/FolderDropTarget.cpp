@@ -9,7 +9,8 @@
 BOOL CFolderDropTarget::Register(CWnd* pane, CFolderTree* tree) {
     m_pane = pane;
     m_tree = tree;
-    return COleDropTarget::Register(pane);
+    // The files are dropped on the tree: its window is the one registered.
+    return COleDropTarget::Register(tree);
 }
 
 CPoint CFolderDropTarget::ToTree(CWnd* wnd, CPoint point) const {

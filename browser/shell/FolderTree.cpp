@@ -262,7 +262,7 @@ void CFolderTree::OpenInView(const std::string& path) {
 
 void CFolderTree::SyncPrintOrder() {
     if (IPrintOrderSync* sync = GetShellFileOpServices().printOrder)
-        sync->SyncWithCard();
+        sync->SyncWithCard("");
 }
 
 void CFolderTree::OnSelChanged(NMHDR* nm, LRESULT* result) {

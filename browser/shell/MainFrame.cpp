@@ -52,6 +52,7 @@ int InRange(int value, int low, int high, int fallback) {
 CMainFrame::CMainFrame() {
     ReadSettings();
     m_dvBar.SetFrameHost(this);
+    m_folderPane.SetClipboardSourceCode(&m_lastClipboardSource);
 }
 
 bool CMainFrame::IsFrameReady() {
@@ -195,6 +196,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
             made = m_captionBar.Create(this, style, b.id);
         else if (b.bar == &m_menuBar)
             made = m_menuBar.Create(this, style, b.id);
+        else if (b.bar == &m_folderPane)
+            made = m_folderPane.Create(this, b.id, style);
         else if (b.bar == &m_printBar)
             made = m_printBar.Create(this, style, b.id);
         else if (auto* own = dynamic_cast<CBrowserBar*>(b.bar))

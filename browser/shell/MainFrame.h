@@ -8,6 +8,7 @@
 #include "browser/camera/DvBarHosts.h"
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
+#include "browser/shell/FolderBar.h"
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
@@ -87,8 +88,8 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     // What the menu bar asks before a menu opens.
     BOOL IsMenuActive() override { return m_menuActive; }
     IMenuBarView* GetMenuBarView() override;
-    uint32_t GetFolderPaneWord() override { return 0; }
-    BOOL IsInDcimFolder() override { return FALSE; }
+    uint32_t GetFolderPaneWord() override { return m_folderPane.GetFocusWord(); }
+    BOOL IsInDcimFolder() override { return m_folderPane.GetSafeHwnd() ? m_folderPane.IsInDcimFolder() : FALSE; }
     int GetUndoKind() override { return 0; }
     BOOL IsBarVisible(UINT command) override;
     MenuBarSettings GetMenuBarSettings() override;
@@ -107,7 +108,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
 
     CCaptionBar& CaptionBar() { return m_captionBar; }
     CMenuBar& MenuBar() { return m_menuBar; }
-    CControlBar& FolderPane() { return m_folderPane; }
+    CFolderBar& FolderPane() { return m_folderPane; }
     CDvBar& DvBar() { return m_dvBar; }
     CStatusBarEx& StatusBar() { return m_statusBar; }
     CActionBar& ActionBar() { return m_actionBar; }
@@ -169,7 +170,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CExternalToolBar m_launchBar;
     CModeBar m_modeBar;
     CStatusBarEx m_statusBar;
-    CBarPlaceholder m_folderPane{258, 0};
+    CFolderBar m_folderPane;
     CDvBar m_dvBar;
 
     DECLARE_MESSAGE_MAP()

@@ -94,6 +94,17 @@ int CShellFileOp::Execute(UINT function, const char* source, const char* destina
         switch (pane->BuildCardTargetList(source, *cardSource, *finalNames, function)) {
         case CardTargetResult::DirectoryNotFound:
             return 0;
+        case CardTargetResult::Cancelled:
+            // What was converted before the cancel stays; the card's order is kept in step.
+            if (services.printOrder)
+                services.printOrder->SyncWithCard(pane->GetSelectedPath());
+            return kShellFileOpAborted;
+        case CardTargetResult::Failed: {
+            if (services.printOrder)
+                services.printOrder->SyncWithCard(pane->GetSelectedPath());
+            const int code = pane->GetCardError();
+            return code > 1 ? code : kShellFileOpCardFailed;
+        }
         case CardTargetResult::Nothing:
             perform = false;
             break;
@@ -184,6 +195,6 @@ int CShellFileOp::Execute(UINT function, const char* source, const char* destina
 
     pFrom = pTo = nullptr;
     if (services.printOrder)
-        services.printOrder->SyncWithCard();
+        services.printOrder->SyncWithCard("");
     return result;
 }

@@ -29,4 +29,6 @@ class CShellFileOp : public SHFILEOPSTRUCTA {
 };
 
 constexpr int kShellFileOpAborted = 1;
+// A card transfer failed without a code of the file-operation engine (a conversion).
+constexpr int kShellFileOpCardFailed = 0x10000;
 constexpr const char* kDeleteProgressTitle = "ファイルを削除しますか？";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "browser/shell/FileNameList.h"
+#include "browser/shell/PrintOrderSync.h"
 #include "platform/base/FileOperationUi.h"
 #include "platform/base/WinTypes.h"
 
@@ -16,7 +17,9 @@
 enum class CardTargetResult {
     List,              // newSource holds the files left for the shell operation
     Nothing,           // every file was converted into the card folder; no shell operation
-    DirectoryNotFound, // refused or cancelled: nothing is to happen at all
+    DirectoryNotFound, // refused: nothing is to happen at all
+    Cancelled,         // the user stopped it halfway; the files converted so far stay
+    Failed,            // a conversion or a move into the card failed (reported to the user)
 };
 
 class IFileOpFolderPane {
@@ -32,6 +35,8 @@ class IFileOpFolderPane {
                                                  CFileNameList& finalNames, UINT function) = 0;
     // One destination in the selected folder per source name.
     virtual void BuildTargetList(const char* source, UINT function, CFileNameList& out) = 0;
+    // After CardTargetResult::Failed: the file operation's code (never 0 or 1).
+    virtual int GetCardError() { return 0; }
 };
 
 class IFileOpUndoRecord {
@@ -63,13 +68,6 @@ class IFileOpClipboard {
     virtual void Empty(HWND owner) = 0;
 };
 
-class IPrintOrderSync {
-  public:
-    virtual ~IPrintOrderSync() = default;
-    // Brings the card's print order in line with the pictures now on the card.
-    virtual void SyncWithCard() = 0;
-};
-
 class IDvRecordingTimes {
   public:
     virtual ~IDvRecordingTimes() = default;
@@ -84,7 +82,7 @@ struct ShellFileOpServices {
     IFileOpUndoRecord* undo = nullptr;
     IFileOpThumbnailList* thumbnails = nullptr;
     IFileOpClipboard* clipboard = nullptr;
-    IPrintOrderSync* printOrder = nullptr;
+    IPrintOrderSync* printOrder = nullptr; // CDpofCardSync in the program
     IDvRecordingTimes* dvTimes = nullptr; // set while the main frame exists
     IFileOperationUi* ui = nullptr;       // null: the platform's installed interface
 };

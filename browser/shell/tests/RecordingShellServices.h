@@ -105,7 +105,11 @@ class RecordingClipboard : public IFileOpClipboard {
 class RecordingPrintOrder : public IPrintOrderSync {
   public:
     int syncs = 0;
-    void SyncWithCard() override { ++syncs; }
+    std::vector<std::string> folders; // the card folder of each call ("" for the card found)
+    void SyncWithCard(const std::string& folder) override {
+        ++syncs;
+        folders.push_back(folder);
+    }
 };
 
 class RecordingDvTimes : public IDvRecordingTimes {
