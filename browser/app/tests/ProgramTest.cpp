@@ -106,8 +106,8 @@ class Program : public ::testing::Test {
     pid_t browser_ = -1;
 };
 
-// The list's background and the bars' colour, as the browser draws them now.
-constexpr uint32_t kView = 0x444444, kBar = 0xE8EAEE;
+// The list's background, and the white of the folder tree and the bars' rows.
+constexpr uint32_t kView = 0x444444, kBar = 0xFFFFFF;
 
 // Where the list's background shows on the screen: its bounding box.
 struct Box {
@@ -169,7 +169,7 @@ TEST_F(Program, StartsOnRealWindowsAndASecondStartEndsShowingNothing) {
     mkdir("test-artifacts", 0755);
     gdk_pixbuf_save(screen->pixels, "test-artifacts/marlquin-start.png", "png", nullptr, nullptr);
     EXPECT_GT(Count(*screen, kView), 1000) << "the view is drawn";
-    EXPECT_GT(Count(*screen, kBar), 1000) << "the bars are drawn";
+    EXPECT_GT(Count(*screen, kBar), 1000) << "the folder tree and the bars are drawn";
     EXPECT_EQ(pictures, 6) << "the first six cells show the card's pictures";
 
     // A second start finds the first and ends at once, without a window of its own.
