@@ -390,7 +390,10 @@ void CMainFrame::SetLaunchProgram(int index, const std::string& path) {
 IThumbListAccess* CMainFrame::GetThumbList() const {
     if (m_thumbList)
         return m_thumbList;
-    return dynamic_cast<IThumbListAccess*>(m_pThumbView);
+    if (!m_pThumbView)
+        return nullptr;
+    m_viewAccess.Attach(m_pThumbView);
+    return &m_viewAccess;
 }
 
 void CMainFrame::OnDisplayType(UINT id) {

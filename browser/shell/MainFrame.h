@@ -9,6 +9,7 @@
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
 #include "browser/shell/FolderBar.h"
+#include "browser/shell/ThumbViewAccess.h"
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
@@ -163,6 +164,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CCaptionBar m_captionBar;
     CMenuBar m_menuBar;
     IThumbListAccess* m_thumbList = nullptr;
+    mutable CThumbViewAccess m_viewAccess; // the view as the bars see it
     CPrintBar m_printBar;
     CHelpBar m_helpBar;
     CThumbSizeBar m_thumbSizeBar;

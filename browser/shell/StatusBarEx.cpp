@@ -52,6 +52,17 @@ void CStatusBarEx::UpdateStatusBar() {
     UpdateWindow();
 }
 
+void CStatusBarEx::OnUpdateCmdUI(CFrameWnd*, BOOL) {
+    if (!GetSafeHwnd())
+        return;
+    if (IThumbListAccess* list = GetThumbList()) {
+        const ThumbListCounts c = list->GetListCounts();
+        if (c.total != m_total || c.shown != m_shown || c.selectedAll != m_selectedAll ||
+            c.selectedShown != m_selectedShown)
+            UpdateStatusBar();
+    }
+}
+
 RECT CStatusBarEx::PictureRect(int record) const {
     RECT inside{};
     CalcInsideRect(inside, TRUE);

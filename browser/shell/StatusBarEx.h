@@ -25,6 +25,10 @@ class CStatusBarEx : public CBrowserBar {
     // Where picture `record` (0-5) of the table is drawn, in client coordinates.
     RECT PictureRect(int record) const;
 
+    // The frame's idle update: the counts are read again and the fields repainted when
+    // they changed (the scan and the selection change them between the frame's updates).
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
   protected:
     void OnPaint();
     void OnLButtonDown(UINT flags, CPoint point);
