@@ -24,6 +24,13 @@ ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
 ON_WM_SIZE()
 ON_COMMAND_RANGE(1123, 1127, OnMenuKey)
+ON_COMMAND(57643, OnEditUndo)
+ON_COMMAND_RANGE(32771, 32868, OnFrameCommand)
+ON_COMMAND_RANGE(57600, 57637, OnFrameCommand)
+ON_COMMAND_RANGE(59393, 59393, OnFrameCommand)
+ON_UPDATE_COMMAND_UI_RANGE(32838, 32861, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(57643, OnUpdateFrameCommand)
+ON_MESSAGE(WM_INITMENUPOPUP, OnInitCommandMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -168,6 +175,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         ::mkdir(documents.c_str(), 0700); // the documents folder is made when missing
         m_config.backupFolder = documents + "/Marlquin";
     }
+    InstallCommandServices();
     CSplashWnd::ShowSplashScreen(this);
     if (::OpenClipboard(m_hWnd)) {
         ::EmptyClipboard();
@@ -232,15 +240,8 @@ IMenuBarView* CMainFrame::GetMenuBarView() {
 }
 
 BOOL CMainFrame::IsBarVisible(UINT command) {
-    const struct {
-        UINT command;
-        CControlBar* bar;
-    } bars[] = {{32782, &m_statusBar}, {32826, &m_actionBar}, {32783, &m_modeBar}, {32827, &m_launchBar},
-                {32785, &m_printBar},  {32784, &m_helpBar},   {59393, &m_thumbSizeBar}, {32771, &m_folderPane}};
-    for (const auto& b : bars)
-        if (b.command == command)
-            return b.bar->GetSafeHwnd() && b.bar->IsWindowVisible();
-    return FALSE;
+    CControlBar* bar = BarOfCommand(command);
+    return bar && bar->GetSafeHwnd() && bar->IsWindowVisible();
 }
 
 MenuBarSettings CMainFrame::GetMenuBarSettings() {
@@ -329,6 +330,7 @@ void CMainFrame::CloseSlideShow() {
 }
 
 void CMainFrame::OnDestroy() {
+    RemoveCommandServices();
     CFrameWnd::OnDestroy();
     CloseSlideShow();
     WriteSettings();

@@ -5,14 +5,18 @@
 
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
+#include "browser/shell/FrameCommandTargets.h"
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
+#include "browser/shell/UndoRecord.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
 
 class CThumbView;
+class IViewCommands;
+class CCmdUI;
 
 // The settings of section MainConfigInfo, as the frame keeps them.
 struct MainConfigInfo {
@@ -67,9 +71,9 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     // What the menu bar asks before a menu opens.
     BOOL IsMenuActive() override { return m_menuActive; }
     IMenuBarView* GetMenuBarView() override;
-    uint32_t GetFolderPaneWord() override { return 0; }
+    uint32_t GetFolderPaneWord() override;
     BOOL IsInDcimFolder() override { return FALSE; }
-    int GetUndoKind() override { return 0; }
+    int GetUndoKind() override { return m_undo.GetKind(); }
     BOOL IsBarVisible(UINT command) override;
     MenuBarSettings GetMenuBarSettings() override;
     void UpdateBars();
@@ -82,6 +86,17 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CMenuBar& MenuBar() { return m_menuBar; }
     CControlBar& FolderPane() { return m_folderPane; }
     CControlBar& DvBar() { return m_dvBar; }
+
+    // Where the commands go that the view does not take. Not owned; null: nothing there.
+    void SetPaneCommands(IFolderPaneCommands* pane) { m_paneCommands = pane; }
+    void SetDvCommands(IDvBarCommands* dv) { m_dvCommands = dv; }
+    void SetFrameDialogs(IFrameDialogs* dialogs) { m_dialogs = dialogs; }
+    // The view's operations; null: the active view's own.
+    void SetViewCommands(IViewCommands* view) { m_viewCommands = view; }
+    IViewCommands* ViewCommands();
+    CUndoRecord& UndoRecord() { return m_undo; }
+    // The bar a show/hide command toggles, null for another command.
+    CControlBar* BarOfCommand(UINT command);
 
   protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -101,6 +116,16 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     void DockBars();
     void CloseSlideShow();
 
+    // The command map's handlers (MainFrameCommands.cpp).
+    void OnFrameCommand(UINT id);
+    void OnUpdateFrameCommand(CCmdUI* ui);
+    void OnEditUndo();
+    LRESULT OnInitCommandMenu(WPARAM wParam, LPARAM lParam);
+    void ToggleBar(UINT command);
+    void ActiveViewFocus();
+    void InstallCommandServices();
+    void RemoveCommandServices();
+
     MainConfigInfo m_config;
     bool m_showMax = false;
     RECT m_normalRect{0, 0, 0, 0};
@@ -117,6 +142,12 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CBarPlaceholder m_statusBar{0, 27};
     CBarPlaceholder m_folderPane{258, 0};
     CBarPlaceholder m_dvBar{258, 0};
+
+    CUndoRecord m_undo;
+    IFolderPaneCommands* m_paneCommands = nullptr;
+    IDvBarCommands* m_dvCommands = nullptr;
+    IFrameDialogs* m_dialogs = nullptr;
+    IViewCommands* m_viewCommands = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,3 +2,7 @@ mq_add_test(test_shell_mainframe SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainFrameTest
 if(TARGET test_shell_mainframe)
   add_dependencies(test_shell_mainframe bundle_Mossgrave bundle_Fenwright)
 endif()
+mq_add_test(test_shell_mainframe_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainFrameCommandsTest.cpp LIBS mq_shell LABELS ui)
+if(TARGET test_shell_mainframe_commands)
+  add_dependencies(test_shell_mainframe_commands bundle_Mossgrave bundle_Fenwright)
+endif()
