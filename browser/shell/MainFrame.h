@@ -9,7 +9,9 @@
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
 #include "browser/shell/MenuBarView.h"
+#include "browser/shell/ShellViewTransfer.h"
 #include "browser/shell/UndoRecord.h"
+#include "browser/shell/ViewFileOpLinks.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
@@ -88,7 +90,10 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CControlBar& DvBar() { return m_dvBar; }
 
     // Where the commands go that the view does not take. Not owned; null: nothing there.
-    void SetPaneCommands(IFolderPaneCommands* pane) { m_paneCommands = pane; }
+    void SetPaneCommands(IFolderPaneCommands* pane) {
+        m_paneCommands = pane;
+        m_viewTransfer.SetPane(pane);
+    }
     void SetDvCommands(IDvBarCommands* dv) { m_dvCommands = dv; }
     void SetFrameDialogs(IFrameDialogs* dialogs) { m_dialogs = dialogs; }
     // The view's operations; null: the active view's own.
@@ -144,6 +149,8 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     CBarPlaceholder m_dvBar{258, 0};
 
     CUndoRecord m_undo;
+    CShellViewTransfer m_viewTransfer;
+    CViewFileOpLinks m_viewLinks;
     IFolderPaneCommands* m_paneCommands = nullptr;
     IDvBarCommands* m_dvCommands = nullptr;
     IFrameDialogs* m_dialogs = nullptr;

@@ -4,6 +4,7 @@
 #include "browser/shell/MainFrame.h"
 
 #include "browser/views/ViewCommands.h"
+#include "browser/views/ViewFileCommands.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/classlib/CmdUI.h"
 #include "platform/ui/controls/Menus.h"
@@ -54,13 +55,25 @@ void CMainFrame::InstallCommandServices() {
     ShellFileOpServices services = GetShellFileOpServices();
     services.mainWindow = m_hWnd;
     services.undo = &m_undo;
+    // The frame's own view takes the new files and the clipboard's cleaning.
+    m_viewLinks.SetFrame(this);
+    services.thumbnails = &m_viewLinks;
+    services.clipboard = &m_viewLinks;
     SetShellFileOpServices(&services);
+    SetViewTransfer(&m_viewTransfer);
 }
 
 void CMainFrame::RemoveCommandServices() {
+    if (GetViewTransfer() == &m_viewTransfer)
+        SetViewTransfer(nullptr);
     ShellFileOpServices services = GetShellFileOpServices();
     if (services.undo == &m_undo)
         services.undo = nullptr;
+    if (services.thumbnails == &m_viewLinks)
+        services.thumbnails = nullptr;
+    if (services.clipboard == &m_viewLinks)
+        services.clipboard = nullptr;
+    m_viewLinks.SetFrame(nullptr);
     if (services.mainWindow == m_hWnd)
         services.mainWindow = nullptr;
     SetShellFileOpServices(&services);
