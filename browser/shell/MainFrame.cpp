@@ -1,7 +1,9 @@
 #include "browser/shell/MainFrame.h"
 
+#include "browser/shell/DriveMonitor.h"
 #include "browser/shell/MarlquinApp.h"
 #include "browser/shell/SplashWnd.h"
+#include "browser/views/ThumbView.h"
 #include "platform/base/Files.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/Rects.h"
@@ -177,11 +179,50 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     }
     InstallCommandServices();
     CSplashWnd::ShowSplashScreen(this);
+    if (CWnd* pane = GetDlgItem(int(AFX_IDW_PANE_FIRST)))
+        m_pThumbView = dynamic_cast<CThumbView*>(pane);
+    if (m_pThumbView) {
+        HandViewSettings(*m_pThumbView);
+        m_pThumbView->OpenFolder(FindStartFolder());
+    }
     if (::OpenClipboard(m_hWnd)) {
         ::EmptyClipboard();
         ::CloseClipboard();
     }
     return 0;
+}
+
+void CMainFrame::HandViewSettings(CThumbView& view) const {
+    // The stored values are 1-based; anything outside its range is left at the view's own.
+    const MainConfigInfo& c = m_config;
+    if (c.viewSize >= 1 && c.viewSize <= COwnerDrawListCtrl::kSizeCount)
+        view.SetThumbSize(COwnerDrawListCtrl::kThumbSides[c.viewSize - 1]);
+    if (c.viewType >= 1 && c.viewType <= 3)
+        view.SetViewMode(c.viewType - 1);
+    if (c.viewOrder >= 1 && c.viewOrder <= 4)
+        view.SortBy(c.viewOrder - 1);
+    if (c.viewOrderMode)
+        view.SetSortDirection(kSortDescending);
+    if (c.viewForm >= 1 && c.viewForm <= 8)
+        view.SetFilter(c.viewForm - 1);
+}
+
+std::string CMainFrame::FindStartFolder() {
+    // The memory card when one is in; otherwise the desktop, where the folder tree starts.
+    CDriveMonitor monitor(m_hWnd, kCardSearchMessage);
+    std::string buffer;
+    monitor.Start(buffer, FALSE, 0, 0, 1);
+    monitor.Stop();
+    if (buffer != kNoCardText && !buffer.empty()) {
+        while (buffer.size() > 1 && buffer.back() == '/')
+            buffer.pop_back();
+        if (IsFolder(buffer))
+            return buffer;
+    }
+    const std::string desktop = GetDesktopFolder();
+    if (!desktop.empty() && IsFolder(desktop))
+        return desktop;
+    return GetHomeFolder();
 }
 
 void CMainFrame::DockBars() {
@@ -318,6 +359,8 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 }
 
 void CMainFrame::OnClose() {
+    if (m_pThumbView)
+        m_pThumbView->StopScan();
     SaveBarState(kBarSection);
     CFrameWnd::OnClose();
 }
@@ -331,6 +374,9 @@ void CMainFrame::CloseSlideShow() {
 
 void CMainFrame::OnDestroy() {
     RemoveCommandServices();
+    if (m_pThumbView)
+        m_pThumbView->StopScan();
+    m_pThumbView = nullptr;
     CFrameWnd::OnDestroy();
     CloseSlideShow();
     WriteSettings();

@@ -49,6 +49,8 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     static constexpr const char* kBarSection = "BarState";
     // The slide-show program's main window carries this property.
     static constexpr const char* kSlideShowProperty = "RAVENDEL";
+    // The message the start-up card search is made with (its one-shot scan posts nothing).
+    static constexpr UINT kCardSearchMessage = 1528;
 
     CMainFrame();
 
@@ -120,6 +122,10 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost {
     void PlaceWindow();
     void DockBars();
     void CloseSlideShow();
+    // The main settings' view choices, handed to the view when the frame is made.
+    void HandViewSettings(CThumbView& view) const;
+    // The folder the view shows first: the card's picture folder, else the desktop.
+    std::string FindStartFolder();
 
     // The command map's handlers (MainFrameCommands.cpp).
     void OnFrameCommand(UINT id);

@@ -154,7 +154,7 @@ void CMainFrame::OnFrameCommand(UINT id) {
             if (m_dialogs->ChooseFolder(folder)) {
                 while (folder.size() > 1 && folder.back() == '/')
                     folder.pop_back();
-                toView([&](IViewCommands& v) { v.OpenFolder(folder.c_str()); });
+                toView([&](IViewCommands& v) { v.OpenFolder(folder); });
             }
         }
         break;

@@ -82,7 +82,7 @@ COwnerDrawListCtrl::~COwnerDrawListCtrl() {
 
 BOOL COwnerDrawListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     if (!m_pictures)
-        m_pictures = GetPictureModule();
+        m_pictures = ::GetPictureModule(); // the program's, not this list's own accessor
     // A list-view window whose items, scrolling and painting are all the list's own.
     return CListCtrl::Create(style | LVS_LIST | LVS_NOSCROLL, rect, parent, id);
 }

@@ -20,47 +20,15 @@ void CThumbView::DeleteSelected() {
     m_commands.DeleteSelected();
 }
 
-void CThumbView::SelectAll() {
-    m_commands.SelectAll();
-}
-
-void CThumbView::DeselectAll() {
-    m_commands.DeselectAll();
-}
-
-void CThumbView::InvertSelection() {
-    m_commands.InvertSelection();
-}
-
 int CThumbView::CountSelected() {
     return m_commands.CountSelected();
 }
 
-void CThumbView::SortBy(int key) {
-    m_sortKey = key;
-    SortRequest request;
-    request.key = key;
-    request.direction = m_sortAscending;
-    request.folder = m_currentFolder;
-    m_store.Sort(request);
-    ReopenFolder();
-}
-
-void CThumbView::ToggleSortOrder() {
-    m_sortAscending = m_sortAscending == 1 ? 0 : 1;
-    SortBy(m_sortKey);
-}
-
-void CThumbView::SetFilter(int kind) {
-    m_filterKind = kind;
-    m_store.ApplyFilter(kind);
-    ListChanged();
-}
-
 void CThumbView::ClearSearchMarks() {
-    m_store.ClearMarks();
-    if (m_filterKind == kFilterFound)
-        m_store.ApplyFilter(m_filterKind);
+    CItemStore& store = m_list.GetStore();
+    store.ClearMarks();
+    if (GetFilter() == kFilterFound)
+        store.ApplyFilter(kFilterFound);
     ListChanged();
 }
 
@@ -68,14 +36,8 @@ void CThumbView::StartRavendel(int type) {
     m_commands.StartRavendel(type, GetMainWindow());
 }
 
-void CThumbView::OpenFolder(const char* path) {
-    m_currentFolder = path ? path : "";
-    m_folderReopened = TRUE;
-    ListChanged();
-}
-
 void CThumbView::ReopenFolder() {
-    OpenFolder(m_currentFolder.c_str());
+    OpenFolder(GetCurrentFolder());
 }
 
 HWND CThumbView::GetMainWindow() {
@@ -84,18 +46,31 @@ HWND CThumbView::GetMainWindow() {
 }
 
 void CThumbView::ListChanged() {
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    if (!m_list.GetSafeHwnd())
+        return;
+    m_list.UpdateScrollBar();
+    m_list.Redraw();
+}
+
+void CThumbView::PauseEngine() {
+    if (!m_enginePaused && m_engine.IsRunning()) {
+        m_engine.Pause(TRUE);
+        m_enginePaused = TRUE;
+    }
+}
+
+void CThumbView::ResumeEngine() {
+    if (m_enginePaused) {
+        m_engine.Pause(FALSE);
+        m_enginePaused = FALSE;
+    }
 }
 
 // The list's own operations: the thumbnail list builds them with the view's window.
-void CThumbView::SetThumbSize(int) {}
-void CThumbView::SetViewMode(int) {}
 void CThumbView::SearchByName() {}
 void CThumbView::SearchByDate() {}
 void CThumbView::ConvertFormat(int) {}
 void CThumbView::RotateSelected(int) {}
-void CThumbView::RenameFirstSelected() {}
 void CThumbView::OpenWithProgram() {}
 void CThumbView::SetAsWallpaper() {}
 void CThumbView::ShowPrintOrder() {}
@@ -104,4 +79,32 @@ void CThumbView::OnPrintCommand(UINT) {}
 
 BOOL CThumbView::CanSetWallpaper() {
     return FALSE;
+}
+
+void CThumbView::RenameFirstSelected() {
+    // The first selected item stays selected, the others are deselected.
+    int first = -1;
+    {
+        CItemStore& store = m_list.GetStore();
+        CSingleLock lock(&store.GetLock(), TRUE);
+        int index = 0;
+        for (int32_t id : store.GetShown()) {
+            CItemInfo* item = store.GetItem(id);
+            if (item && (item->flags & kItemSelected)) {
+                if (first == -1)
+                    first = index;
+                else
+                    item->flags &= ~kItemSelected;
+            }
+            ++index;
+        }
+    }
+    m_list.Redraw();
+    if (first == -1)
+        return;
+    if (m_rename)
+        m_rename(first);
+    else
+        RenameAt(first);
+    m_renameIndex = -1;
 }

@@ -72,24 +72,6 @@ CLIPFORMAT ShellIdListFormat() {
 
 } // namespace
 
-int CThumbView::OnCreate(LPCREATESTRUCT cs) {
-    if (CView::OnCreate(cs) == -1)
-        return -1;
-    m_dropTarget.Register(this);
-    return 0;
-}
-
-void CThumbView::OnDestroy() {
-    m_dropTarget.Revoke();
-    CView::OnDestroy();
-}
-
-void CThumbView::OnLButtonDown(UINT flags, CPoint point) {
-    SetFocus();
-    if (CountSelected() > 0)
-        DragSelection(point, flags);
-}
-
 DROPEFFECT CThumbView::DragSelection(CPoint point, UINT keys) {
     const std::vector<std::string> files = m_commands.SelectedPaths();
     if (files.empty())
@@ -97,9 +79,10 @@ DROPEFFECT CThumbView::DragSelection(CPoint point, UINT keys) {
     // The ids of what is dragged, to take them out after a move.
     std::vector<int32_t> dragged;
     {
-        CSingleLock lock(&m_store.GetLock(), TRUE);
-        for (int32_t id : m_store.GetShown())
-            if (CItemInfo* item = m_store.GetItem(id); item && (item->flags & kItemSelected))
+        CItemStore& store = m_list.GetStore();
+        CSingleLock lock(&store.GetLock(), TRUE);
+        for (int32_t id : store.GetShown())
+            if (CItemInfo* item = store.GetItem(id); item && (item->flags & kItemSelected))
                 dragged.push_back(id);
     }
     m_folderReopened = FALSE;
@@ -107,7 +90,7 @@ DROPEFFECT CThumbView::DragSelection(CPoint point, UINT keys) {
     source.CacheGlobalData(CF_HDROP, MakeDropFilesBlock(files));
     source.CacheGlobalData(CLIPFORMAT(RegisterClipboardFormat(kThumbnailInfoFormat)), MakeDropFilesBlock(files));
     COleDataSource::FlushClipboard();
-    m_dragging = TRUE;
+    m_dragging = TRUE; // the view is the source: it refuses its own files
     CPoint screen = point;
     ClientToScreen(&screen);
     RECT start{screen.x - kDragStartDistance, screen.y - kDragStartDistance, screen.x + kDragStartDistance,
@@ -115,7 +98,6 @@ DROPEFFECT CThumbView::DragSelection(CPoint point, UINT keys) {
     CFileDropSource dropSource;
     const DROPEFFECT effect =
         source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &start, &dropSource);
-    m_dragging = FALSE;
     if (effect == DROPEFFECT_MOVE && !m_folderReopened) {
         // Only files that really left: a move the other side refused in part keeps the rest.
         m_commands.RemoveGoneItems(dragged);
@@ -177,7 +159,7 @@ BOOL CThumbView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint) {
     if (!transfer)
         return FALSE;
     PauseEngine();
-    const int result = transfer->Transfer(kind, files, m_currentFolder, true);
+    const int result = transfer->Transfer(kind, files, GetCurrentFolder(), true);
     if (result == 0)
         transfer->RefreshTree(kind == ViewTransferKind::Move);
     ResumeEngine();

@@ -4,6 +4,8 @@
 
 #include "platform/base/WinTypes.h"
 
+#include <string>
+
 class IViewCommands {
   public:
     virtual ~IViewCommands() = default;
@@ -13,9 +15,10 @@ class IViewCommands {
     virtual int OnEditCut() = 0;
     virtual void OnEditPaste() = 0;
     virtual void DeleteSelected() = 0;
-    virtual void SelectAll() = 0;
-    virtual void DeselectAll() = 0;
-    virtual void InvertSelection() = 0;
+    // The selection: how many items changed.
+    virtual int SelectAll() = 0;
+    virtual int DeselectAll() = 0;
+    virtual int InvertSelection() = 0;
     virtual void SortBy(int key) = 0;   // 0 name, 1 extension, 2 size, 3 date
     virtual void ToggleSortOrder() = 0;
     virtual void SetFilter(int kind) = 0;      // the item store's filter kinds 0-7
@@ -33,7 +36,8 @@ class IViewCommands {
     // shown, 3 all.
     virtual void StartRavendel(int type) = 0;
     virtual void ReopenFolder() = 0;
-    virtual void OpenFolder(const char* path) = 0;
+    // The view's engine's start result.
+    virtual int OpenFolder(const std::string& path) = 0;
     virtual void ShowPrintOrder() = 0;
     virtual void ShowProperties() = 0;
     // Print (57607), index print (32777), preview (57609), printer set-up (57606).

@@ -5,7 +5,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Memory.h"
 #include "platform/base/Paths.h"
-#include "platform/base/Process.h"
+#include "platform/base/ProcessStart.h"
 #include "platform/base/ShellChangeNotify.h"
 #include "platform/ui/classlib/OleDataObject.h"
 #include "platform/ui/classlib/OleDataSource.h"
@@ -246,7 +246,8 @@ void CViewFileCommands::StartRavendel(int type, HWND frame) {
         source.SetClipboard();
     }
     const uint64_t handle = uint64_t(reinterpret_cast<uintptr_t>(frame));
-    StartProcess(GetExecutableFolder() + "/Ravendel", {"/mqn", "/h" + std::to_string(handle)});
+    // An argument vector with the program's absolute path: no shell reads a file name.
+    StartProcess({GetExecutableFolder() + "/Ravendel", "/mqn", "/h" + std::to_string(handle)}, std::string());
 }
 
 void CViewFileCommands::RemoveGoneItems(const std::vector<int32_t>& ids) {

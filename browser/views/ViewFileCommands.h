@@ -21,7 +21,7 @@ class IViewCommandSite {
     virtual ~IViewCommandSite() = default;
     virtual CItemStore* GetItemStore() = 0;
     // The folder shown, without a trailing '/'.
-    virtual std::string GetCurrentFolder() = 0;
+    virtual std::string GetCurrentFolder() const = 0;
     // The window that owns the clipboard data and whose handle the slide show is given.
     virtual HWND GetMainWindow() = 0;
     // The thumbnail engine stops touching the store between these.

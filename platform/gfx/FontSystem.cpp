@@ -121,8 +121,9 @@ const RealizedFont& FontSystem::realize(const LOGFONT& lf, double scaleY) {
 } // namespace gfx
 
 #if defined(__SANITIZE_ADDRESS__)
-// The font library keeps its caches until the process ends; that is not a leak of ours.
+// The font library keeps its caches until the process ends, and so does GIO its MIME
+// database once a content type was looked up; that is not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango\n";
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libgio-2.0.so\n";
 }
 #endif

@@ -1,5 +1,6 @@
 // The browser as `make run` starts it: the real program on real windows (GTK on a private X
-// server) on the sample card, and a second start that ends at once and shows nothing.
+// server) on the sample card, whose pictures it shows, and a second start that ends at once
+// and shows nothing.
 #include "platform/base/Paths.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/gtk/tests/XvfbSession.h"
@@ -7,9 +8,11 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,16 +105,63 @@ class Program : public ::testing::Test {
     pid_t browser_ = -1;
 };
 
-// The view's colour and the bars' colour, as the browser draws them now.
-constexpr uint32_t kView = 0x474747, kBar = 0xE8EAEE;
+// The list's background and the bars' colour, as the browser draws them now.
+constexpr uint32_t kView = 0x444444, kBar = 0xE8EAEE;
+
+// Where the list's background shows on the screen: its bounding box.
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool Empty() const { return right < left || bottom < top; }
+};
+Box ViewBox(const Screen& s) {
+    Box b;
+    const int w = gdk_pixbuf_get_width(s.pixels), h = gdk_pixbuf_get_height(s.pixels);
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2)
+            if (s.At(x, y) == kView) {
+                b.left = std::min(b.left, x);
+                b.top = std::min(b.top, y);
+                b.right = std::max(b.right, x);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+// The thumbnail cells of the first two rows (three columns at the frame's start size) that
+// hold a picture: around the middle of the cell's picture many colours and little of the
+// background. A cell left blank, or an icon, does not count.
+int PictureCells(const Screen& s, const Box& view) {
+    // The list's layout: 14 pixels of margin, cells 154 wide with 4 between them, rows
+    // 169 apart, the picture's middle 68 pixels below the cell's top.
+    int cells = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const int cx = view.left + 14 + 158 * column + 77, cy = view.top + 14 + 169 * row + 68;
+            std::set<uint32_t> colours;
+            int background = 0, samples = 0;
+            for (int y = cy - 20; y <= cy + 20; y += 4)
+                for (int x = cx - 40; x <= cx + 40; x += 4) {
+                    const uint32_t c = s.At(x, y);
+                    colours.insert(c);
+                    background += c == kView;
+                    ++samples;
+                }
+            cells += colours.size() >= 12 && background * 10 < samples;
+        }
+    return cells;
+}
 
 TEST_F(Program, StartsOnRealWindowsAndASecondStartEndsShowingNothing) {
     browser_ = Spawn({BinDir() + "/Marlquin"});
     ASSERT_GT(browser_, 0);
+    // The view opens the card's picture folder; the thumbnails come in as they are made.
     std::unique_ptr<Screen> screen;
-    for (int i = 0; i < 200; ++i) {
+    int pictures = 0;
+    for (int i = 0; i < 400; ++i) {
         screen = Shot();
-        if (Count(*screen, kView) > 1000 && Count(*screen, kBar) > 1000)
+        const Box view = ViewBox(*screen);
+        pictures = view.Empty() ? 0 : PictureCells(*screen, view);
+        if (pictures == 6 && Count(*screen, kBar) > 1000)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -119,6 +169,7 @@ TEST_F(Program, StartsOnRealWindowsAndASecondStartEndsShowingNothing) {
     gdk_pixbuf_save(screen->pixels, "test-artifacts/marlquin-start.png", "png", nullptr, nullptr);
     EXPECT_GT(Count(*screen, kView), 1000) << "the view is drawn";
     EXPECT_GT(Count(*screen, kBar), 1000) << "the bars are drawn";
+    EXPECT_EQ(pictures, 6) << "the first six cells show the card's pictures";
 
     // A second start finds the first and ends at once, without a window of its own.
     const int viewBefore = Count(*Shot(), kView);

@@ -37,9 +37,9 @@ class RecordingView : public IViewCommands {
     int OnEditCut() override { Add("cut"); return 1; }
     void OnEditPaste() override { Add("paste"); }
     void DeleteSelected() override { Add("delete"); }
-    void SelectAll() override { Add("selectall"); }
-    void DeselectAll() override { Add("deselect"); }
-    void InvertSelection() override { Add("invert"); }
+    int SelectAll() override { Add("selectall"); return 0; }
+    int DeselectAll() override { Add("deselect"); return 0; }
+    int InvertSelection() override { Add("invert"); return 0; }
     void SortBy(int key) override { Add("sort" + std::to_string(key)); }
     void ToggleSortOrder() override { Add("reverse"); }
     void SetFilter(int kind) override { Add("filter" + std::to_string(kind)); }
@@ -55,7 +55,7 @@ class RecordingView : public IViewCommands {
     void SetAsWallpaper() override { Add("wallpaper"); }
     void StartRavendel(int type) override { Add("slideshow" + std::to_string(type)); }
     void ReopenFolder() override { Add("reopen"); }
-    void OpenFolder(const char* path) override { Add(std::string("open:") + path); }
+    int OpenFolder(const std::string& path) override { Add("open:" + path); return 0; }
     void ShowPrintOrder() override { Add("printorder"); }
     void ShowProperties() override { Add("properties"); }
     void OnPrintCommand(UINT id) override { Add("print" + std::to_string(id)); }

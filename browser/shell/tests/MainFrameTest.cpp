@@ -8,10 +8,17 @@
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 #include "platform/ui/system/MessageBox.h"
+#include "browser/views/ThumbView.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -168,6 +175,104 @@ TEST_F(MainFrameTest, TheEmbeddingSwitchesEndTheProgramQuietly) {
         EXPECT_EQ(boxes.Count(), 0u);
         End(app);
     }
+}
+
+// Makes the sample card in `folder` with the card tool beside the test.
+bool MakeSampleCard(const std::string& folder) {
+    const std::string tool = GetExecutableFolder() + "/sample-card";
+    char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(folder.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs the queue until the view has seen its first scan end; the engine's post wakes it.
+void WaitForScan(DesktopDriver& driver, CThumbView& view) {
+    while (view.GetFinishedScans() < 1) {
+        MSG msg;
+        if (!::GetMessage(&msg, nullptr, 0, 0))
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    driver.RunUntilIdle();
+}
+
+TEST_F(MainFrameTest, TheViewOpensTheCardsPictureFolderWithTheStoredViewSettings) {
+    TempFolder home;
+    const std::string card = home / "card";
+    ASSERT_TRUE(MakeSampleCard(card));
+    const std::string table = home / "volumes.txt";
+    std::ofstream(table) << "system\t/\t\nremovable\t" << card << "\tSAMPLE\n";
+    setenv("MQ_VOLUME_TABLE", table.c_str(), 1);
+    {
+        CMarlquinApp writer;
+        writer.SetRegistryKey(CMarlquinApp::kRegistryKey);
+        writer.WriteProfileInt("MainConfigInfo", "ViewType", 2);
+        writer.WriteProfileInt("MainConfigInfo", "ViewSize", 3);
+        writer.WriteProfileInt("MainConfigInfo", "ViewOrder", 4);
+        writer.WriteProfileInt("MainConfigInfo", "ViewOrderMode", 1);
+        writer.WriteProfileInt("MainConfigInfo", "ViewForm", 4);
+    }
+    CMarlquinApp app;
+    ASSERT_TRUE(Start(app));
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CThumbView* view = frame->m_pThumbView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCurrentFolder(), card + "/DCIM/100MARLQ");
+    // 1-based stored values: size 3 is 64 pixels, type 2 the large thumbnails, order 4 the
+    // date, the reverse flag, form 4 the .jpg files.
+    EXPECT_EQ(view->GetList().GetSizeIndex(), 2);
+    EXPECT_EQ(view->GetViewMode(), 1);
+    EXPECT_EQ(view->GetSortKey(), kSortByDate);
+    EXPECT_EQ(view->GetSortAscending(), 0);
+    EXPECT_EQ(view->GetFilter(), kFilterJpg);
+    WaitForScan(driver_, *view);
+    // The list's own pictures come from the program's bundle: its scroll bar is there.
+    ASSERT_NE(view->GetList().GetScrollBar(), nullptr);
+    EXPECT_TRUE(view->GetList().GetScrollBar()->IsWindowVisible());
+    EXPECT_GT(view->GetList().GetScrollMax(), 0);
+    EXPECT_EQ(view->GetList().GetItemCount(), 16);
+    int made = 0;
+    {
+        CItemStore& store = view->GetList().GetStore();
+        store.Lock();
+        for (auto& [id, record] : store.GetItems())
+            made += record->state == kThumbDone && record->thumbnail && record->thumbnail->dib;
+        store.Unlock();
+    }
+    EXPECT_EQ(made, 16);
+    ::mkdir("test-artifacts", 0755);
+    desktop_.WriteScreenPng("test-artifacts/mainframe-card.png");
+    End(app);
+    unsetenv("MQ_VOLUME_TABLE");
+}
+
+TEST_F(MainFrameTest, WithoutACardTheViewOpensTheDesktopOrElseHome) {
+    TempFolder home;
+    const std::string table = home / "volumes.txt";
+    std::ofstream(table) << "system\t/\t\n";
+    setenv("MQ_VOLUME_TABLE", table.c_str(), 1);
+    const char* oldHome = getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    for (bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "with a desktop folder" : "without one");
+        if (desktop)
+            ::mkdir((home / "Desktop").c_str(), 0700);
+        CMarlquinApp app;
+        ASSERT_TRUE(Start(app));
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->m_pThumbView, nullptr);
+        EXPECT_EQ(frame->m_pThumbView->GetCurrentFolder(), desktop ? GetDesktopFolder() : GetHomeFolder());
+        End(app);
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+    unsetenv("MQ_VOLUME_TABLE");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include "platform/base/Memory.h"
 #include "platform/base/Paths.h"
-#include "platform/base/Process.h"
+#include "platform/base/ProcessStart.h"
 #include "platform/base/ShellFolder.h"
 #include "platform/base/ShellItemId.h"
 #include "platform/base/tests/RecordingFileOperationUi.h"
@@ -92,17 +92,29 @@ class ViewCommandsTest : public ::testing::Test {
         CSplashWnd::EnableSplashScreen(FALSE);
     }
     // Shows `folder` with an item for each of its files; the named ones selected.
-    void Show(const TempFolder& folder, const Strings& selected = {}) {
-        view_->OpenFolder(folder.path().c_str());
-        CItemStore& store = *view_->GetItemStore();
-        store.RemoveAll(1);
-        for (const std::string& name : Files(folder.path())) {
-            auto* item = new CItemInfo;
-            item->name = name;
-            if (std::find(selected.begin(), selected.end(), name) != selected.end())
-                item->flags |= kItemSelected;
-            store.AddItem(item, INT_MAX);
+    // Runs the queue until the view has seen `scans` scan ends; the worker's post wakes it.
+    void WaitForScans(int scans) {
+        while (view_->GetFinishedScans() < scans) {
+            MSG msg;
+            if (!::GetMessage(&msg, nullptr, 0, 0))
+                break;
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
         }
+        driver_.RunUntilIdle();
+    }
+    // Shows `folder` as the view scans it; the named items selected.
+    void Show(const TempFolder& folder, const Strings& selected = {}) {
+        const int scans = view_->GetFinishedScans();
+        view_->OpenFolder(folder.path());
+        WaitForScans(scans + 1);
+        CItemStore& store = *view_->GetItemStore();
+        CSingleLock lock(&store.GetLock(), TRUE);
+        for (auto& [id, item] : store.GetItems())
+            if (item)
+                item->flags = std::find(selected.begin(), selected.end(), item->name) != selected.end()
+                                  ? (item->flags | kItemSelected)
+                                  : (item->flags & ~kItemSelected);
     }
     Strings Items() {
         Strings out;
@@ -244,12 +256,17 @@ TEST_F(ViewCommandsTest, DeleteTakesOnlyTheFilesThatWent) {
     Show(src, {"a.jpg"});
     ui_.deleteAnswer = false;
     ui_.permanentDeleteAnswer = false;
+    int scans = view_->GetFinishedScans();
     Command(32778);
+    WaitForScans(scans + 1); // the folder is read again
     EXPECT_EQ(Files(src.path()), (Strings{"a.jpg", "b.jpg"}));
     EXPECT_EQ(Items(), (Strings{"a.jpg", "b.jpg"})) << "declined: every item stays";
     ui_.deleteAnswer = true;
     ui_.permanentDeleteAnswer = true;
+    Show(src, {"a.jpg"});
+    scans = view_->GetFinishedScans();
     Command(32778);
+    WaitForScans(scans + 1);
     EXPECT_EQ(Files(src.path()), Strings{"b.jpg"});
     EXPECT_EQ(Items(), Strings{"b.jpg"});
 }
@@ -270,8 +287,8 @@ TEST_F(ViewCommandsTest, HandOverToTheSlideShow) {
         Strings args, files;
     };
     std::vector<Start> starts;
-    SetProcessStartHook([&](const std::string& program, const Strings& args) {
-        starts.push_back({program, args, ClipboardSeenByAnotherProgram(scratch_)});
+    SetProcessStarter([&](const Strings& argv, const std::string&) {
+        starts.push_back({argv.at(0), Strings(argv.begin() + 1, argv.end()), ClipboardSeenByAnotherProgram(scratch_)});
         return true;
     });
     struct Case {
@@ -306,7 +323,7 @@ TEST_F(ViewCommandsTest, HandOverToTheSlideShow) {
     starts.clear();
     Command(32823);
     frame_->SetFrameDialogs(nullptr);
-    SetProcessStartHook({});
+    SetProcessStarter({});
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].files.size(), 3u);
 }
