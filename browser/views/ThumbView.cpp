@@ -271,9 +271,16 @@ int CThumbView::RefreshFiles(int index, const std::string& path, int what) {
         request.folder = folder;
         request.cellWidth = kThumbBox;
         request.cellHeight = kThumbBox;
-        m_itemEngine->MakeItem(name, GetFileAttributes(path), &request);
+        const int result = m_itemEngine->MakeItem(name, GetFileAttributes(path), &request);
         m_itemEngine->GetItemInfo(info);
         m_itemEngine->ResetItemInfo();
+        if (result != kItemMade) {
+            // Nothing usable was made: the item shows the desktop's icon, as AddFile does.
+            if (info.thumbnail)
+                GlobalFree(info.thumbnail);
+            info = ThumbItemInfo{};
+            info.kind = -1;
+        }
         made = true;
     }
     FindData data;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -490,6 +491,14 @@ TEST_F(ThumbViewTest, AddFileAndRefreshFilesMakeRecordsFromTheFiles) {
     EXPECT_GT(b->thumbnail->width, b->thumbnail->height);
     EXPECT_EQ(b->GetSize(), uint64_t(std::filesystem::file_size(folder / "c.jpg")));
     // A paint after the swap shows the new holder.
+    List().Invalidate(FALSE);
+    driver_.RunUntilIdle();
+    // A picture that can no longer be read leaves an icon item, not a stale picture.
+    ASSERT_EQ(::unlink((folder / "c.jpg").c_str()), 0);
+    EXPECT_EQ(view_->RefreshFiles(2, folder / "c.jpg", CThumbView::kRefreshPicture), 1);
+    EXPECT_EQ(b->kind, -1);
+    ASSERT_NE(b->thumbnail, nullptr);
+    EXPECT_EQ(b->thumbnail->dib, nullptr);
     List().Invalidate(FALSE);
     driver_.RunUntilIdle();
 }
