@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the view hands to painting, printing and the search dialogs.
 struct ThumbViewSettings {
@@ -115,6 +117,9 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     int CountSelected() override;
     BOOL CanSetWallpaper() override;
     int GetClipboardMode() const { return m_commands.GetClipboardMode(); }
+    // The selected items in shown order (index, name), and the shown index of a name (-1).
+    std::vector<std::pair<int, std::string>> SelectedItems();
+    int ShownIndexOf(const std::string& name);
 
     // What the commands need of the view.
     CItemStore* GetItemStore() override { return &m_list.GetStore(); }

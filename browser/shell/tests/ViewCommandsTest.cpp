@@ -4,9 +4,11 @@
 #include "browser/shell/MainFrame.h"
 #include "browser/shell/MarlquinApp.h"
 #include "browser/shell/SplashWnd.h"
+#include "browser/images/ImageFiles.h"
 #include "browser/views/ThumbView.h"
 #include "browser/views/ViewTransfer.h"
 
+#include "platform/base/DesktopWallpaper.h"
 #include "platform/base/Memory.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ProcessStart.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/system/DesktopInput.h"
 #include "platform/ui/system/Keys.h"
 #include "platform/ui/tests/ProcessPeerRun.h"
+#include "platform/base/tests/FullDisk.h"
+#include "tools/fixtures-images/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,7 @@ class ViewCommandsTest : public ::testing::Test {
         setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
         setenv("XDG_DATA_HOME", data_.path().c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1); // the wallpaper setting stays in the test
         char* argv[] = {const_cast<char*>("Marlquin")};
         app_.SetCommandLine(1, argv);
         ASSERT_TRUE(app_.InitInstance());
@@ -326,6 +331,74 @@ TEST_F(ViewCommandsTest, HandOverToTheSlideShow) {
     SetProcessStarter({});
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].files.size(), 3u);
+}
+
+Strings ShownInOrder(CThumbView& view) {
+    Strings out;
+    CItemStore& store = *view.GetItemStore();
+    for (int32_t id : store.GetShown())
+        if (CItemInfo* item = store.GetItem(id))
+            out.push_back(item->name);
+    return out;
+}
+
+TEST_F(ViewCommandsTest, ConvertAddsTheNewPictureRightAfterItsSourceOnce) {
+    TempFolder src;
+    ASSERT_TRUE(fixtures::WriteFile(src / "a.bmp", fixtures::MakeBmp(16, 12, 24)));
+    ASSERT_TRUE(fixtures::WriteFile(src / "b.jpg", fixtures::MakeJpeg(16, 12)));
+    ASSERT_TRUE(fixtures::WriteFile(src / "z.bmp", fixtures::MakeBmp(8, 8, 24)));
+    Show(src, {"a.bmp", "b.jpg"});
+    Command(32817);
+    EXPECT_TRUE(std::filesystem::exists(src / "a.jpg"));
+    // b.jpg converted to .jpg is written over itself: still one item.
+    EXPECT_EQ(ShownInOrder(*view_), (Strings{"a.bmp", "a.jpg", "b.jpg", "z.bmp"}));
+    EXPECT_TRUE(std::filesystem::exists(src / "b.jpg"));
+}
+
+TEST_F(ViewCommandsTest, RotationReplacesAPictureOnlyWithACompleteOne) {
+    TempFolder src;
+    ASSERT_TRUE(fixtures::WriteFile(src / "c.bmp", fixtures::MakeBmp(20, 10, 24)));
+    Show(src, {"c.bmp"});
+    auto size = [&] {
+        HGLOBAL dib = DibLoadBmpFile(src / "c.bmp");
+        if (!dib)
+            return std::pair<int, int>{0, 0};
+        const auto* h = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
+        const std::pair<int, int> wh{int(h->biWidth), int(h->biHeight)};
+        ::GlobalUnlock(dib);
+        ::GlobalFree(dib);
+        return wh;
+    };
+    Command(32813);
+    EXPECT_EQ(size(), (std::pair<int, int>{10, 20}));
+    const std::string before = ReadAll(src / "c.bmp");
+    {
+        FullDisk full(64);
+        Command(32828);
+    }
+    EXPECT_EQ(ReadAll(src / "c.bmp"), before) << "a full disk leaves the original";
+    EXPECT_EQ(Files(src.path()), Strings{"c.bmp"}) << "and no partial file";
+}
+
+TEST_F(ViewCommandsTest, TheWallpaperIsACopyInTheUsersDataFolder) {
+    if (!CanSetDesktopWallpaper())
+        GTEST_SKIP() << "no desktop wallpaper setting here";
+    TempFolder src;
+    ASSERT_TRUE(fixtures::WriteFile(src / "a.bmp", fixtures::MakeBmp(16, 12, 24)));
+    ASSERT_TRUE(fixtures::WriteFile(src / "b.jpg", fixtures::MakeJpeg(16, 12)));
+    Show(src, {"a.bmp"});
+    EXPECT_TRUE(view_->CanSetWallpaper());
+    Command(32861);
+    const std::string wall = data_ / "Marlquin/ZBK_WALL.BMP";
+    EXPECT_EQ(ReadAll(wall), ReadAll(src / "a.bmp"));
+    Show(src, {"b.jpg"});
+    Command(32861);
+    EXPECT_NE(ReadAll(wall), ReadAll(src / "a.bmp")) << "the converted picture took its place";
+    HGLOBAL converted = DibLoadBmpFile(wall);
+    EXPECT_NE(converted, nullptr);
+    ::GlobalFree(converted);
+    EXPECT_EQ(Files(data_ / "Marlquin"), Strings{"ZBK_WALL.BMP"});
+    EXPECT_EQ(Files(src.path()), (Strings{"a.bmp", "b.jpg"}));
 }
 
 COleDataObject* Wrap(DataObject& data, COleDataObject& object) {

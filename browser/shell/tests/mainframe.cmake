@@ -11,7 +11,7 @@ mq_add_test(test_shell_mainframe_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/Main
 if(TARGET test_shell_mainframe_commands)
   add_dependencies(test_shell_mainframe_commands bundle_Mossgrave bundle_Fenwright)
 endif()
-mq_add_test(test_shell_view_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/ViewCommandsTest.cpp LIBS mq_shell LABELS ui)
+mq_add_test(test_shell_view_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/ViewCommandsTest.cpp LIBS mq_shell mq_image_fixtures LABELS ui)
 if(TARGET test_shell_view_commands)
   add_dependencies(test_shell_view_commands bundle_Mossgrave bundle_Fenwright ui_process_peer)
 endif()
