@@ -82,8 +82,8 @@ constexpr int kOpenNoAssociation = 31;
 CThumbView::CThumbView() {
     std::srand(unsigned(std::time(nullptr)));
     m_background = CreateSolidBrush(RGB(47, 47, 47));
-    m_storeAdapter = std::make_unique<CThumbnailStoreAdapter<CItemStore>>(
-        m_list.GetStore(), [this](CItemStore& store) {
+    m_storeAdapter =
+        std::make_unique<CThumbnailStoreAdapter<CItemStore>>(m_list.GetStore(), [this](CItemStore& store) {
             // On the engine's worker: the view's choices are atomics.
             SortRequest request;
             request.key = m_sortKey.load();
@@ -423,8 +423,8 @@ BOOL CThumbView::RunListSearch(int kind) {
     target.ascending = m_ascending.load();
     if (CWnd* frame = GetParentFrame())
         target.frame = frame->GetSafeHwnd();
-    const INT_PTR result = kind == 0 ? CDateSearchDlg::SearchByDate(target, this)
-                                     : CNameSearchDlg::SearchByName(target, this);
+    const INT_PTR result =
+        kind == 0 ? CDateSearchDlg::SearchByDate(target, this) : CNameSearchDlg::SearchByName(target, this);
     return result == IDOK;
 }
 

@@ -38,8 +38,8 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     static constexpr UINT kListId = 1001;
     static constexpr UINT_PTR kScrollTimer = 3;
     static constexpr UINT kScrollDelayMs = 500;
-    static constexpr int kScrollEdge = 10;     // pixels from the top or bottom edge
-    static constexpr int kThumbBox = 128;      // the box thumbnails are made for
+    static constexpr int kScrollEdge = 10;       // pixels from the top or bottom edge
+    static constexpr int kThumbBox = 128;        // the box thumbnails are made for
     static constexpr UINT kCmdFilterAll = 32800; // the main frame's "show all files"
     static constexpr UINT kCmdDelete = 32778;
     // Private messages other parts send the view; answered 0.

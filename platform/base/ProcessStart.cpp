@@ -41,8 +41,8 @@ bool StartProcess(const std::vector<std::string>& argv, const std::string& worki
     GError* error = nullptr;
     // Without DO_NOT_REAP_CHILD the child is started through an intermediate process and
     // leaves no zombie behind.
-    const gboolean ok = g_spawn_async(workingFolder.empty() ? nullptr : workingFolder.c_str(), args.data(), nullptr,
-                                      G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+    const gboolean ok = g_spawn_async(workingFolder.empty() ? nullptr : workingFolder.c_str(), args.data(),
+                                      nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
     if (error)
         g_error_free(error);
     return ok != FALSE;

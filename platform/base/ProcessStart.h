@@ -13,7 +13,8 @@
 bool StartProcess(const std::vector<std::string>& argv, const std::string& workingFolder);
 
 // What StartProcess does instead of starting a program; none restores the real start.
-using ProcessStarter = std::function<bool(const std::vector<std::string>& argv, const std::string& workingFolder)>;
+using ProcessStarter =
+    std::function<bool(const std::vector<std::string>& argv, const std::string& workingFolder)>;
 void SetProcessStarter(ProcessStarter starter);
 
 // The argument vector that opens `path` with `command` (an association's command: a

@@ -65,7 +65,8 @@ struct Screen {
 std::unique_ptr<Screen> Shot() {
     auto s = std::make_unique<Screen>();
     GdkWindow* root = gdk_get_default_root_window();
-    s->pixels = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+    s->pixels =
+        gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
     return s;
 }
 

@@ -4,18 +4,18 @@
 #include "browser/shell/MarlquinApp.h"
 #include "browser/shell/SplashWnd.h"
 
+#include "browser/views/ThumbView.h"
 #include "platform/base/Paths.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 #include "platform/ui/system/MessageBox.h"
-#include "browser/views/ThumbView.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;

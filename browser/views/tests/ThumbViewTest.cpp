@@ -260,7 +260,7 @@ TEST_F(ThumbViewTest, TheBandIsDrawnOnTheListAndGoesAwayOnRelease) {
     driver_.Release(Client(right, bottom).x, Client(right, bottom).y);
     EXPECT_EQ(whiteOnTopEdge(), 0);
     ::mkdir("test-artifacts", 0755);
-    desktop_.WriteScreenPng("test-artifacts/thumbview-band.png");
+    desktop_.WriteScreenPng("test-artifacts/thumbview-headless-band.png");
 }
 
 TEST_F(ThumbViewTest, TheBandCountsContentRowsAcrossScrollingAndScrollsAtTheBottomEdge) {
@@ -362,11 +362,21 @@ TEST_F(ThumbViewTest, ADoubleClickOpensWithTheAssociationAsOneArgumentOrSaysWhyN
         std::vector<std::string> argv;
         std::string message;
     } cases[] = {
-        {"a picture with its viewer, the name one argument", "a b;$(x).jpg", "",
-         {"/opt/viewer", "--new", folder / "a b;$(x).jpg"}, ""},
-        {"a still with the preview program", "still.dvf", "/opt/marlquin/Hollisard",
-         {"/opt/marlquin/Hollisard", folder / "still.dvf"}, ""},
-        {"a still without an association runs nothing", "still.dvf", "", {}, "アプリケーションの起動に失敗しました。"},
+        {"a picture with its viewer, the name one argument",
+         "a b;$(x).jpg",
+         "",
+         {"/opt/viewer", "--new", folder / "a b;$(x).jpg"},
+         ""},
+        {"a still with the preview program",
+         "still.dvf",
+         "/opt/marlquin/Hollisard",
+         {"/opt/marlquin/Hollisard", folder / "still.dvf"},
+         ""},
+        {"a still without an association runs nothing",
+         "still.dvf",
+         "",
+         {},
+         "アプリケーションの起動に失敗しました。"},
         {"a .dcf does nothing", "still.dcf", "/opt/marlquin/Hollisard", {}, ""},
         {"a file that went", "gone.jpg", "", {}, "指定されたファイルは見つかりませんでした。"},
         {"a type no program opens", "data.zq9qz", "", {}, "アプリケーションの起動に失敗しました。"},
@@ -447,7 +457,7 @@ TEST_F(ThumbViewTest, TheScanFillsTheListAndItsEndRepaintsTheCells) {
     EXPECT_EQ(List().GetTotalCount(), 1);
     EXPECT_EQ(List().GetItemCount(), 1);
     ::mkdir("test-artifacts", 0755);
-    desktop_.WriteScreenPng("test-artifacts/thumbview-scan.png");
+    desktop_.WriteScreenPng("test-artifacts/thumbview-headless-scan.png");
 }
 
 TEST_F(ThumbViewTest, AddFileAndRefreshFilesMakeRecordsFromTheFiles) {
@@ -487,7 +497,9 @@ TEST_F(ThumbViewTest, AddFileAndRefreshFilesMakeRecordsFromTheFiles) {
     EXPECT_EQ(view_->RefreshFiles(2, folder / "c.jpg", CThumbView::kRefreshName), 1);
     EXPECT_EQ(b->name, "c.jpg");
     EXPECT_GT(b->thumbnail->height, b->thumbnail->width) << "the picture is only reloaded with bit 1";
-    EXPECT_EQ(view_->RefreshFiles(2, folder / "c.jpg", CThumbView::kRefreshPicture | CThumbView::kRefreshFileData), 1);
+    EXPECT_EQ(
+        view_->RefreshFiles(2, folder / "c.jpg", CThumbView::kRefreshPicture | CThumbView::kRefreshFileData),
+        1);
     EXPECT_GT(b->thumbnail->width, b->thumbnail->height);
     EXPECT_EQ(b->GetSize(), uint64_t(std::filesystem::file_size(folder / "c.jpg")));
     // A paint after the swap shows the new holder.
