@@ -81,6 +81,7 @@ class ViewCommandsTest : public ::testing::Test {
         driver_.RunUntilIdle();
         view_ = dynamic_cast<CThumbView*>(frame_->GetActiveView());
         ASSERT_NE(view_, nullptr);
+        WaitForScans(1); // the folder the program starts in
         ui_.permanentDeleteAnswer = true;
         ShellFileOpServices services = GetShellFileOpServices();
         services.ui = &ui_;
@@ -113,6 +114,14 @@ class ViewCommandsTest : public ::testing::Test {
         const int scans = view_->GetFinishedScans();
         view_->OpenFolder(folder.path());
         WaitForScans(scans + 1);
+        // Every file has its record before the selection is set.
+        const Strings files = Files(folder.path());
+        while (Items().size() < files.size()) {
+            MSG msg;
+            if (!::GetMessage(&msg, nullptr, 0, 0))
+                break;
+            ::DispatchMessage(&msg);
+        }
         CItemStore& store = *view_->GetItemStore();
         CSingleLock lock(&store.GetLock(), TRUE);
         for (auto& [id, item] : store.GetItems())
