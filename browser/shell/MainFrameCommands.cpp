@@ -19,9 +19,8 @@ struct FilterCommand {
     int kind;
 };
 constexpr FilterCommand kFilters[] = {
-    {32800, 1, 0}, {32801, 2, 4}, {32802, 3, 1}, {32803, 4, 3}, {32804, 5, 2}, {32805, 6, 7},
-    {32806, 7, 5}, {32807, 8, 6}, {32864, 1, 0}, {32865, 2, 4}, {32866, 4, 3}, {32867, 7, 5},
-    {32868, 8, 6},
+    {32800, 1, 0}, {32801, 2, 4}, {32802, 3, 1}, {32803, 4, 3}, {32804, 5, 2}, {32805, 6, 7}, {32806, 7, 5},
+    {32807, 8, 6}, {32864, 1, 0}, {32865, 2, 4}, {32866, 4, 3}, {32867, 7, 5}, {32868, 8, 6},
 };
 constexpr int kThumbPixels[] = {128, 96, 64, 48, 32};
 
@@ -42,9 +41,9 @@ CControlBar* CMainFrame::BarOfCommand(UINT command) {
     const struct {
         UINT command;
         CControlBar* bar;
-    } bars[] = {{32782, &m_printBar},    {32826, &m_helpBar},  {32783, &m_thumbSizeBar},
-                {32827, &m_actionBar},   {32785, &m_launchBar}, {32784, &m_modeBar},
-                {59393, &m_statusBar},   {32786, &m_dvBar},     {32771, &m_folderPane}};
+    } bars[] = {{32782, &m_printBar},  {32826, &m_helpBar},   {32783, &m_thumbSizeBar},
+                {32827, &m_actionBar}, {32785, &m_launchBar}, {32784, &m_modeBar},
+                {59393, &m_statusBar}, {32786, &m_dvBar},     {32771, &m_folderPane}};
     for (const auto& b : bars)
         if (b.command == command)
             return b.bar;

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 CUndoRecord::Identity CUndoRecord::IdentityOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     Identity id;
     if (::lstat(path.c_str(), &st) != 0)
         return id;
@@ -83,8 +83,9 @@ bool CUndoRecord::Undo() {
         }
         if (from.GetCount() > 0) {
             CShellFileOp op;
-            const int result = kind == FO_MOVE ? op.Execute(FO_MOVE, from, to, FOF_MULTIDESTFILES, nullptr, nullptr)
-                                               : op.Delete(from, TRUE, FALSE);
+            const int result = kind == FO_MOVE
+                                   ? op.Execute(FO_MOVE, from, to, FOF_MULTIDESTFILES, nullptr, nullptr)
+                                   : op.Delete(from, TRUE, FALSE);
             ran = result != kShellFileOpAborted;
         }
     }

@@ -12,8 +12,8 @@
 #include "platform/ui/classlib/FrameWnd.h"
 #include "platform/ui/system/MessageBox.h"
 
-#include <cstring>
 #include "platform/ui/system/Window.h"
+#include <cstring>
 
 int CThumbView::OnEditCopy() {
     return m_commands.Copy();
@@ -192,7 +192,8 @@ void CThumbView::ConvertFormat(int mode) {
         } else if (result == 2 || result == 3) {
             ::MessageBox(GetMainWindow(), "ファイルフォーマットが不正です。", caption.c_str(), MB_OK);
         } else if (result == kConvertLibraryMissing) {
-            ::MessageBox(GetMainWindow(), ResourceText(mode == 1 ? 20037 : 20031).c_str(), caption.c_str(), MB_OK);
+            ::MessageBox(GetMainWindow(), ResourceText(mode == 1 ? 20037 : 20031).c_str(), caption.c_str(),
+                         MB_OK);
             if (!targetExisted && target != source)
                 RemoveOwnFile(target);
             break;

@@ -49,8 +49,8 @@ std::vector<std::string> FilesOfShellIdList(const std::string& b) {
     if (count == 0 || count > (b.size() - 4) / 4 - 1)
         return files;
     auto listAt = [&](uint32_t offset, ItemIdList& out) {
-        return offset < b.size() &&
-               ItemIdList::FromBytes(reinterpret_cast<const uint8_t*>(b.data()) + offset, b.size() - offset, out);
+        return offset < b.size() && ItemIdList::FromBytes(reinterpret_cast<const uint8_t*>(b.data()) + offset,
+                                                          b.size() - offset, out);
     };
     ItemIdList parent;
     if (!listAt(ReadU32(b, 4), parent))
@@ -88,7 +88,8 @@ DROPEFFECT CThumbView::DragSelection(CPoint point, UINT keys) {
     m_folderReopened = FALSE;
     COleDataSource source;
     source.CacheGlobalData(CF_HDROP, MakeDropFilesBlock(files));
-    source.CacheGlobalData(CLIPFORMAT(RegisterClipboardFormat(kThumbnailInfoFormat)), MakeDropFilesBlock(files));
+    source.CacheGlobalData(CLIPFORMAT(RegisterClipboardFormat(kThumbnailInfoFormat)),
+                           MakeDropFilesBlock(files));
     COleDataSource::FlushClipboard();
     m_dragging = TRUE; // the view is the source: it refuses its own files
     CPoint screen = point;
@@ -115,7 +116,8 @@ DROPEFFECT CThumbView::OnDragEnter(COleDataObject*, DWORD, CPoint) {
 }
 
 DROPEFFECT CThumbView::OnDragOver(COleDataObject* data, DWORD keys, CPoint) {
-    if (m_dragging || !data || (!data->IsDataAvailable(CF_HDROP) && !data->IsDataAvailable(ShellIdListFormat())))
+    if (m_dragging || !data ||
+        (!data->IsDataAvailable(CF_HDROP) && !data->IsDataAvailable(ShellIdListFormat())))
         return DROPEFFECT_NONE;
     if (!(keys & MK_CONTROL))
         return DROPEFFECT_MOVE;

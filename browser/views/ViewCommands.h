@@ -19,7 +19,7 @@ class IViewCommands {
     virtual int SelectAll() = 0;
     virtual int DeselectAll() = 0;
     virtual int InvertSelection() = 0;
-    virtual void SortBy(int key) = 0;   // 0 name, 1 extension, 2 size, 3 date
+    virtual void SortBy(int key) = 0; // 0 name, 1 extension, 2 size, 3 date
     virtual void ToggleSortOrder() = 0;
     virtual void SetFilter(int kind) = 0;      // the item store's filter kinds 0-7
     virtual void SetThumbSize(int pixels) = 0; // 128, 96, 64, 48, 32

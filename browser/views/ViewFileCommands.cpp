@@ -148,8 +148,8 @@ int CViewFileCommands::Paste() {
     if (!transfer)
         return 1;
     m_site.PauseEngine();
-    const int result = transfer->Transfer(list.cut ? ViewTransferKind::Move : ViewTransferKind::Copy, list.files,
-                                          m_site.GetCurrentFolder(), m_clipboardMode == 1);
+    const int result = transfer->Transfer(list.cut ? ViewTransferKind::Move : ViewTransferKind::Copy,
+                                          list.files, m_site.GetCurrentFolder(), m_clipboardMode == 1);
     if (result != 0) {
         m_site.ResumeEngine();
         return result;

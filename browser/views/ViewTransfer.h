@@ -16,8 +16,8 @@ class IViewTransfer {
     // `copyNames` (and always where a copy would land on its own source) a copy takes the
     // first free copy name, a link the first free shortcut name. 0 on success, 1 when the
     // user cancelled, else an error code (the user has been told).
-    virtual int Transfer(ViewTransferKind kind, const std::vector<std::string>& files, const std::string& folder,
-                         bool copyNames) = 0;
+    virtual int Transfer(ViewTransferKind kind, const std::vector<std::string>& files,
+                         const std::string& folder, bool copyNames) = 0;
     // Deletes to the trash, the user asked first. 0, 1 cancelled, else an error code.
     virtual int DeleteFiles(const std::vector<std::string>& files) = 0;
     // The folder tree after a transfer: every drive after a move, else the selected item.

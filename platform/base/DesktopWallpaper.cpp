@@ -1,7 +1,7 @@
 #include "platform/base/DesktopWallpaper.h"
 
-#include <gio/gio.h>
 #include <cstdlib>
+#include <gio/gio.h>
 #include <sys/stat.h>
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "platform/base/tests/RecordingFileOperationUi.h"
 #include "platform/base/tests/TempFolder.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
 #include "platform/ui/classlib/CmdUI.h"
-#include "platform/resources/Resources.h"
 #include "platform/ui/classlib/ResourceLibraries.h"
 #include "platform/ui/controls/Menus.h"
 #include "platform/ui/system/Clipboard.h"
@@ -33,13 +33,28 @@ class RecordingView : public IViewCommands {
     int selected = 0;
     BOOL wallpaper = TRUE;
     void Add(const std::string& s) { calls.push_back(s); }
-    int OnEditCopy() override { Add("copy"); return 1; }
-    int OnEditCut() override { Add("cut"); return 1; }
+    int OnEditCopy() override {
+        Add("copy");
+        return 1;
+    }
+    int OnEditCut() override {
+        Add("cut");
+        return 1;
+    }
     void OnEditPaste() override { Add("paste"); }
     void DeleteSelected() override { Add("delete"); }
-    int SelectAll() override { Add("selectall"); return 0; }
-    int DeselectAll() override { Add("deselect"); return 0; }
-    int InvertSelection() override { Add("invert"); return 0; }
+    int SelectAll() override {
+        Add("selectall");
+        return 0;
+    }
+    int DeselectAll() override {
+        Add("deselect");
+        return 0;
+    }
+    int InvertSelection() override {
+        Add("invert");
+        return 0;
+    }
     void SortBy(int key) override { Add("sort" + std::to_string(key)); }
     void ToggleSortOrder() override { Add("reverse"); }
     void SetFilter(int kind) override { Add("filter" + std::to_string(kind)); }
@@ -55,7 +70,10 @@ class RecordingView : public IViewCommands {
     void SetAsWallpaper() override { Add("wallpaper"); }
     void StartRavendel(int type) override { Add("slideshow" + std::to_string(type)); }
     void ReopenFolder() override { Add("reopen"); }
-    int OpenFolder(const std::string& path) override { Add("open:" + path); return 0; }
+    int OpenFolder(const std::string& path) override {
+        Add("open:" + path);
+        return 0;
+    }
     void ShowPrintOrder() override { Add("printorder"); }
     void ShowProperties() override { Add("properties"); }
     void OnPrintCommand(UINT id) override { Add("print" + std::to_string(id)); }
@@ -187,43 +205,101 @@ class MainFrameCommandsTest : public ::testing::Test {
 
 // What each command does with the view's focus (the pane's tree without the focus).
 const std::map<UINT, std::vector<std::string>> kViewFocusRoutes = {
-    {57600, {"pane:newfolder"}}, {32838, {"pane:newfolder"}},
+    {57600, {"pane:newfolder"}},
+    {32838, {"pane:newfolder"}},
     {32774, {"open:/home/u/Pictures", "folderdlg"}},
-    {32775, {"rename"}}, {32846, {"rename"}}, {32839, {"pane:rename"}},
-    {32776, {"properties"}}, {32847, {"properties"}},
-    {57607, {"print57607"}}, {32777, {"print32777"}}, {57609, {"print57609"}}, {57606, {"print57606"}},
-    {57634, {"copy"}}, {32849, {"copy"}}, {57635, {"cut"}}, {32848, {"cut"}},
-    {32843, {"pane:copy"}}, {32842, {"pane:cut"}},
-    {32778, {"delete"}}, {32850, {"delete"}}, {32840, {"pane:delete"}},
-    {57637, {"paste", "pane:clearpaste"}}, {32851, {"paste", "pane:clearpaste"}},
+    {32775, {"rename"}},
+    {32846, {"rename"}},
+    {32839, {"pane:rename"}},
+    {32776, {"properties"}},
+    {32847, {"properties"}},
+    {57607, {"print57607"}},
+    {32777, {"print32777"}},
+    {57609, {"print57609"}},
+    {57606, {"print57606"}},
+    {57634, {"copy"}},
+    {32849, {"copy"}},
+    {57635, {"cut"}},
+    {32848, {"cut"}},
+    {32843, {"pane:copy"}},
+    {32842, {"pane:cut"}},
+    {32778, {"delete"}},
+    {32850, {"delete"}},
+    {32840, {"pane:delete"}},
+    {57637, {"paste", "pane:clearpaste"}},
+    {32851, {"paste", "pane:clearpaste"}},
     {32841, {"pane:clearpaste", "pane:paste"}},
-    {32779, {"selectall"}}, {32780, {"deselect"}}, {32781, {"invert"}},
-    {32788, {"mode0"}}, {32789, {"mode1"}}, {32790, {"mode2"}},
-    {32791, {"size128"}}, {32792, {"size96"}}, {32793, {"size64"}}, {32794, {"size48"}}, {32795, {"size32"}},
-    {32796, {"sort0"}}, {32797, {"sort1"}}, {32798, {"sort2"}}, {32799, {"sort3"}}, {32819, {"reverse"}},
-    {32800, {"filter0"}}, {32801, {"filter4"}}, {32802, {"filter1"}}, {32803, {"filter3"}},
-    {32804, {"filter2"}}, {32805, {"filter7"}}, {32806, {"filter5"}}, {32807, {"filter6"}},
-    {32864, {"filter0"}}, {32865, {"filter4"}}, {32866, {"filter3"}}, {32867, {"filter5"}}, {32868, {"filter6"}},
+    {32779, {"selectall"}},
+    {32780, {"deselect"}},
+    {32781, {"invert"}},
+    {32788, {"mode0"}},
+    {32789, {"mode1"}},
+    {32790, {"mode2"}},
+    {32791, {"size128"}},
+    {32792, {"size96"}},
+    {32793, {"size64"}},
+    {32794, {"size48"}},
+    {32795, {"size32"}},
+    {32796, {"sort0"}},
+    {32797, {"sort1"}},
+    {32798, {"sort2"}},
+    {32799, {"sort3"}},
+    {32819, {"reverse"}},
+    {32800, {"filter0"}},
+    {32801, {"filter4"}},
+    {32802, {"filter1"}},
+    {32803, {"filter3"}},
+    {32804, {"filter2"}},
+    {32805, {"filter7"}},
+    {32806, {"filter5"}},
+    {32807, {"filter6"}},
+    {32864, {"filter0"}},
+    {32865, {"filter4"}},
+    {32866, {"filter3"}},
+    {32867, {"filter5"}},
+    {32868, {"filter6"}},
     {32823, {"slideshow2", "slidedlg"}},
     {32808, {"reopen"}},
-    {32809, {"searchname"}}, {32810, {"searchdate"}}, {32811, {"clearmarks"}},
-    {32813, {"rotate0"}}, {32855, {"rotate0"}}, {32828, {"rotate1"}}, {32856, {"rotate1"}},
-    {32829, {"rotate2"}}, {32857, {"rotate2"}},
-    {32816, {"convert0"}}, {32852, {"convert0"}}, {32817, {"convert1"}}, {32853, {"convert1"}},
-    {32818, {"convert2"}}, {32854, {"convert2"}},
-    {32858, {"openwith"}}, {32861, {"wallpaper"}},
-    {32814, {"dvlevel"}}, {32815, {"dv32815"}}, {32822, {"dv32822"}}, {32859, {"dv32859"}}, {32845, {"dvflag"}},
+    {32809, {"searchname"}},
+    {32810, {"searchdate"}},
+    {32811, {"clearmarks"}},
+    {32813, {"rotate0"}},
+    {32855, {"rotate0"}},
+    {32828, {"rotate1"}},
+    {32856, {"rotate1"}},
+    {32829, {"rotate2"}},
+    {32857, {"rotate2"}},
+    {32816, {"convert0"}},
+    {32852, {"convert0"}},
+    {32817, {"convert1"}},
+    {32853, {"convert1"}},
+    {32818, {"convert2"}},
+    {32854, {"convert2"}},
+    {32858, {"openwith"}},
+    {32861, {"wallpaper"}},
+    {32814, {"dvlevel"}},
+    {32815, {"dv32815"}},
+    {32822, {"dv32822"}},
+    {32859, {"dv32859"}},
+    {32845, {"dvflag"}},
     {32862, {"backup:/media/card"}},
-    {32772, {"printorder"}}, {32860, {"printorder"}},
+    {32772, {"printorder"}},
+    {32860, {"printorder"}},
     {32773, {"pane:recheck"}},
 };
 
 // The commands that go by focus, with the tree focused.
 const std::map<UINT, std::vector<std::string>> kTreeFocusRoutes = {
-    {32775, {"pane:rename"}}, {32846, {"pane:rename"}},
-    {57634, {"pane:copy"}}, {32849, {"pane:copy"}}, {57635, {"pane:cut"}}, {32848, {"pane:cut"}},
-    {32778, {"pane:delete"}}, {32850, {"pane:delete"}},
-    {57637, {"pane:clearpaste", "pane:paste"}}, {32851, {"pane:clearpaste", "pane:paste"}},
+    {32775, {"pane:rename"}},
+    {32846, {"pane:rename"}},
+    {57634, {"pane:copy"}},
+    {32849, {"pane:copy"}},
+    {57635, {"pane:cut"}},
+    {32848, {"pane:cut"}},
+    {32778, {"pane:delete"}},
+    {32850, {"pane:delete"}},
+    {57637, {"pane:clearpaste", "pane:paste"}},
+    {32851, {"pane:clearpaste", "pane:paste"}},
     {32808, {"pane:refresh"}},
 };
 
@@ -313,7 +389,8 @@ TEST_F(MainFrameCommandsTest, CutAndCopyRecordTheLastClipboardSource) {
     const struct {
         UINT id;
         int source;
-    } cases[] = {{57634, 1}, {57637, 0}, {57635, 2}, {32843, 1}, {32842, 2}, {32851, 0}, {32849, 1}, {32848, 2}};
+    } cases[] = {{57634, 1}, {57637, 0}, {57635, 2}, {32843, 1},
+                 {32842, 2}, {32851, 0}, {32849, 1}, {32848, 2}};
     for (const auto& c : cases) {
         Command(c.id);
         EXPECT_EQ(frame_->m_lastClipboardSource, c.source) << c.id;
@@ -347,11 +424,33 @@ TEST_F(MainFrameCommandsTest, UpdateRules) {
         bool clipboardFiles;
         std::map<UINT, bool> enabled;
     } cases[] = {
-        {0, 0, false,
-         {{32838, false}, {32839, false}, {32840, false}, {32841, false}, {32842, false}, {32843, false},
-          {32846, false}, {32847, false}, {32848, false}, {32849, false}, {32850, false}, {32851, false},
-          {32858, false}, {32861, false}}},
-        {fs, 1, true, {{32838, true}, {32841, true}, {32851, true}, {32846, true}, {32850, true}, {32858, true}, {32861, true}}},
+        {0,
+         0,
+         false,
+         {{32838, false},
+          {32839, false},
+          {32840, false},
+          {32841, false},
+          {32842, false},
+          {32843, false},
+          {32846, false},
+          {32847, false},
+          {32848, false},
+          {32849, false},
+          {32850, false},
+          {32851, false},
+          {32858, false},
+          {32861, false}}},
+        {fs,
+         1,
+         true,
+         {{32838, true},
+          {32841, true},
+          {32851, true},
+          {32846, true},
+          {32850, true},
+          {32858, true},
+          {32861, true}}},
         {fs | ro, 0, false, {{32838, false}, {32841, false}, {32851, false}, {32848, false}}},
         {fs | kPaneCanRename, 0, false, {{32839, true}, {32840, false}, {32842, false}, {32843, false}}},
         {fs | kPaneCanDelete, 0, false, {{32839, false}, {32840, true}, {32842, false}, {32843, false}}},

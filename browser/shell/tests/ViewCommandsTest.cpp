@@ -1,10 +1,10 @@
 // The thumbnail view's file commands through the main frame on the headless desktop: cut,
 // copy and paste through the clipboard as another program sees it, delete to the trash, the
 // hand-over to the slide-show program, and dragging and dropping files on the view.
+#include "browser/images/ImageFiles.h"
 #include "browser/shell/MainFrame.h"
 #include "browser/shell/MarlquinApp.h"
 #include "browser/shell/SplashWnd.h"
-#include "browser/images/ImageFiles.h"
 #include "browser/views/ThumbView.h"
 #include "browser/views/ViewTransfer.h"
 
@@ -14,6 +14,7 @@
 #include "platform/base/ProcessStart.h"
 #include "platform/base/ShellFolder.h"
 #include "platform/base/ShellItemId.h"
+#include "platform/base/tests/FullDisk.h"
 #include "platform/base/tests/RecordingFileOperationUi.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/system/DesktopInput.h"
 #include "platform/ui/system/Keys.h"
 #include "platform/ui/tests/ProcessPeerRun.h"
-#include "platform/base/tests/FullDisk.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +246,7 @@ TEST_F(ViewCommandsTest, PasteTakesCopyOrMoveFromTheClipboardItself) {
     other.Write("o.jpg");
     other.Write("p.jpg");
     Show(src, {"a.jpg"});
-    Command(57635); // a cut here ...
+    Command(57635);                                               // a cut here ...
     PutFilesAsAnotherProgram({other / "o.jpg"}, DROPEFFECT_COPY); // ... then a copy elsewhere
     Show(dst);
     Command(57637);
@@ -255,7 +255,7 @@ TEST_F(ViewCommandsTest, PasteTakesCopyOrMoveFromTheClipboardItself) {
     EXPECT_EQ(Files(src.path()), Strings{"a.jpg"});
 
     Show(src, {"a.jpg"});
-    Command(57634); // a copy here ...
+    Command(57634);                                               // a copy here ...
     PutFilesAsAnotherProgram({other / "p.jpg"}, DROPEFFECT_MOVE); // ... then a cut elsewhere
     Show(dst);
     Command(57637);
@@ -302,7 +302,8 @@ TEST_F(ViewCommandsTest, HandOverToTheSlideShow) {
     };
     std::vector<Start> starts;
     SetProcessStarter([&](const Strings& argv, const std::string&) {
-        starts.push_back({argv.at(0), Strings(argv.begin() + 1, argv.end()), ClipboardSeenByAnotherProgram(scratch_)});
+        starts.push_back(
+            {argv.at(0), Strings(argv.begin() + 1, argv.end()), ClipboardSeenByAnotherProgram(scratch_)});
         return true;
     });
     struct Case {
@@ -322,7 +323,8 @@ TEST_F(ViewCommandsTest, HandOverToTheSlideShow) {
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, c.files) << c.type;
         EXPECT_EQ(starts[0].program, GetExecutableFolder() + "/Ravendel");
-        const std::string handle = std::to_string(uint64_t(reinterpret_cast<uintptr_t>(frame_->GetSafeHwnd())));
+        const std::string handle =
+            std::to_string(uint64_t(reinterpret_cast<uintptr_t>(frame_->GetSafeHwnd())));
         EXPECT_EQ(starts[0].args, (Strings{"/mqn", "/h" + handle}));
     }
     // From the menu: the type the slide-show dialog gave.
@@ -458,7 +460,8 @@ TEST_F(ViewCommandsTest, DropsOnTheViewCopyMoveAndLink) {
         data.SetFiles({c.file});
         EXPECT_TRUE(view_->OnDrop(Wrap(data, o), c.effect, CPoint(5, 5))) << c.lands;
         o.Release();
-        EXPECT_TRUE(std::filesystem::exists(dst / c.lands) || std::filesystem::is_symlink(dst / c.lands)) << c.lands;
+        EXPECT_TRUE(std::filesystem::exists(dst / c.lands) || std::filesystem::is_symlink(dst / c.lands))
+            << c.lands;
     }
     EXPECT_FALSE(std::filesystem::exists(src / "m.jpg")) << "moved";
     EXPECT_TRUE(std::filesystem::exists(src / "c.jpg")) << "copied and linked";
@@ -474,7 +477,8 @@ TEST_F(ViewCommandsTest, DropOfShellItemListsIsCheckedBeforeAnythingHappens) {
     VolumeInfo volume;
     std::vector<std::string> below;
     ASSERT_TRUE(ShellVolumeOfPath(src.path(), volume, below));
-    ItemIdList parent = ItemIdList::Special(ShellSpecial::Computer).Concat(ItemIdList::Volume(0, volume.root));
+    ItemIdList parent =
+        ItemIdList::Special(ShellSpecial::Computer).Concat(ItemIdList::Volume(0, volume.root));
     for (const std::string& step : below)
         parent = parent.Concat(ItemIdList::Entry(step));
     std::string parentPath;
@@ -538,7 +542,8 @@ class CFolderTarget : public COleDropTarget {
 TEST_F(ViewCommandsTest, DraggingOutOfTheViewByKeys) {
     TempFolder src, other;
     CFolderWindow window;
-    ASSERT_TRUE(window.CreateEx(0, nullptr, "folder", WS_POPUP | WS_VISIBLE, 0, 600, 200, 150, nullptr, nullptr));
+    ASSERT_TRUE(
+        window.CreateEx(0, nullptr, "folder", WS_POPUP | WS_VISIBLE, 0, 600, 200, 150, nullptr, nullptr));
     CFolderTarget target;
     target.folder = other.path();
     ASSERT_TRUE(target.Register(&window));
@@ -578,7 +583,9 @@ TEST_F(ViewCommandsTest, DraggingOutOfTheViewByKeys) {
     driver_.Advance(1000);
     desktop_.WhenIdle([&] { DesktopMouseMove(POINT{press.x + 30, press.y + 30}); });
     desktop_.WhenIdle([&] { DesktopMouseMove(POINT{press.x + 40, press.y + 40}); });
-    desktop_.WhenIdle([&] { DesktopMouseButton(POINT{press.x + 40, press.y + 40}, MouseButton::Left, false); });
+    desktop_.WhenIdle([&] {
+        DesktopMouseButton(POINT{press.x + 40, press.y + 40}, MouseButton::Left, false);
+    });
     driver_.Press(press.x, press.y);
     driver_.RunUntilIdle();
     EXPECT_TRUE(std::filesystem::exists(src / "b.jpg"));

@@ -29,7 +29,8 @@ class ViewClipboardGtk : public GtkBackend {
     }
     std::string XclipOut(const char* target) {
         const std::string out = scratch + "/xclip.out";
-        if (RunProgram({"xclip", "-o", "-selection", "clipboard", "-t", target}, [&] { Pump(10); }, out) != 0)
+        if (RunProgram(
+                {"xclip", "-o", "-selection", "clipboard", "-t", target}, [&] { Pump(10); }, out) != 0)
             return "(xclip failed)";
         std::ifstream in(out, std::ios::binary);
         std::stringstream s;
@@ -45,7 +46,8 @@ TEST_F(ViewClipboardGtk, CopyAndCutReachOtherProgramsWithTheirVerb) {
         const char* verb;
     } cases[] = {{false, "copy"}, {true, "cut"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(CViewFileCommands::PutOnClipboard({"/pictures/a b.jpg", "/pictures/c.bmp"}, c.cut, false));
+        ASSERT_TRUE(
+            CViewFileCommands::PutOnClipboard({"/pictures/a b.jpg", "/pictures/c.bmp"}, c.cut, false));
         Pump(20);
         EXPECT_EQ(XclipOut("text/uri-list"), "file:///pictures/a%20b.jpg\r\nfile:///pictures/c.bmp\r\n");
         EXPECT_EQ(XclipOut("x-special/gnome-copied-files"),
