@@ -4,6 +4,7 @@
 #include "browser/images/ImageFiles.h"
 #include "browser/images/ImageLibraries.h"
 #include "browser/images/PathUtil.h"
+#include "browser/views/FilePropSheet.h"
 #include "platform/base/DesktopWallpaper.h"
 #include "platform/base/Files.h"
 #include "platform/base/Memory.h"
@@ -78,11 +79,8 @@ void CThumbView::ResumeEngine() {
 }
 
 // The list's own operations: the thumbnail list builds them with the view's window.
-void CThumbView::SearchByName() {}
-void CThumbView::SearchByDate() {}
 void CThumbView::OpenWithProgram() {}
 void CThumbView::ShowPrintOrder() {}
-void CThumbView::ShowProperties() {}
 void CThumbView::OnPrintCommand(UINT) {}
 
 BOOL CThumbView::CanSetWallpaper() {
@@ -264,4 +262,28 @@ void CThumbView::SetAsWallpaper() {
     if (PathExists(wallpaper))
         SetDesktopWallpaper(wallpaper);
     ListChanged();
+}
+
+void CThumbView::SearchByName() {
+    RunListSearch(1);
+}
+
+void CThumbView::SearchByDate() {
+    RunListSearch(0);
+}
+
+void CThumbView::ShowProperties() {
+    // The first selected item in shown order.
+    int32_t id = -1;
+    {
+        CItemStore& store = m_list.GetStore();
+        CSingleLock lock(&store.GetLock(), TRUE);
+        for (int32_t shown : store.GetShown())
+            if (CItemInfo* item = store.GetItem(shown); item && (item->flags & kItemSelected)) {
+                id = shown;
+                break;
+            }
+    }
+    if (id != -1)
+        CFilePropSheet::ShowFileProperties(m_list.GetStore(), m_folder, id, this);
 }
