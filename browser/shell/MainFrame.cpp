@@ -37,6 +37,13 @@ ON_COMMAND(CMainFrame::kCmdDvBar, OnDvBarShowHide)
 ON_COMMAND(CMainFrame::kCmdDvFolder, OnDvFolder)
 ON_COMMAND(CMainFrame::kCmdDvConnect, OnDvConnect)
 ON_COMMAND(CMainFrame::kCmdDvSpeed, OnDvSpeed)
+ON_COMMAND(57643, OnEditUndo)
+ON_COMMAND_RANGE(32771, 32868, OnFrameCommand)
+ON_COMMAND_RANGE(57600, 57637, OnFrameCommand)
+ON_COMMAND_RANGE(59393, 59393, OnFrameCommand)
+ON_UPDATE_COMMAND_UI_RANGE(32838, 32861, OnUpdateFrameCommand)
+ON_UPDATE_COMMAND_UI(57643, OnUpdateFrameCommand)
+ON_MESSAGE(WM_INITMENUPOPUP, OnInitCommandMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -229,6 +236,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         ::mkdir(documents.c_str(), 0700); // the documents folder is made when missing
         m_config.backupFolder = documents + "/Marlquin";
     }
+    InstallCommandServices();
     CSplashWnd::ShowSplashScreen(this);
     if (CWnd* pane = GetDlgItem(int(AFX_IDW_PANE_FIRST)))
         m_pThumbView = dynamic_cast<CThumbView*>(pane);
@@ -333,15 +341,8 @@ IMenuBarView* CMainFrame::GetMenuBarView() {
 }
 
 BOOL CMainFrame::IsBarVisible(UINT command) {
-    const struct {
-        UINT command;
-        CControlBar* bar;
-    } bars[] = {{32782, &m_statusBar}, {32826, &m_actionBar}, {32783, &m_modeBar}, {32827, &m_launchBar},
-                {32785, &m_printBar},  {32784, &m_helpBar},   {59393, &m_thumbSizeBar}, {32771, &m_folderPane}};
-    for (const auto& b : bars)
-        if (b.command == command)
-            return b.bar->GetSafeHwnd() && b.bar->IsWindowVisible();
-    return FALSE;
+    CControlBar* bar = BarOfCommand(command);
+    return bar && bar->GetSafeHwnd() && bar->IsWindowVisible();
 }
 
 MenuBarSettings CMainFrame::GetMenuBarSettings() {
@@ -482,6 +483,7 @@ void CMainFrame::CloseSlideShow() {
 }
 
 void CMainFrame::OnDestroy() {
+    RemoveCommandServices();
     if (m_pThumbView)
         m_pThumbView->StopScan();
     m_pThumbView = nullptr;

@@ -19,12 +19,21 @@
 #include "browser/shell/StatusBarEx.h"
 #include "browser/shell/ThumbSizeBar.h"
 #include "browser/shell/PrintBar.h"
+#include "browser/shell/FrameCommandTargets.h"
+#include "browser/shell/MenuBar.h"
+#include "browser/shell/MenuBarHost.h"
+#include "browser/shell/MenuBarView.h"
+#include "browser/shell/ShellViewTransfer.h"
+#include "browser/shell/UndoRecord.h"
+#include "browser/shell/ViewFileOpLinks.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
 
 class CThumbView;
 class IThumbListAccess;
+class IViewCommands;
+class CCmdUI;
 
 // The settings of section MainConfigInfo, as the frame keeps them.
 struct MainConfigInfo {
@@ -91,7 +100,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     IMenuBarView* GetMenuBarView() override;
     uint32_t GetFolderPaneWord() override { return m_folderPane.GetFocusWord(); }
     BOOL IsInDcimFolder() override { return m_folderPane.GetSafeHwnd() ? m_folderPane.IsInDcimFolder() : FALSE; }
-    int GetUndoKind() override { return 0; }
+    int GetUndoKind() override { return m_undo.GetKind(); }
     BOOL IsBarVisible(UINT command) override;
     MenuBarSettings GetMenuBarSettings() override;
     void UpdateBars();
@@ -125,6 +134,20 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     RECT LayoutRect(UINT table, int index) override { return GetLayoutRect(table, index); }
     HWND FrameWindow() override { return GetSafeHwnd(); }
 
+    // Where the commands go that the view does not take. Not owned; null: nothing there.
+    void SetPaneCommands(IFolderPaneCommands* pane) {
+        m_paneCommands = pane;
+        m_viewTransfer.SetPane(pane);
+    }
+    void SetDvCommands(IDvBarCommands* dv) { m_dvCommands = dv; }
+    void SetFrameDialogs(IFrameDialogs* dialogs) { m_dialogs = dialogs; }
+    // The view's operations; null: the active view's own.
+    void SetViewCommands(IViewCommands* view) { m_viewCommands = view; }
+    IViewCommands* ViewCommands();
+    CUndoRecord& UndoRecord() { return m_undo; }
+    // The bar a show/hide command toggles, null for another command.
+    CControlBar* BarOfCommand(UINT command);
+
   protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
@@ -156,6 +179,16 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     // The folder the view shows first: the card's picture folder, else the desktop.
     std::string FindStartFolder();
 
+    // The command map's handlers (MainFrameCommands.cpp).
+    void OnFrameCommand(UINT id);
+    void OnUpdateFrameCommand(CCmdUI* ui);
+    void OnEditUndo();
+    LRESULT OnInitCommandMenu(WPARAM wParam, LPARAM lParam);
+    void ToggleBar(UINT command);
+    void ActiveViewFocus();
+    void InstallCommandServices();
+    void RemoveCommandServices();
+
     MainConfigInfo m_config;
     bool m_showMax = false;
     RECT m_normalRect{0, 0, 0, 0};
@@ -174,6 +207,14 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CStatusBarEx m_statusBar;
     CFolderBar m_folderPane;
     CDvBar m_dvBar;
+
+    CUndoRecord m_undo;
+    CShellViewTransfer m_viewTransfer;
+    CViewFileOpLinks m_viewLinks;
+    IFolderPaneCommands* m_paneCommands = nullptr;
+    IDvBarCommands* m_dvCommands = nullptr;
+    IFrameDialogs* m_dialogs = nullptr;
+    IViewCommands* m_viewCommands = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -113,6 +113,7 @@ int CThumbView::OnCreate(LPCREATESTRUCT cs) {
     if (!m_list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kListId))
         return -1;
     m_list.LoadFrameBitmap(COwnerDrawListCtrl::kFrameBitmaps[m_list.GetSizeIndex()]);
+    m_dropTarget.Register(this);
     return 0;
 }
 
@@ -535,6 +536,9 @@ void CThumbView::OnLButtonDown(UINT flags, CPoint point) {
         // A press on a cell prepares a drag; the release decides what the click was.
         m_dragging = TRUE;
         m_pressed = g;
+        m_list.Redraw();
+        DragSelection(point, flags);
+        return;
     }
     m_list.Redraw();
 }

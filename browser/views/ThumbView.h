@@ -8,12 +8,17 @@
 #include "browser/images/ThumbnailEngine.h"
 #include "browser/views/ListControlSite.h"
 #include "browser/views/OwnerDrawListCtrl.h"
+#include "browser/views/ViewCommands.h"
+#include "browser/views/ViewFileCommands.h"
+#include "platform/ui/classlib/OleDropTarget.h"
 #include "platform/ui/classlib/View.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the view hands to painting, printing and the search dialogs.
 struct ThumbViewSettings {
@@ -26,7 +31,7 @@ struct ThumbViewSettings {
     int32_t viewMode = 0;
 };
 
-class CThumbView : public CView, public IListControlSite {
+class CThumbView : public CView, public IListControlSite, public IViewCommands, public IViewCommandSite {
     DECLARE_DYNCREATE(CThumbView)
 
   public:
@@ -90,6 +95,47 @@ class CThumbView : public CView, public IListControlSite {
     // What a plain click on a selected item's name runs (default: the rename dialog).
     using RenameHandler = std::function<void(int index)>;
     void SetRenameHandler(RenameHandler handler) { m_rename = std::move(handler); }
+
+    // The main frame's commands (ThumbViewCommands.cpp); the setters above serve them too.
+    int OnEditCopy() override;
+    int OnEditCut() override;
+    void OnEditPaste() override;
+    void DeleteSelected() override;
+    void ClearSearchMarks() override;
+    void SearchByName() override;
+    void SearchByDate() override;
+    void ConvertFormat(int mode) override;
+    void RotateSelected(int turn) override;
+    void RenameFirstSelected() override;
+    void OpenWithProgram() override;
+    void SetAsWallpaper() override;
+    void StartRavendel(int type) override;
+    void ReopenFolder() override;
+    void ShowPrintOrder() override;
+    void ShowProperties() override;
+    void OnPrintCommand(UINT id) override;
+    int CountSelected() override;
+    BOOL CanSetWallpaper() override;
+    int GetClipboardMode() const { return m_commands.GetClipboardMode(); }
+    // The selected items in shown order (index, name), and the shown index of a name (-1).
+    std::vector<std::pair<int, std::string>> SelectedItems();
+    int ShownIndexOf(const std::string& name);
+
+    // What the commands need of the view.
+    CItemStore* GetItemStore() override { return &m_list.GetStore(); }
+    HWND GetMainWindow() override;
+    void PauseEngine() override;
+    void ResumeEngine() override;
+    void ListChanged() override;
+
+    // Dropping onto the view and dragging out of it (ThumbViewDragDrop.cpp).
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keys, CPoint point) override;
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keys, CPoint point) override;
+    void OnDragLeave() override;
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+    // Drags the selected files out from the press at `point` (client coordinates); the
+    // effect the drop took.
+    DROPEFFECT DragSelection(CPoint point, UINT keys);
 
     // IListControlSite
     void OnListMouse(UINT message, UINT flags, CPoint point) override;
@@ -159,6 +205,9 @@ class CThumbView : public CView, public IListControlSite {
     bool m_banding = false; // a press outside the cells holds the capture
     RenameHandler m_rename;
     int m_finishedScans = 0;
+    CViewFileCommands m_commands{*this};
+    COleDropTarget m_dropTarget;
+    BOOL m_enginePaused = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };
