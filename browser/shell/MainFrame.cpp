@@ -28,15 +28,6 @@ ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
 ON_WM_SIZE()
 ON_COMMAND_RANGE(1123, 1127, OnMenuKey)
-ON_COMMAND_RANGE(kFirstDisplayTypeCommand, kFirstDisplayTypeCommand + 2, OnDisplayType)
-ON_COMMAND_RANGE(kFirstThumbSizeCommand, kFirstThumbSizeCommand + 4, OnThumbSize)
-ON_COMMAND_RANGE(kFirstFilterCommand, kFirstFilterCommand + 7, OnFilter)
-ON_COMMAND_RANGE(kFirstMenuFilterCommand, kFirstMenuFilterCommand + 4, OnFilter)
-ON_COMMAND(kManualCommand, OnOpenManual)
-ON_COMMAND(CMainFrame::kCmdDvBar, OnDvBarShowHide)
-ON_COMMAND(CMainFrame::kCmdDvFolder, OnDvFolder)
-ON_COMMAND(CMainFrame::kCmdDvConnect, OnDvConnect)
-ON_COMMAND(CMainFrame::kCmdDvSpeed, OnDvSpeed)
 ON_COMMAND(57643, OnEditUndo)
 ON_COMMAND_RANGE(32771, 32868, OnFrameCommand)
 ON_COMMAND_RANGE(57600, 57637, OnFrameCommand)
@@ -76,23 +67,9 @@ void CMainFrame::SetFrameTitle(const std::string& title) {
     SetWindowText(title.c_str());
 }
 
-void CMainFrame::OnDvBarShowHide() {
-    ShowControlBar(&m_dvBar, !m_dvBar.IsWindowVisible(), FALSE);
-}
 
-void CMainFrame::OnDvSpeed() {
-    m_dvBar.OnChooseSpeed();
-}
 
-void CMainFrame::OnDvFolder() {
-    m_dvBar.OnChangeFolder();
-}
 
-void CMainFrame::OnDvConnect() {
-    HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-    m_dvBar.Connect();
-    ::SetCursor(old);
-}
 
 void CMainFrame::ReadSettings() {
     CWinApp* app = AfxGetApp();
@@ -397,34 +374,9 @@ IThumbListAccess* CMainFrame::GetThumbList() const {
     return &m_viewAccess;
 }
 
-void CMainFrame::OnDisplayType(UINT id) {
-    m_config.viewType = int(id - kFirstDisplayTypeCommand) + 1;
-    if (IThumbListAccess* list = GetThumbList())
-        list->SetDisplayType(m_config.viewType);
-}
 
-void CMainFrame::OnThumbSize(UINT id) {
-    m_config.viewSize = int(id - kFirstThumbSizeCommand) + 1;
-    if (IThumbListAccess* list = GetThumbList())
-        list->SetThumbSize(m_config.viewSize);
-    m_thumbSizeBar.SyncSizeCombo();
-}
 
-void CMainFrame::OnFilter(UINT id) {
-    // The menu's five filter commands stand for all files, all pictures, .jpg, the
-    // selected and the marked items.
-    static constexpr int kMenuFilters[5] = {1, 2, 4, 7, 8};
-    m_config.viewForm = id >= kFirstMenuFilterCommand ? kMenuFilters[id - kFirstMenuFilterCommand]
-                                                      : int(id - kFirstFilterCommand) + 1;
-    if (IThumbListAccess* list = GetThumbList())
-        list->SetFilter(m_config.viewForm);
-    m_modeBar.UpdateModeButtons();
-    m_statusBar.UpdateStatusBar();
-}
 
-void CMainFrame::OnOpenManual() {
-    OpenWithDefaultApplication(GetExecutableFolder() + "/" + kManualPath);
-}
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
     CFrameWnd::OnGetMinMaxInfo(info);

@@ -59,9 +59,6 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
                           kStatusBarId = 138, kFolderPaneId = 131, kDvBarId = 130;
     static constexpr int kWidth = 780, kHeight = 550;
     static constexpr UINT kLaunchPathButton1 = 1524, kLaunchPathButton2 = 1525;
-    static constexpr UINT kFirstDisplayTypeCommand = 32788, kFirstThumbSizeCommand = 32791,
-                          kFirstFilterCommand = 32800, kFirstMenuFilterCommand = 32864,
-                          kManualCommand = 32824;
     // The manual, in the executable's folder.
     static constexpr const char* kManualPath = "Manual/PDF説明書.pdf";
     static constexpr const char* kMainSection = "MainConfigInfo";
@@ -98,7 +95,9 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     // What the menu bar asks before a menu opens.
     BOOL IsMenuActive() override { return m_menuActive; }
     IMenuBarView* GetMenuBarView() override;
-    uint32_t GetFolderPaneWord() override { return m_folderPane.GetFocusWord(); }
+    // The pane's commands given to the frame (SetPaneCommands) answer for the pane; else
+    // the pane itself does.
+    uint32_t GetFolderPaneWord() override;
     BOOL IsInDcimFolder() override { return m_folderPane.GetSafeHwnd() ? m_folderPane.IsInDcimFolder() : FALSE; }
     int GetUndoKind() override { return m_undo.GetKind(); }
     BOOL IsBarVisible(UINT command) override;
@@ -158,11 +157,6 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
     void OnSize(UINT type, int cx, int cy);
     void OnMenuKey(UINT id);
-    // The bars' commands: display type, thumbnail size, filter, the manual.
-    void OnDisplayType(UINT id);
-    void OnThumbSize(UINT id);
-    void OnFilter(UINT id);
-    void OnOpenManual();
 
     static CSize BarSize(const CControlBar& bar);
     void ReadSettings();
@@ -170,10 +164,6 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     void PlaceWindow();
     void DockBars();
     void CloseSlideShow();
-    void OnDvBarShowHide();
-    void OnDvFolder();
-    void OnDvConnect();
-    void OnDvSpeed();
     // The main settings' view choices, handed to the view when the frame is made.
     void HandViewSettings(CThumbView& view) const;
     // The folder the view shows first: the card's picture folder, else the desktop.

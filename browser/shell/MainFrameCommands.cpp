@@ -3,6 +3,8 @@
 // rules of the context menus; the undo of the last copy or move.
 #include "browser/shell/MainFrame.h"
 
+#include "platform/base/Process.h"
+
 #include "browser/views/ViewCommands.h"
 #include "browser/views/ViewFileCommands.h"
 #include "platform/base/Paths.h"
@@ -79,6 +81,12 @@ void CMainFrame::RemoveCommandServices() {
     m_undo.ClearUndoInfo();
 }
 
+uint32_t CMainFrame::GetFolderPaneWord() {
+    if (m_paneCommands)
+        return m_paneCommands->GetPaneWord();
+    return m_folderPane.GetSafeHwnd() ? m_folderPane.GetFocusWord() : 0;
+}
+
 void CMainFrame::OnEditUndo() {
     if (!m_undo.Undo())
         return;
@@ -109,15 +117,24 @@ void CMainFrame::OnFrameCommand(UINT id) {
             f(*pane);
     };
 
+    // A list the frame was given in place of the view's own (SetThumbList) takes the view
+    // settings; else the view does.
     if (id >= 32788 && id <= 32790) {
         m_config.viewType = int(id - 32787);
-        toView([&](IViewCommands& v) { v.SetViewMode(int(id - 32788)); });
+        if (m_thumbList)
+            m_thumbList->SetDisplayType(m_config.viewType);
+        else
+            toView([&](IViewCommands& v) { v.SetViewMode(int(id - 32788)); });
         UpdateBars();
         return;
     }
     if (id >= 32791 && id <= 32795) {
         m_config.viewSize = int(id - 32790);
-        toView([&](IViewCommands& v) { v.SetThumbSize(kThumbPixels[id - 32791]); });
+        if (m_thumbList)
+            m_thumbList->SetThumbSize(m_config.viewSize);
+        else
+            toView([&](IViewCommands& v) { v.SetThumbSize(kThumbPixels[id - 32791]); });
+        m_thumbSizeBar.SyncSizeCombo();
         UpdateBars();
         return;
     }
@@ -129,7 +146,10 @@ void CMainFrame::OnFrameCommand(UINT id) {
     for (const FilterCommand& f : kFilters)
         if (f.id == id) {
             m_config.viewForm = f.form;
-            toView([&](IViewCommands& v) { v.SetFilter(f.kind); });
+            if (m_thumbList)
+                m_thumbList->SetFilter(f.form);
+            else
+                toView([&](IViewCommands& v) { v.SetFilter(f.kind); });
             UpdateBars();
             return;
         }
@@ -150,6 +170,9 @@ void CMainFrame::OnFrameCommand(UINT id) {
                 while (folder.size() > 1 && folder.back() == '/')
                     folder.pop_back();
                 toView([&](IViewCommands& v) { v.OpenFolder(folder); });
+                // The DV bar takes the view's new folder as its capture folder.
+                if (m_dvBar.GetSafeHwnd())
+                    m_dvBar.OnChangeFolder();
             }
         }
         break;
@@ -304,6 +327,10 @@ void CMainFrame::OnFrameCommand(UINT id) {
     case 32859:
         if (m_dvCommands)
             m_dvCommands->OnDvCommand(id);
+        else if (id == 32815)
+            m_dvBar.OnChooseSpeed();
+        else if (id == 32822)
+            m_dvBar.Connect();
         break;
     case 32845:
         if (m_dvCommands)
@@ -325,7 +352,9 @@ void CMainFrame::OnFrameCommand(UINT id) {
         break;
     case 32824:
         if (m_dialogs)
-            m_dialogs->OpenDocument(GetExecutableFolder() + "/Manual/PDF説明書.pdf");
+            m_dialogs->OpenDocument(GetExecutableFolder() + "/" + kManualPath);
+        else
+            OpenWithDefaultApplication(GetExecutableFolder() + "/" + kManualPath);
         break;
     default:
         break;
