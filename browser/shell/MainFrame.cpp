@@ -51,6 +51,7 @@ CMainFrame::CMainFrame() {
     ReadSettings();
     m_dvBar.SetFrameHost(this);
     m_folderPane.SetClipboardSourceCode(&m_lastClipboardSource);
+    SetPaneCommands(&m_paneAccess);
 }
 
 bool CMainFrame::IsFrameReady() {

@@ -9,6 +9,7 @@
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
 #include "browser/shell/FolderBar.h"
+#include "browser/shell/FolderPaneAccess.h"
 #include "browser/shell/ThumbViewAccess.h"
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
@@ -133,7 +134,8 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     RECT LayoutRect(UINT table, int index) override { return GetLayoutRect(table, index); }
     HWND FrameWindow() override { return GetSafeHwnd(); }
 
-    // Where the commands go that the view does not take. Not owned; null: nothing there.
+    // Where the commands go that the view does not take (the pane's: the frame's own pane
+    // until another is given). Not owned; null: nothing there.
     void SetPaneCommands(IFolderPaneCommands* pane) {
         m_paneCommands = pane;
         m_viewTransfer.SetPane(pane);
@@ -197,6 +199,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CStatusBarEx m_statusBar;
     CFolderBar m_folderPane;
     CDvBar m_dvBar;
+    CFolderPaneAccess m_paneAccess{m_folderPane}; // the frame's own pane, until given another
 
     CUndoRecord m_undo;
     CShellViewTransfer m_viewTransfer;

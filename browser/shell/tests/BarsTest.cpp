@@ -364,7 +364,9 @@ TEST_F(BarsTest, TheActionHelpAndDisplayTypeButtonsSendTheirCommands) {
         ::unlink(manual.c_str());
         ::rmdir(manualFolder.c_str());
     }
-    EXPECT_EQ(boxes_.Count(), 0u);
+    // The card check (32773) reaches the frame's own folder pane, which finds no card here.
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text, Text(20402));
     // The bars with tool tips have one tool per button (and the size box).
     EXPECT_EQ(::SendMessage(frame_->ActionBar().GetToolTip(), TTM_GETTOOLCOUNT, 0, 0), 4);
     EXPECT_EQ(::SendMessage(frame_->ThumbSizeBar().GetToolTip(), TTM_GETTOOLCOUNT, 0, 0), 5);
