@@ -10,6 +10,7 @@
 #include "browser/shell/CaptionBar.h"
 #include "browser/shell/FolderBar.h"
 #include "browser/shell/FolderPaneAccess.h"
+#include "browser/shell/FrameDialogs.h"
 #include "browser/shell/ThumbViewAccess.h"
 #include "browser/shell/MenuBar.h"
 #include "browser/shell/MenuBarHost.h"
@@ -200,13 +201,14 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CFolderBar m_folderPane;
     CDvBar m_dvBar;
     CFolderPaneAccess m_paneAccess{m_folderPane}; // the frame's own pane, until given another
+    CFrameDialogs m_ownDialogs{*this};
 
     CUndoRecord m_undo;
     CShellViewTransfer m_viewTransfer;
     CViewFileOpLinks m_viewLinks;
     IFolderPaneCommands* m_paneCommands = nullptr;
     IDvBarCommands* m_dvCommands = nullptr;
-    IFrameDialogs* m_dialogs = nullptr;
+    IFrameDialogs* m_dialogs = &m_ownDialogs;
     IViewCommands* m_viewCommands = nullptr;
 
     DECLARE_MESSAGE_MAP()

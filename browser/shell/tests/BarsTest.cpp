@@ -129,6 +129,7 @@ class BarsTest : public ::testing::Test {
         ASSERT_NE(frame_, nullptr);
         CSplashWnd::CloseSplash(); // it would lie over the bars
         frame_->SetThumbList(&list_);
+        frame_->SetFrameDialogs(&dialogs_);
         driver_.RunUntilIdle();
         g_frameWnd = frame_->GetSafeHwnd();
         g_commands = &commands_;
@@ -214,6 +215,14 @@ class BarsTest : public ::testing::Test {
     std::vector<ProcessStartRequest> started_;
     HHOOK hook_ = nullptr;
     RecordingMessageBoxSink boxes_;
+    // The buttons are what is tested here: the frame's dialogs answer "cancelled" at once,
+    // the manual still goes to the desktop's viewer.
+    struct CancelledDialogs : IFrameDialogs {
+        int ChooseSlideShowType() override { return -1; }
+        bool ChooseFolder(std::string&) override { return false; }
+        bool RunCardBackup(const std::string&, std::string&) override { return false; }
+        void OpenDocument(const std::string& path) override { OpenWithDefaultApplication(path); }
+    } dialogs_;
 };
 
 TEST_F(BarsTest, TheStatusBarShowsTheCountsOfEmptyFilteredAndSelectedFolders) {

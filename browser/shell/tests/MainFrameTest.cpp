@@ -249,6 +249,12 @@ TEST_F(MainFrameTest, TheViewOpensTheCardsPictureFolderWithTheStoredViewSettings
     EXPECT_EQ(made, 16);
     ::mkdir("test-artifacts", 0755);
     desktop_.WriteScreenPng("test-artifacts/mainframe-card.png");
+    // The slide show takes the whole shown list while nothing is selected, else the
+    // selection (the frame's own dialogs, as the program runs them).
+    CFrameDialogs dialogs(*frame);
+    EXPECT_EQ(dialogs.ChooseSlideShowType(), 2);
+    ASSERT_GT(view->SelectAll(), 0);
+    EXPECT_EQ(dialogs.ChooseSlideShowType(), 0);
     End(app);
     unsetenv("MQ_VOLUME_TABLE");
 }
