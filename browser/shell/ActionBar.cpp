@@ -19,10 +19,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-struct ButtonSpec {
-    UINT id, normal, pressed, focused, disabled;
-};
-constexpr ButtonSpec kButtons[4] = {
+constexpr BarButtonSpec kButtons[4] = {
     {CActionBar::kSlideShowId, 402, 403, 404, 405},
     {CActionBar::kBackupId, 406, 407, 408, 409},
     {CActionBar::kRefreshId, 410, 411, 412, 413},
@@ -43,16 +40,9 @@ CActionBar::~CActionBar() {
 BOOL CActionBar::CreateContents() {
     CreateToolTip();
     for (size_t i = 0; i < 4; ++i) {
-        RECT r = CMainFrame::GetLayoutRect(kLayoutTable, int(i));
-        ::OffsetRect(&r, 3, 2);
-        m_buttonRects[i] = r;
-        auto* button = new CHoverButton;
-        m_buttons[i] = button;
-        if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtons[i].id))
+        m_buttons[i] = new CHoverButton;
+        if (!CreateBarButton(*m_buttons[i], kLayoutTable, int(i), kButtons[i], m_buttonRects[i]))
             return FALSE;
-        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused,
-                            kButtons[i].disabled);
-        AddTool(button->GetSafeHwnd(), kButtons[i].id);
     }
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "browser/shell/BrowserBar.h"
 
 #include "browser/shell/MainFrame.h"
+#include "browser/skin/HoverButton.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/classlib/FrameWnd.h"
@@ -141,4 +142,15 @@ void CBrowserBar::OnDestroy() {
         ::DestroyWindow(m_toolTip);
     m_toolTip = nullptr;
     CControlBar::OnDestroy();
+}
+
+BOOL CBrowserBar::CreateBarButton(CHoverButton& button, UINT table, int index, const BarButtonSpec& spec,
+                                  RECT& rect) {
+    rect = CMainFrame::GetLayoutRect(table, index);
+    ::OffsetRect(&rect, 3, 2);
+    if (!button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, spec.id))
+        return FALSE;
+    button.LoadBitmaps(spec.normal, spec.pressed, spec.focused, spec.disabled);
+    AddTool(button.GetSafeHwnd(), spec.id);
+    return TRUE;
 }

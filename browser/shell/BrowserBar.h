@@ -7,8 +7,14 @@
 
 #include "platform/ui/classlib/ControlBar.h"
 
+class CHoverButton;
 class CMainFrame;
 class IThumbListAccess;
+
+// A button of a bar: its command id (also the string of its tool tip) and its pictures.
+struct BarButtonSpec {
+    UINT id, normal, pressed, focused, disabled;
+};
 
 class CBrowserBar : public CControlBar {
   public:
@@ -44,6 +50,9 @@ class CBrowserBar : public CControlBar {
     void AddTool(HWND window, UINT stringId);
     // Sends WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP to the tool tip first.
     BOOL RelayBarToolTip(MSG* msg);
+    // Makes `button` in rectangle `index` of layout table `table` (moved 3 right, 2 down, and
+    // kept in `rect`) with its pictures and its tool tip. FALSE when it cannot be made.
+    BOOL CreateBarButton(CHoverButton& button, UINT table, int index, const BarButtonSpec& spec, RECT& rect);
     // The top-row bars' painting: the bar's surface in white (the buttons paint
     // themselves).
     void PaintDockedRow();

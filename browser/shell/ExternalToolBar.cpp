@@ -24,10 +24,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-struct ButtonSpec {
-    UINT id, normal, pressed, focused, disabled;
-};
-constexpr ButtonSpec kButtons[2] = {
+constexpr BarButtonSpec kButtons[2] = {
     {1153, 418, 419, 420, 421},
     {1154, 422, 423, 424, 425},
 };
@@ -85,16 +82,9 @@ CExternalToolBar::~CExternalToolBar() {
 BOOL CExternalToolBar::CreateContents() {
     CreateToolTip();
     for (size_t i = 0; i < 2; ++i) {
-        RECT r = CMainFrame::GetLayoutRect(kLayoutTable, int(i));
-        ::OffsetRect(&r, 3, 2);
-        m_buttonRects[i] = r;
-        auto* button = new CStateIconButton;
-        m_buttons[i] = button;
-        if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtons[i].id))
+        m_buttons[i] = new CStateIconButton;
+        if (!CreateBarButton(*m_buttons[i], kLayoutTable, int(i), kButtons[i], m_buttonRects[i]))
             return FALSE;
-        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused,
-                            kButtons[i].disabled);
-        AddTool(button->GetSafeHwnd(), kButtons[i].id);
     }
     m_dropTarget.Register(this);
     m_dropTarget.SetRect(0, m_buttonRects[0]);

@@ -13,10 +13,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-struct ButtonSpec {
-    UINT id, normal, pressed, focused, disabled;
-};
-constexpr ButtonSpec kButtons[2] = {
+constexpr BarButtonSpec kButtons[2] = {
     {CHelpBar::kAboutId, 377, 378, 379, 380},
     {CHelpBar::kManualId, 381, 382, 383, 384},
 };
@@ -35,16 +32,9 @@ CHelpBar::~CHelpBar() {
 BOOL CHelpBar::CreateContents() {
     CreateToolTip();
     for (size_t i = 0; i < 2; ++i) {
-        RECT r = CMainFrame::GetLayoutRect(kLayoutTable, int(i));
-        ::OffsetRect(&r, 3, 2);
-        m_buttonRects[i] = r;
-        auto* button = new CHoverButton;
-        m_buttons[i] = button;
-        if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, kButtons[i].id))
+        m_buttons[i] = new CHoverButton;
+        if (!CreateBarButton(*m_buttons[i], kLayoutTable, int(i), kButtons[i], m_buttonRects[i]))
             return FALSE;
-        button->LoadBitmaps(kButtons[i].normal, kButtons[i].pressed, kButtons[i].focused,
-                            kButtons[i].disabled);
-        AddTool(button->GetSafeHwnd(), kButtons[i].id);
     }
     return TRUE;
 }
