@@ -122,10 +122,11 @@ bool SetLine(HCOMM port, int request, unsigned bits) {
 }
 
 using SteadyClock = std::chrono::steady_clock;
-// On a virtual clock, a read gives the other end this much real time to start answering,
-// then moves the clock on by kVirtualStepMs for every kVirtualStepRealMs of silence, so an
-// answer that comes late on the same clock still comes in time.
-constexpr int kVirtualGraceMs = 250;
+// On a virtual clock, a read gives the other end this much real time to start answering
+// (enough for a loaded machine running instrumented builds), then moves the clock on by
+// kVirtualStepMs for every kVirtualStepRealMs of silence, so an answer that comes late on
+// the same clock still comes in time.
+constexpr int kVirtualGraceMs = 1000;
 constexpr int kVirtualStepRealMs = 20;
 constexpr DWORD kVirtualStepMs = 100;
 
