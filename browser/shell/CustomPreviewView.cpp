@@ -115,18 +115,7 @@ void CCustomPreviewView::OnDraw(HDC dc) {
             PositionPage(i);
         CRect r = m_pageInfo[i].rectScreen;
         r.OffsetRect(origin.x, origin.y);
-        const int outState = ::SaveDC(dc);
-        ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
-        ::SelectObject(dc, framePen);
-        ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
-        ::SelectObject(dc, shadowPen);
-        ::MoveToEx(dc, r.right + 1, r.top + 3, nullptr);
-        ::LineTo(dc, r.right + 1, r.bottom + 1);
-        ::MoveToEx(dc, r.left + 3, r.bottom + 1, nullptr);
-        ::LineTo(dc, r.right + 1, r.bottom + 1);
-        CRect sheet(r.left + 1, r.top + 1, r.right - 2, r.bottom - 2);
-        ::FillRect(dc, &sheet, reinterpret_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::RestoreDC(dc, outState);
+        DrawPageSheet(dc, r, framePen, shadowPen);
         m_pJob->PrepareDC(*m_pPreviewDC, info);
 
         if (!info->m_bContinuePrinting || m_nCurrentPage + i > info->GetMaxPage()) {

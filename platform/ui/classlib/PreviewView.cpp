@@ -330,18 +330,7 @@ void CPreviewView::OnDraw(HDC dc) {
             PositionPage(i);
         CRect r = m_pageInfo[i].rectScreen;
         r.OffsetRect(origin.x, origin.y);
-        const int outState = ::SaveDC(dc);
-        ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
-        ::SelectObject(dc, framePen);
-        ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
-        ::SelectObject(dc, shadowPen);
-        ::MoveToEx(dc, r.right + 1, r.top + 3, nullptr);
-        ::LineTo(dc, r.right + 1, r.bottom + 1);
-        ::MoveToEx(dc, r.left + 3, r.bottom + 1, nullptr);
-        ::LineTo(dc, r.right + 1, r.bottom + 1);
-        CRect sheet(r.left + 1, r.top + 1, r.right - 2, r.bottom - 2);
-        ::FillRect(dc, &sheet, reinterpret_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::RestoreDC(dc, outState);
+        DrawPageSheet(dc, r, framePen, shadowPen);
 
         if (!m_pPreviewInfo->m_bContinuePrinting || m_nCurrentPage + i > m_pPreviewInfo->GetMaxPage()) {
             // Nothing is drawn on this page; a first page that has nothing steps back.
@@ -526,4 +515,19 @@ void CPreviewView::OnUpdateZoomIn(CCmdUI* ui) {
 
 void CPreviewView::OnUpdateZoomOut(CCmdUI* ui) {
     ui->Enable(m_nZoomState != ZOOM_OUT);
+}
+
+void CPreviewView::DrawPageSheet(HDC dc, const CRect& r, HPEN framePen, HPEN shadowPen) {
+    const int state = ::SaveDC(dc);
+    ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
+    ::SelectObject(dc, framePen);
+    ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    ::SelectObject(dc, shadowPen);
+    ::MoveToEx(dc, r.right + 1, r.top + 3, nullptr);
+    ::LineTo(dc, r.right + 1, r.bottom + 1);
+    ::MoveToEx(dc, r.left + 3, r.bottom + 1, nullptr);
+    ::LineTo(dc, r.right + 1, r.bottom + 1);
+    CRect sheet(r.left + 1, r.top + 1, r.right - 2, r.bottom - 2);
+    ::FillRect(dc, &sheet, reinterpret_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::RestoreDC(dc, state);
 }

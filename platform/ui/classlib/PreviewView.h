@@ -91,6 +91,8 @@ class CPreviewView : public CView {
     };
 
     void PositionPage(UINT page);
+    // A page's frame, its shadow to the right and below, and the white sheet inside.
+    static void DrawPageSheet(HDC dc, const CRect& r, HPEN framePen, HPEN shadowPen);
     void SetScaledSize(UINT page);
     CSize CalcPageDisplaySize();
     static CSize CalcScaleRatio(CSize screenSize, CSize actualSize);
