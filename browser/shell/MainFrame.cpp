@@ -194,8 +194,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         b.bar->EnableDocking(b.side);
     }
     DockBars();
-    if (auto* thumbs = dynamic_cast<IDvThumbHost*>(m_pThumbView))
-        m_dvBar.SetThumbHost(thumbs);
     LoadBarState(kBarSection);
     // The DV bar shows only through its own command, whatever the saved state says.
     ShowControlBar(&m_dvBar, FALSE, FALSE);
@@ -221,6 +219,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (m_pThumbView) {
         HandViewSettings(*m_pThumbView);
         m_pThumbView->OpenFolder(FindStartFolder());
+        // The DV bar's stills go into the folder the view shows, and appear there.
+        m_dvThumbs.Attach(m_pThumbView, [this] { UpdateBars(); });
+        m_dvBar.SetThumbHost(&m_dvThumbs);
     }
     if (::OpenClipboard(m_hWnd)) {
         ::EmptyClipboard();
@@ -440,6 +441,8 @@ void CMainFrame::OnDestroy() {
     if (m_pThumbView)
         m_pThumbView->StopScan();
     m_pThumbView = nullptr;
+    m_dvBar.SetThumbHost(nullptr);
+    m_dvThumbs.Detach();
     CFrameWnd::OnDestroy();
     CloseSlideShow();
     WriteSettings();

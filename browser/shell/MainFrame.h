@@ -6,6 +6,7 @@
 #include "browser/shell/ActionBar.h"
 #include "browser/camera/DvBar.h"
 #include "browser/camera/DvBarHosts.h"
+#include "browser/shell/DvThumbAccess.h"
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
 #include "browser/shell/FolderBar.h"
@@ -199,6 +200,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CModeBar m_modeBar;
     CStatusBarEx m_statusBar;
     CFolderBar m_folderPane;
+    CDvThumbAccess m_dvThumbs; // the view as the DV bar sees it; outlives the bar
     CDvBar m_dvBar;
     CFolderPaneAccess m_paneAccess{m_folderPane}; // the frame's own pane, until given another
     CFrameDialogs m_ownDialogs{*this};

@@ -8,6 +8,7 @@
 #include "browser/shell/MarlquinApp.h"
 #include "browser/skin/PictureModule.h"
 #include "browser/shell/SplashWnd.h"
+#include "browser/views/ThumbView.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Settings.h"
@@ -442,6 +443,43 @@ TEST_F(DvBarInFrameTest, HiddenAtStartShownByItsCommandAndConnected) {
     CSplashWnd::EnableSplashScreen(FALSE);
     // The settings went back to the profile with the port that answered.
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// The frame hands its own view to the bar: the view keeps the folder the start opened, and a
+// still goes into whatever folder the view shows and becomes one of its items at once.
+TEST_F(DvBarInFrameTest, AStillGoesIntoTheFolderTheViewShowsAndBecomesItsItem) {
+    CMarlquinApp app;
+    std::vector<char*> argv{const_cast<char*>("Marlquin")};
+    app.SetCommandLine(1, argv.data());
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CThumbView* view = frame->m_pThumbView;
+    ASSERT_NE(view, nullptr);
+    driver_.RunUntilIdle();
+    const std::string start = view->GetCurrentFolder();
+    driver_.Advance(CDvBar::kStartPeriodMs);
+    driver_.Advance(1200);
+    ASSERT_TRUE(frame->DvBar().IsConnected());
+    EXPECT_EQ(view->GetCurrentFolder(), start);
+
+    TempFolder shown;
+    view->OpenFolder(shown.path());
+    driver_.RunUntilIdle();
+    frame->DvBar().SendMessage(WM_COMMAND, CDvBar::kFirstButton + 18, 0);
+    driver_.RunUntilIdle();
+    for (auto& b : boxes_.Shown())
+        ADD_FAILURE() << b.text;
+    const std::string still = shown.path() + "/DV0001.dvf";
+    EXPECT_TRUE(PathExists(still));
+    EXPECT_FALSE(PathExists(frame->DvBar().CaptureFolder() + "/DV0001.dvf"));
+    EXPECT_GE(view->ShownIndexOf("DV0001.dvf"), 0) << "the view shows the still";
+
+    frame->DestroyWindow();
+    driver_.RunUntilIdle();
+    app.ExitInstance();
+    CSplashWnd::CloseSplash();
+    CSplashWnd::EnableSplashScreen(FALSE);
 }
 
 } // namespace
