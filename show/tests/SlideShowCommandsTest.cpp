@@ -225,6 +225,37 @@ TEST_F(SlideShowCommands, MenuItemsReachTheirCommandsThroughTheMenuBar) {
     EXPECT_EQ(Frame()->MenuBar().GetButtonState(0), CMenuBar::kNormal);
 }
 
+TEST_F(SlideShowCommands, TheFileAndHelpItemsReachTheCardTheAboutBoxAndTheEnd) {
+    RecordingMessageBoxSink boxes;
+    ASSERT_NE(StartAndSettle({"/mqn", "/h1"}), nullptr);
+    // File, "DPOFの読み込み(&O)": no card in the machine.
+    WhenShown([&](HWND) { driver_.Type("o"); });
+    Command(ravendel::CMainFrame::kCmdMenuFile);
+    driver_.RunUntilIdle();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "メモリカードがありません。");
+    EXPECT_EQ(boxes.Shown()[0].caption, "DPOFの読み込みエラー");
+    // Help: the about box of the program's own bundle.
+    std::string about;
+    WhenShown([&](HWND) {
+        WhenShown([&](HWND dlg) {
+            about = GetWindowTextOf(dlg);
+            driver_.PressKey(VK_RETURN);
+        });
+        driver_.Type("a");
+    });
+    Command(ravendel::CMainFrame::kCmdMenuHelp);
+    driver_.RunUntilIdle();
+    EXPECT_EQ(about, "バージョン情報");
+    // File, "終了(&X)" ends the program.
+    const HWND hwnd = Frame()->GetSafeHwnd();
+    WhenShown([&](HWND) { driver_.Type("x"); });
+    Command(ravendel::CMainFrame::kCmdMenuFile);
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    app_->m_pMainWnd = nullptr;
+}
+
 TEST_F(SlideShowCommands, TheImportShowsItsProgressAndEndsIt) {
     const std::vector<std::string> files{Bmp("a.bmp"), pictures_ / "notes.txt", Bmp("b.bmp"), Jpeg("c.jpg")};
     fixtures::WriteFile(files[1], {'x'});
