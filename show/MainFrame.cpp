@@ -95,7 +95,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     m_menuBar.SetSlideHost(this);
     if (!m_menuBar.Create(this, style, kMenuBarId))
         return -1;
-    for (CControlBar* bar : {static_cast<CControlBar*>(&m_captionBar), static_cast<CControlBar*>(&m_menuBar)}) {
+    for (CControlBar* bar :
+         {static_cast<CControlBar*>(&m_captionBar), static_cast<CControlBar*>(&m_menuBar)}) {
         bar->EnableDocking(CBRS_ALIGN_TOP);
         DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
     }

@@ -273,7 +273,8 @@ std::vector<std::string> CDpofShow::FindCardRoots() {
         if (!FindNextCard(buffer))
             break;
         const std::string root = StripSlashes(FindCardRoot(buffer));
-        if (std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return EqualsNoCase(r, root); }))
+        if (std::any_of(roots.begin(), roots.end(),
+                        [&](const std::string& r) { return EqualsNoCase(r, root); }))
             break;
         roots.push_back(root);
     }
@@ -546,11 +547,12 @@ DWORD CDpofShow::WriteDpofJobs(CDpofFile& file) {
         // open meanwhile: input is dropped, so that no other command (a second save) can
         // start inside this one.
         ModalLoop pause;
-        pause.SetFilter([](MSG& m) {
-                 return (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
-                        (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK) ||
-                        (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST);
-             })
+        pause
+            .SetFilter([](MSG& m) {
+                return (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+                       (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK) ||
+                       (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST);
+            })
             .SetDeadline(WindowClockMs() + 500)
             .Run();
         progress.DestroyWindow();

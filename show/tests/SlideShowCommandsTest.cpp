@@ -292,7 +292,8 @@ TEST_F(SlideShowCommands, TheImportsCancelButtonStopsItAfterThePictureInHand) {
         CRavendelView* view = View();
         CProgressDlg* progress = nullptr;
         for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-            if (::GetWindow(h, GW_OWNER) == Frame()->GetSafeHwnd() && ::GetDlgItem(h, CProgressDlg::kCancelId))
+            if (::GetWindow(h, GW_OWNER) == Frame()->GetSafeHwnd() &&
+                ::GetDlgItem(h, CProgressDlg::kCancelId))
                 progress = dynamic_cast<CProgressDlg*>(CWnd::FromHandlePermanent(h));
         if (progress && view) {
             seenPosition = progress->GetPosition();
@@ -492,8 +493,7 @@ TEST_F(SlideShowCommands, WithTwoCardsTheLoadAsksWhichOne) {
     WhenShown([&](HWND dlg) {
         caption = GetWindowTextOf(dlg);
         HWND combo = ::GetDlgItem(dlg, 1013);
-        for (int i = 0; i < int(::SendMessage(combo, CB_GETCOUNT, 0, 0)); ++i)
-        {
+        for (int i = 0; i < int(::SendMessage(combo, CB_GETCOUNT, 0, 0)); ++i) {
             char text[512] = {};
             ::SendMessage(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
             offered.push_back(text);
@@ -520,7 +520,8 @@ TEST_F(SlideShowCommands, WithTwoCardsTheLoadAsksWhichOne) {
 TEST_F(SlideShowCommands, WhileAShowPlaysTheCardAndSettingsCommandsLeaveTheListAlone) {
     const std::string card = MakeCard("CARD");
     const std::string a = PutJpeg(card + "/DCIM/100ABCDE/ABCD0001.JPG");
-    std::ofstream(card + "/MISC/AUTPLAY0.MRK", std::ios::binary) << kHeader << Job(1, 4, "../DCIM/100ABCDE/ABCD0001.JPG");
+    std::ofstream(card + "/MISC/AUTPLAY0.MRK", std::ios::binary)
+        << kHeader << Job(1, 4, "../DCIM/100ABCDE/ABCD0001.JPG");
     RecordingMessageBoxSink boxes;
     CRavendelView* view = StartAndSettle({"/mqn", "/h1"});
     ASSERT_NE(view, nullptr);
