@@ -10,10 +10,12 @@
 #include "browser/shell/ProgressDlg.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/gtk/tests/GtkFixture.h"
+#include "platform/ui/controls/Menus.h"
 #include "platform/ui/system/Clipboard.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -101,6 +103,31 @@ TEST_F(SlideShowGtk, TheListAndASlideOnTheWholeScreen) {
         }
     }
     g_object_unref(list);
+
+    // Alt+E's command opens the Edit menu under its button of the drawn menu bar.
+    static std::function<void()> inMenu;
+    RECT popup{};
+    inMenu = [&] {
+        popup = RECT{};
+        if (HWND p = CurrentMenuPopup())
+            ::GetWindowRect(p, &popup);
+        GdkPixbuf* open = Screen();
+        Save(open, "slideshow-menu.png");
+        g_object_unref(open);
+        EndMenu();
+    };
+    ::SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        inMenu();
+    });
+    frame->SendMessage(WM_COMMAND, 1118, 0);
+    CRect edit = menu.GetButtonRect(1);
+    menu.ClientToScreen(&edit);
+    EXPECT_EQ(popup.left, edit.left);
+    EXPECT_EQ(popup.top, edit.bottom);
+    EXPECT_GT(popup.bottom - popup.top, 50) << "the Edit menu's items";
+    inMenu = nullptr;
+    Pump(100);
 
     view->Play();
     CSlideWindow* show = view->GetShowWindow();
