@@ -162,9 +162,20 @@ TEST_F(SlideShowCommands, TheBarsStandInTheFrameWithTheirIdsAndSizes) {
     }
 }
 
-TEST_F(SlideShowCommands, TheCaptionBarMinimisesAndClosesTheFrame) {
+TEST_F(SlideShowCommands, TheCaptionBarMovesMinimisesAndClosesTheFrame) {
     ASSERT_NE(StartAndSettle(), nullptr);
     ravendel::CMainFrame* frame = Frame();
+    // A drag on the title moves the frame with the pointer, keeping its size.
+    const RECT before = WindowRect(frame->GetSafeHwnd());
+    CRect area = frame->CaptionBar().DragArea();
+    frame->CaptionBar().ClientToScreen(&area);
+    const POINT from = area.CenterPoint();
+    driver_.Drag(from, POINT{from.x + 30, from.y + 20});
+    const RECT after = WindowRect(frame->GetSafeHwnd());
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 20);
+    EXPECT_EQ(after.right - after.left, ravendel::CMainFrame::kWidth);
+    EXPECT_FALSE(frame->CaptionBar().IsDragging());
     Click(frame->CaptionBar().GetButton(0)->GetSafeHwnd());
     EXPECT_TRUE(frame->IsIconic());
     EXPECT_TRUE(frame->IsMinimised());
