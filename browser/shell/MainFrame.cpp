@@ -222,6 +222,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         // The DV bar's stills go into the folder the view shows, and appear there.
         m_dvThumbs.Attach(m_pThumbView, [this] { UpdateBars(); });
         m_dvBar.SetThumbHost(&m_dvThumbs);
+        // A folder selected in the pane's tree opens in the view.
+        m_viewFolder.Attach(m_pThumbView);
+        SetMainFolderView(&m_viewFolder);
     }
     if (::OpenClipboard(m_hWnd)) {
         ::EmptyClipboard();
@@ -245,18 +248,22 @@ void CMainFrame::HandViewSettings(CThumbView& view) const {
         view.SetFilter(c.viewForm - 1);
 }
 
-std::string CMainFrame::FindStartFolder() {
-    // The memory card when one is in; otherwise the desktop, where the folder tree starts.
+std::string CMainFrame::FindCardFolder() {
     CDriveMonitor monitor(m_hWnd, kCardSearchMessage);
     std::string buffer;
     monitor.Start(buffer, FALSE, 0, 0, 1);
     monitor.Stop();
-    if (buffer != kNoCardText && !buffer.empty()) {
-        while (buffer.size() > 1 && buffer.back() == '/')
-            buffer.pop_back();
-        if (IsFolder(buffer))
-            return buffer;
-    }
+    if (buffer == kNoCardText || buffer.empty())
+        return {};
+    while (buffer.size() > 1 && buffer.back() == '/')
+        buffer.pop_back();
+    return IsFolder(buffer) ? buffer : std::string();
+}
+
+std::string CMainFrame::FindStartFolder() {
+    // The memory card when one is in; otherwise the desktop, where the folder tree starts.
+    if (std::string card = FindCardFolder(); !card.empty())
+        return card;
     const std::string desktop = GetDesktopFolder();
     if (!desktop.empty() && IsFolder(desktop))
         return desktop;
@@ -443,6 +450,9 @@ void CMainFrame::OnDestroy() {
     m_pThumbView = nullptr;
     m_dvBar.SetThumbHost(nullptr);
     m_dvThumbs.Detach();
+    if (GetMainFolderView() == &m_viewFolder)
+        SetMainFolderView(nullptr);
+    m_viewFolder.Attach(nullptr);
     CFrameWnd::OnDestroy();
     CloseSlideShow();
     WriteSettings();

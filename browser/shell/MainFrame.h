@@ -7,6 +7,7 @@
 #include "browser/camera/DvBar.h"
 #include "browser/camera/DvBarHosts.h"
 #include "browser/shell/DvThumbAccess.h"
+#include "browser/shell/ViewFolderAccess.h"
 #include "browser/shell/BarPlaceholder.h"
 #include "browser/shell/CaptionBar.h"
 #include "browser/shell/FolderBar.h"
@@ -172,6 +173,9 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     void HandViewSettings(CThumbView& view) const;
     // The folder the view shows first: the card's picture folder, else the desktop.
     std::string FindStartFolder();
+    // The picture folder of the card that is in (the drive monitor's one-shot scan); "" when
+    // there is none.
+    std::string FindCardFolder();
 
     // The command map's handlers (MainFrameCommands.cpp).
     void OnFrameCommand(UINT id);
@@ -200,7 +204,8 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CModeBar m_modeBar;
     CStatusBarEx m_statusBar;
     CFolderBar m_folderPane;
-    CDvThumbAccess m_dvThumbs; // the view as the DV bar sees it; outlives the bar
+    CDvThumbAccess m_dvThumbs;       // the view as the DV bar sees it; outlives the bar
+    CViewFolderAccess m_viewFolder; // the view as the folder tree sees it
     CDvBar m_dvBar;
     CFolderPaneAccess m_paneAccess{m_folderPane}; // the frame's own pane, until given another
     CFrameDialogs m_ownDialogs{*this};

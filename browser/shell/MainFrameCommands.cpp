@@ -339,7 +339,12 @@ void CMainFrame::OnFrameCommand(UINT id) {
     case 32862:
         if (m_dialogs) {
             std::string folder = m_config.backupFolder;
-            if (m_dialogs->RunCardBackup(pane ? pane->GetCardFolder() : std::string(), folder))
+            // The pane knows the card once it has looked for it, a moment after the start;
+            // before that the frame looks itself, so that an early backup finds the card too.
+            std::string card = pane ? pane->GetCardFolder() : std::string();
+            if (card.empty())
+                card = FindCardFolder();
+            if (m_dialogs->RunCardBackup(card, folder))
                 m_config.backupFolder = folder;
         }
         break;

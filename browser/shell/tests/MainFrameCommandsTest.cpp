@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -96,7 +97,8 @@ class RecordingPane : public IFolderPaneCommands {
     void Refresh() override { calls.push_back("pane:refresh"); }
     void RefreshDrives() override { calls.push_back("pane:drives"); }
     void RecheckCurrentFolder() override { calls.push_back("pane:recheck"); }
-    std::string GetCardFolder() override { return "/media/card"; }
+    std::string GetCardFolder() override { return cardFolder; }
+    std::string cardFolder = "/media/card"; // "" until the pane has looked for the card
 };
 
 class RecordingDv : public IDvBarCommands {
@@ -382,6 +384,30 @@ TEST_F(MainFrameCommandsTest, SettingsFollowTheViewCommands) {
     EXPECT_EQ(c.viewOrderMode, 1);
     Command(32862);
     EXPECT_EQ(frame_->GetConfig().backupFolder, "/backup");
+}
+
+// A backup asked for before the pane has looked for the card still gets the card: the
+// frame looks for it itself.
+TEST_F(MainFrameCommandsTest, AnEarlyCardBackupFindsTheCardItself) {
+    EnableEverything();
+    TempFolder card;
+    for (const char* folder : {"DCIM/100ABCDE", "MISC", "TITLE"})
+        std::filesystem::create_directories(card / folder);
+    TempFolder tables;
+    const std::string table = tables / "volumes.txt";
+    const struct {
+        std::string volumes, wanted;
+    } cases[] = {{"system\t/\t\nremovable\t" + card.path() + "\tCARD\n", "backup:" + (card / "DCIM/100ABCDE")},
+                 {"system\t/\t\n", "backup:"}};
+    pane_.cardFolder.clear();
+    for (const auto& c : cases) {
+        std::ofstream(table) << c.volumes;
+        setenv("MQ_VOLUME_TABLE", table.c_str(), 1);
+        dialogs_.calls.clear();
+        Command(32862);
+        EXPECT_EQ(dialogs_.calls, std::vector<std::string>{c.wanted}) << c.volumes;
+    }
+    unsetenv("MQ_VOLUME_TABLE");
 }
 
 TEST_F(MainFrameCommandsTest, CutAndCopyRecordTheLastClipboardSource) {

@@ -259,6 +259,42 @@ TEST_F(MainFrameTest, TheViewOpensTheCardsPictureFolderWithTheStoredViewSettings
     unsetenv("MQ_VOLUME_TABLE");
 }
 
+// The pane's tree and the view show one folder: a folder selected in the tree opens in the
+// view, and when the card whose folder is shown goes, the view lets its pictures go too.
+TEST_F(MainFrameTest, AFolderSelectedInTheTreeOpensInTheViewAndAPulledCardLeavesIt) {
+    TempFolder home;
+    const std::string card = home / "card";
+    ASSERT_TRUE(MakeSampleCard(card));
+    const std::string album = home / "Album";
+    ::mkdir(album.c_str(), 0700);
+    const std::string table = home / "volumes.txt";
+    std::ofstream(table) << "system\t/\t\nremovable\t" << card << "\tSAMPLE\n";
+    setenv("MQ_VOLUME_TABLE", table.c_str(), 1);
+    RecordingMessageBoxSink boxes; // the start's words that no camcorder or card answers
+    CMarlquinApp app;
+    ASSERT_TRUE(Start(app));
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CThumbView* view = frame->m_pThumbView;
+    ASSERT_NE(view, nullptr);
+    driver_.RunUntilIdle();
+    CFolderTree& tree = frame->FolderPane().Tree();
+    ASSERT_TRUE(tree.SelectPath(album));
+    EXPECT_EQ(view->GetCurrentFolder(), album);
+    const std::string pictures = card + "/DCIM/100MARLQ";
+    ASSERT_TRUE(tree.SelectPath(pictures));
+    EXPECT_EQ(view->GetCurrentFolder(), pictures);
+
+    // The card is pulled out: gone from the volume table and from its place.
+    std::ofstream(table) << "system\t/\t\n";
+    ASSERT_EQ(::rename(card.c_str(), (home / "elsewhere").c_str()), 0);
+    driver_.Advance(kVolumeCheckMs + 100);
+    driver_.RunUntilIdle();
+    EXPECT_NE(view->GetCurrentFolder(), pictures) << "the view does not stay on a card that is gone";
+    End(app);
+    unsetenv("MQ_VOLUME_TABLE");
+}
+
 TEST_F(MainFrameTest, WithoutACardTheViewOpensTheDesktopOrElseHome) {
     TempFolder home;
     const std::string table = home / "volumes.txt";

@@ -81,6 +81,9 @@ class ViewCommandsTest : public ::testing::Test {
         driver_.RunUntilIdle();
         view_ = dynamic_cast<CThumbView*>(frame_->GetActiveView());
         ASSERT_NE(view_, nullptr);
+        // The view shows the folders these tests give it: the folder pane's selections (its
+        // look for a card a moment after the start) do not open theirs in it.
+        SetMainFolderView(nullptr);
         WaitForScans(1); // the folder the program starts in
         ui_.permanentDeleteAnswer = true;
         ShellFileOpServices services = GetShellFileOpServices();
