@@ -448,6 +448,11 @@ TEST_F(DvBarInFrameTest, HiddenAtStartShownByItsCommandAndConnected) {
 // The frame hands its own view to the bar: the view keeps the folder the start opened, and a
 // still goes into whatever folder the view shows and becomes one of its items at once.
 TEST_F(DvBarInFrameTest, AStillGoesIntoTheFolderTheViewShowsAndBecomesItsItem) {
+    // No card anywhere: the folder pane's look for one, a moment after the start, finds none.
+    TempFolder tables;
+    const std::string table = tables.path() + "/volumes.txt";
+    WriteText(table, "system\t/\t\n");
+    setenv("MQ_VOLUME_TABLE", table.c_str(), 1);
     CMarlquinApp app;
     std::vector<char*> argv{const_cast<char*>("Marlquin")};
     app.SetCommandLine(1, argv.data());
@@ -462,14 +467,28 @@ TEST_F(DvBarInFrameTest, AStillGoesIntoTheFolderTheViewShowsAndBecomesItsItem) {
     driver_.Advance(1200);
     ASSERT_TRUE(frame->DvBar().IsConnected());
     EXPECT_EQ(view->GetCurrentFolder(), start);
+    // The pane has looked for the card (and shown its selection again) before the user
+    // turns to another folder.
+    driver_.Advance(2000);
+    driver_.RunUntilIdle();
 
     TempFolder shown;
+    const int scans = view->GetFinishedScans();
     view->OpenFolder(shown.path());
+    // The view has read the folder (its worker posts the end) before the still comes.
+    while (view->GetFinishedScans() == scans) {
+        MSG msg;
+        if (!::GetMessage(&msg, nullptr, 0, 0))
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
     driver_.RunUntilIdle();
     frame->DvBar().SendMessage(WM_COMMAND, CDvBar::kFirstButton + 18, 0);
     driver_.RunUntilIdle();
     for (auto& b : boxes_.Shown())
-        ADD_FAILURE() << b.text;
+        if (b.text.find("メモリーカード") == std::string::npos) // the pane's word that no card is in
+            ADD_FAILURE() << b.text;
     const std::string still = shown.path() + "/DV0001.dvf";
     EXPECT_TRUE(PathExists(still));
     EXPECT_FALSE(PathExists(frame->DvBar().CaptureFolder() + "/DV0001.dvf"));
@@ -480,6 +499,7 @@ TEST_F(DvBarInFrameTest, AStillGoesIntoTheFolderTheViewShowsAndBecomesItsItem) {
     app.ExitInstance();
     CSplashWnd::CloseSplash();
     CSplashWnd::EnableSplashScreen(FALSE);
+    unsetenv("MQ_VOLUME_TABLE");
 }
 
 } // namespace
