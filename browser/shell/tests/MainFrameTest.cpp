@@ -202,6 +202,19 @@ void WaitForScan(DesktopDriver& driver, CThumbView& view) {
     driver.RunUntilIdle();
 }
 
+// Runs the queue until the view's engine has no scan left; what it posted is served.
+void WaitForEngine(DesktopDriver& driver, CThumbView& view) {
+    driver.RunUntilIdle();
+    while (view.GetEngine().IsRunning()) {
+        MSG msg;
+        if (!::GetMessage(&msg, nullptr, 0, 0))
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    driver.RunUntilIdle();
+}
+
 TEST_F(MainFrameTest, TheViewOpensTheCardsPictureFolderWithTheStoredViewSettings) {
     TempFolder home;
     const std::string card = home / "card";
@@ -233,6 +246,11 @@ TEST_F(MainFrameTest, TheViewOpensTheCardsPictureFolderWithTheStoredViewSettings
     EXPECT_EQ(view->GetSortAscending(), 0);
     EXPECT_EQ(view->GetFilter(), kFilterJpg);
     WaitForScan(driver_, *view);
+    // A moment after the start the folder pane looks for the card and selects its picture
+    // folder in the tree, which opens it in the view once more: the view is looked at after.
+    driver_.Advance(3000);
+    WaitForEngine(driver_, *view);
+    EXPECT_EQ(view->GetCurrentFolder(), card + "/DCIM/100MARLQ");
     // The list's own pictures come from the program's bundle: its scroll bar is there.
     ASSERT_NE(view->GetList().GetScrollBar(), nullptr);
     EXPECT_TRUE(view->GetList().GetScrollBar()->IsWindowVisible());
