@@ -249,6 +249,15 @@ int ThumbGrid::Pictures(const Screenshot& shot, int count) const {
     return n;
 }
 
+int FolderTree::LastTopLevelRow(const Screenshot& shot) const {
+    int last = -1;
+    for (int y = tree.top; y < tree.bottom; ++y)
+        if (shot.At(ExpanderX(), y) != 0xFFFFFF)
+            last = y;
+    // The expander box reaches 4 pixels below its row's middle.
+    return last < 0 ? -1 : (last - 4 - tree.top - 8 + kRowPitch / 2) / kRowPitch;
+}
+
 // ---- Running commands
 
 int Run(const std::vector<std::string>& args, std::string* output, bool quiet) {
@@ -342,6 +351,10 @@ Session::~Session() {
 
 std::string Session::Home() const {
     return home_;
+}
+
+std::string Session::DataHome() const {
+    return root_ + "/data";
 }
 
 std::string Session::BinDir() {
@@ -605,6 +618,10 @@ void Session::DoubleClick(int x, int y) {
 }
 
 void Session::Drag(int x1, int y1, int x2, int y2, int button) {
+    DragWith("", x1, y1, x2, y2, button);
+}
+
+void Session::DragWith(const std::string& modifiers, int x1, int y1, int x2, int y2, int button) {
     // Press, then move in steps as a hand does (a drag starts only once the pointer has
     // gone far enough), then release where it ends.
     std::vector<std::string> args{"mousemove", "--sync", std::to_string(x1), std::to_string(y1),
@@ -613,8 +630,12 @@ void Session::Drag(int x1, int y1, int x2, int y2, int button) {
     for (int i = 1; i <= kSteps; ++i) {
         args.insert(args.end(), {"sleep", "0.03", "mousemove", std::to_string(x1 + (x2 - x1) * i / kSteps),
                                  std::to_string(y1 + (y2 - y1) * i / kSteps)});
+        if (i == 1 && !modifiers.empty())
+            args.insert(args.end(), {"keydown", modifiers});
     }
     args.insert(args.end(), {"sleep", "0.1", "mouseup", std::to_string(button)});
+    if (!modifiers.empty())
+        args.insert(args.end(), {"keyup", modifiers});
     Xdotool(args);
 }
 

@@ -89,6 +89,19 @@ struct ThumbGrid {
     int Pictures(const Screenshot& shot, int count) const;
 };
 
+// The browser's folder tree (the SysTreeView32 of id 3000): rows 18 pixels apart from 8
+// below its top, the expander boxes of the top-level items 11 pixels in from its left.
+struct FolderTree {
+    static constexpr int kRowPitch = 18;
+    Box tree;
+
+    int RowY(int row) const { return tree.top + 8 + row * kRowPitch; }
+    int ExpanderX() const { return tree.left + 11; }
+    // The row of the last top-level item ("ホーム"): where the line through the expanders
+    // ends; -1 when none is drawn.
+    int LastTopLevelRow(const Screenshot& shot) const;
+};
+
 // One per test: a private home and run-time folders, the window-map folder, the programs it
 // started and the cards it made. Its environment is set on the test process itself, so every
 // program it starts (and what they start) inherits it.
@@ -100,6 +113,8 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     std::string Home() const;
+    // $XDG_DATA_HOME of the programs: the desktop's trash is its Trash folder.
+    std::string DataHome() const;
     // The folder of the programs (bin/).
     static std::string BinDir();
 
@@ -140,6 +155,9 @@ class Session {
     void ClickWith(const std::string& modifiers, int x, int y, int button = 1);
     void DoubleClick(int x, int y);
     void Drag(int x1, int y1, int x2, int y2, int button = 1);
+    // A drag that holds keys ("ctrl", "shift") from its first step on to the release, so
+    // the press itself is a plain one (a Ctrl press on a cell would toggle it).
+    void DragWith(const std::string& modifiers, int x1, int y1, int x2, int y2, int button = 1);
     void Wheel(int x, int y, int steps); // steps < 0: up
     void MoveTo(int x, int y);
     // To the window that has the keyboard focus; xdotool key syntax ("ctrl+c", "Delete").
