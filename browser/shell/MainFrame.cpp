@@ -315,7 +315,16 @@ void CMainFrame::EnableMenuBar(BOOL enable) {
 }
 
 IMenuBarView* CMainFrame::GetMenuBarView() {
-    return dynamic_cast<IMenuBarView*>(GetActiveView());
+    CView* active = GetActiveView();
+    if (auto* view = dynamic_cast<IMenuBarView*>(active))
+        return view;
+    // The thumbnail view cannot know the menu bar's interface: its adapter answers for it,
+    // or every item that counts the view's files would stay greyed.
+    if (m_pThumbView && (!active || active == static_cast<CView*>(m_pThumbView))) {
+        m_viewAccess.Attach(m_pThumbView);
+        return &m_viewAccess;
+    }
+    return nullptr;
 }
 
 BOOL CMainFrame::IsBarVisible(UINT command) {
