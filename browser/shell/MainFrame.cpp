@@ -315,16 +315,7 @@ void CMainFrame::EnableMenuBar(BOOL enable) {
 }
 
 IMenuBarView* CMainFrame::GetMenuBarView() {
-    CView* active = GetActiveView();
-    if (auto* view = dynamic_cast<IMenuBarView*>(active))
-        return view;
-    // The thumbnail view cannot know the menu bar's interface: its adapter answers for it,
-    // or every item that counts the view's files would stay greyed.
-    if (m_pThumbView && (!active || active == static_cast<CView*>(m_pThumbView))) {
-        m_viewAccess.Attach(m_pThumbView);
-        return &m_viewAccess;
-    }
-    return nullptr;
+    return dynamic_cast<IMenuBarView*>(GetActiveView());
 }
 
 BOOL CMainFrame::IsBarVisible(UINT command) {

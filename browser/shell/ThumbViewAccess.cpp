@@ -11,10 +11,6 @@ bool CThumbViewAccess::GetShownEntry(int position, std::string& name, bool& sele
     return m_view && GetShownStoreEntry(m_view->GetList().GetStore(), position, name, selected);
 }
 
-CItemStore* CThumbViewAccess::GetItemStore() {
-    return m_view ? &m_view->GetList().GetStore() : nullptr;
-}
-
 std::string CThumbViewAccess::GetCurrentFolder() {
     return m_view ? m_view->GetCurrentFolder() : std::string();
 }

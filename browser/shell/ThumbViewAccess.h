@@ -1,14 +1,13 @@
-// CThumbViewAccess: the thumbnail view as the frame's bars see it (IThumbListAccess, and
-// IMenuBarView for the menu bar's counts). The view lives below the shell and cannot know
-// the bars' interfaces, so the frame keeps this adapter beside it.
+// CThumbViewAccess: the thumbnail view as the frame's bars see it (IThumbListAccess). The
+// view lives below the shell and cannot know the bars' interface, so the frame keeps this
+// adapter beside it.
 #pragma once
 
-#include "browser/shell/MenuBarView.h"
 #include "browser/shell/ThumbListAccess.h"
 
 class CThumbView;
 
-class CThumbViewAccess : public IThumbListAccess, public IMenuBarView {
+class CThumbViewAccess : public IThumbListAccess {
   public:
     void Attach(CThumbView* view) { m_view = view; }
 
@@ -18,7 +17,6 @@ class CThumbViewAccess : public IThumbListAccess, public IMenuBarView {
     void SetDisplayType(int type) override;
     void SetThumbSize(int size) override;
     void SetFilter(int filter) override;
-    CItemStore* GetItemStore() override;
 
   private:
     CThumbView* m_view = nullptr;

@@ -2,15 +2,12 @@
 // missing bundles, the bars where the frame docks them, and the settings.
 #include "browser/shell/MainFrame.h"
 #include "browser/shell/MarlquinApp.h"
-#include "browser/shell/MenuBarView.h"
 #include "browser/shell/SplashWnd.h"
 
 #include "browser/views/ThumbView.h"
 #include "platform/base/Paths.h"
 #include "platform/base/tests/TempFolder.h"
-#include "platform/resources/Resources.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
-#include "platform/ui/controls/Menus.h"
 #include "platform/ui/system/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -258,18 +255,6 @@ TEST_F(MainFrameTest, TheViewOpensTheCardsPictureFolderWithTheStoredViewSettings
     EXPECT_EQ(dialogs.ChooseSlideShowType(), 2);
     ASSERT_GT(view->SelectAll(), 0);
     EXPECT_EQ(dialogs.ChooseSlideShowType(), 0);
-    // The menu bar counts the view's files through the frame: with the card's pictures shown
-    // and selected, printing, the slide show and the rotation are offered.
-    // (No ASSERT before End: the program's windows must go whatever the result.)
-    IMenuBarView* counted = frame->GetMenuBarView();
-    EXPECT_TRUE(counted && counted->GetItemStore() == &view->GetList().GetStore());
-    HMENU menu = ::LoadMenu(AfxGetResourceHandle(), 130);
-    EXPECT_NE(menu, nullptr);
-    frame->MenuBar().UpdateMenuItems(menu);
-    EXPECT_FALSE(::GetMenuState(menu, 57607, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(::GetMenuState(menu, 32823, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(::GetMenuState(::GetSubMenu(menu, 3), 4, MF_BYPOSITION) & MF_GRAYED);
-    ::DestroyMenu(menu);
     End(app);
     unsetenv("MQ_VOLUME_TABLE");
 }
