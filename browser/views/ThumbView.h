@@ -175,7 +175,9 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     int TopRow();
     void SelectByBand();
     void DrawBand(HDC dc);
-    void OpenItem(int index);
+    // Opens a shown item with its program; `inFolder`: the item's folder is the program's
+    // working folder.
+    void OpenItem(int index, bool inFolder = true);
     void RenameAt(int index);
     void ShowOpenError(int code);
     // The record behind a shown index, or none (a stale id).

@@ -79,8 +79,26 @@ void CThumbView::ResumeEngine() {
     }
 }
 
-// The list's own operations: the thumbnail list builds them with the view's window.
-void CThumbView::OpenWithProgram() {}
+// The first selected item in the shown order, opened as a double click opens it, except
+// that the program is started without the item's folder as its working folder.
+void CThumbView::OpenWithProgram() {
+    int first = -1;
+    {
+        CItemStore& store = m_list.GetStore();
+        CSingleLock lock(&store.GetLock(), TRUE);
+        int index = 0;
+        for (int32_t id : store.GetShown()) {
+            CItemInfo* item = store.GetItem(id);
+            if (item && (item->flags & kItemSelected)) {
+                first = index;
+                break;
+            }
+            ++index;
+        }
+    }
+    if (first != -1)
+        OpenItem(first, false);
+}
 
 void CThumbView::ShowPrintOrder() {
     if (m_printing)
