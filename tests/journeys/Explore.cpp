@@ -4,27 +4,27 @@
 #include <filesystem>
 #include <fstream>
 using namespace journey;
+static void Dump(Session& s) {
+    for (const Win& w : s.Windows())
+        if (w.parent == 0)
+        std::printf("%llx %llx %s %d '%s' %d,%d %d,%d\n", (unsigned long long)w.handle,
+                    (unsigned long long)w.parent, w.cls.c_str(), w.id, w.text.c_str(), w.rect.left, w.rect.top,
+                    w.rect.right, w.rect.bottom);
+}
 TEST(Journey, Explore) {
     Session s;
     std::string card = s.MakeCard();
-    std::filesystem::create_directories(s.Home() + "/Album");
-    std::ofstream(s.Home() + "/Album/old.txt") << "kept";
     pid_t b = s.StartBrowser();
     ASSERT_TRUE(s.WaitBrowserReady(b));
     auto list = s.FindWindow([](const Win& w) { return w.cls == "SysListView32"; });
-    auto tree = s.FindWindow([](const Win& w) { return w.cls == "SysTreeView32"; });
     ThumbGrid g{list->rect, 128};
-    s.Drag(list->rect.left + 6, list->rect.top + 6, g.PictureX(2) + 20, g.PictureY(2) + 20);
-    s.WaitSettled(500, 3000);
-    Screenshot shot = s.Shot();
-    int x = tree->rect.left + 11, last = -1;
-    for (int y = tree->rect.top; y < tree->rect.bottom; ++y) if (shot.At(x, y) != 0xFFFFFF) last = y;
-    std::printf("last dark at %d: row centre %d\n", last, last - 4);
-    s.Click(x, last - 4);
-    s.WaitSettled(500, 3000);
+    s.Click(g.PictureX(0), g.PictureY(0), 3);
+    auto menu = s.WaitWindow([](const Win& w) { return w.cls == "MqMenuPopup"; });
+    s.WaitSettled(300, 3000);
+    std::printf("--- ctx\n"); Dump(s);
     s.SaveArtifact(s.Shot(), "x1");
-    s.DragWith("ctrl", g.PictureX(1), g.PictureY(1), tree->rect.left + 60, last - 4 + 18);
-    s.WaitSettled(1000, 5000);
+    s.MoveTo(menu->rect.left + 40, menu->rect.top + 212);
+    s.WaitSettled(600, 3000);
+    std::printf("--- hover\n"); Dump(s);
     s.SaveArtifact(s.Shot(), "x2");
-    for (auto& [k, v] : TreeSums(s.Home())) std::printf("%s %s\n", k.c_str(), v.c_str());
 }

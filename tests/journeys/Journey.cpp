@@ -596,11 +596,11 @@ bool Session::WaitSettled(int quietMs, int ms) {
 }
 
 void Session::MoveTo(int x, int y) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
 }
 
 void Session::Click(int x, int y, int button) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
 void Session::Click(const Win& w) {
@@ -608,12 +608,12 @@ void Session::Click(const Win& w) {
 }
 
 void Session::ClickWith(const std::string& modifiers, int x, int y, int button) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "keydown", modifiers, "click",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "keydown", modifiers, "click",
              std::to_string(button), "keyup", modifiers});
 }
 
 void Session::DoubleClick(int x, int y) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
              "60", "1"});
 }
 
@@ -624,7 +624,7 @@ void Session::Drag(int x1, int y1, int x2, int y2, int button) {
 void Session::DragWith(const std::string& modifiers, int x1, int y1, int x2, int y2, int button) {
     // Press, then move in steps as a hand does (a drag starts only once the pointer has
     // gone far enough), then release where it ends.
-    std::vector<std::string> args{"mousemove", "--sync", std::to_string(x1), std::to_string(y1),
+    std::vector<std::string> args{"mousemove", std::to_string(x1), std::to_string(y1),
                                   "mousedown", std::to_string(button)};
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
@@ -642,7 +642,7 @@ void Session::DragWith(const std::string& modifiers, int x1, int y1, int x2, int
 void Session::Wheel(int x, int y, int steps) {
     if (steps == 0)
         return;
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
              std::to_string(std::abs(steps)), "--delay", "30", steps < 0 ? "4" : "5"});
 }
 
