@@ -462,11 +462,14 @@ pid_t Session::StartBrowser(const std::vector<std::string>& args) {
 
 std::optional<Win> Session::WaitBrowserReady(pid_t pid, int ms) {
     std::optional<Win> frame;
-    WaitUntil(
+    std::string lastTops;
+    auto since = Clock::now();
+    const bool ready = WaitUntil(
         [&] {
             frame.reset();
             const std::vector<Win> all = Windows();
             bool others = false;
+            std::string tops;
             for (const Win& w : all) {
                 if (w.pid != pid)
                     continue;
@@ -483,16 +486,24 @@ std::optional<Win> Session::WaitBrowserReady(pid_t pid, int ms) {
                 }
                 if (w.parent != 0)
                     continue;
+                tops += std::to_string(w.handle) + w.text + "\n";
                 if (w.cls == "AfxFrameOrView" && w.text.find("Marlquin") != std::string::npos)
                     frame = w;
                 else
                     others = true;
             }
-            // The DV bar's start ends with the frame's title naming the capture folder.
-            return frame && !others && frame->text.find("[DV]") != std::string::npos;
+            if (tops != lastTops) {
+                lastTops = tops;
+                since = Clock::now();
+            }
+            // The DV bar's start ends with the frame's title naming the capture folder; a
+            // start without it is over once the windows stayed as they are for a while.
+            return frame && !others &&
+                   (frame->text.find("[DV]") != std::string::npos ||
+                    Clock::now() - since >= std::chrono::seconds(4));
         },
         ms);
-    if (frame && frame->text.find("[DV]") == std::string::npos)
+    if (!ready)
         frame.reset();
     return frame;
 }
