@@ -342,9 +342,23 @@ Session::~Session() {
             waitpid(pid, &status, 0);
         }
     }
+    // Programs the started ones started in turn (the slide show the browser hands over to)
+    // left their maps in the session's folder: they end too.
+    std::vector<pid_t> others;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(maps_, ec)) {
+        if (e.path().extension() != ".map")
+            continue;
+        const pid_t pid = pid_t(std::atol(e.path().stem().c_str()));
+        if (pid > 0 && std::find(started_.begin(), started_.end(), pid) == started_.end() && kill(pid, SIGTERM) == 0)
+            others.push_back(pid);
+    }
+    for (pid_t pid : others) {
+        WaitUntil([&] { return kill(pid, 0) != 0; }, 3000);
+        kill(pid, SIGKILL);
+    }
     PullCard();
     if (!root_.empty()) {
-        std::error_code ec;
         fs::remove_all(root_, ec);
     }
 }
