@@ -342,9 +342,23 @@ Session::~Session() {
             waitpid(pid, &status, 0);
         }
     }
+    // Programs the started ones started in turn (the slide show the browser hands over to)
+    // left their maps in the session's folder: they end too.
+    std::vector<pid_t> others;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(maps_, ec)) {
+        if (e.path().extension() != ".map")
+            continue;
+        const pid_t pid = pid_t(std::atol(e.path().stem().c_str()));
+        if (pid > 0 && std::find(started_.begin(), started_.end(), pid) == started_.end() && kill(pid, SIGTERM) == 0)
+            others.push_back(pid);
+    }
+    for (pid_t pid : others) {
+        WaitUntil([&] { return kill(pid, 0) != 0; }, 3000);
+        kill(pid, SIGKILL);
+    }
     PullCard();
     if (!root_.empty()) {
-        std::error_code ec;
         fs::remove_all(root_, ec);
     }
 }
@@ -462,11 +476,14 @@ pid_t Session::StartBrowser(const std::vector<std::string>& args) {
 
 std::optional<Win> Session::WaitBrowserReady(pid_t pid, int ms) {
     std::optional<Win> frame;
-    WaitUntil(
+    std::string lastTops;
+    auto since = Clock::now();
+    const bool ready = WaitUntil(
         [&] {
             frame.reset();
             const std::vector<Win> all = Windows();
             bool others = false;
+            std::string tops;
             for (const Win& w : all) {
                 if (w.pid != pid)
                     continue;
@@ -483,16 +500,24 @@ std::optional<Win> Session::WaitBrowserReady(pid_t pid, int ms) {
                 }
                 if (w.parent != 0)
                     continue;
+                tops += std::to_string(w.handle) + w.text + "\n";
                 if (w.cls == "AfxFrameOrView" && w.text.find("Marlquin") != std::string::npos)
                     frame = w;
                 else
                     others = true;
             }
-            // The DV bar's start ends with the frame's title naming the capture folder.
-            return frame && !others && frame->text.find("[DV]") != std::string::npos;
+            if (tops != lastTops) {
+                lastTops = tops;
+                since = Clock::now();
+            }
+            // The DV bar's start ends with the frame's title naming the capture folder; a
+            // start without it is over once the windows stayed as they are for a while.
+            return frame && !others &&
+                   (frame->text.find("[DV]") != std::string::npos ||
+                    Clock::now() - since >= std::chrono::seconds(4));
         },
         ms);
-    if (frame && frame->text.find("[DV]") == std::string::npos)
+    if (!ready)
         frame.reset();
     return frame;
 }
@@ -596,11 +621,11 @@ bool Session::WaitSettled(int quietMs, int ms) {
 }
 
 void Session::MoveTo(int x, int y) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
 }
 
 void Session::Click(int x, int y, int button) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
 void Session::Click(const Win& w) {
@@ -608,12 +633,12 @@ void Session::Click(const Win& w) {
 }
 
 void Session::ClickWith(const std::string& modifiers, int x, int y, int button) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "keydown", modifiers, "click",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "keydown", modifiers, "click",
              std::to_string(button), "keyup", modifiers});
 }
 
 void Session::DoubleClick(int x, int y) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
              "60", "1"});
 }
 
@@ -624,7 +649,7 @@ void Session::Drag(int x1, int y1, int x2, int y2, int button) {
 void Session::DragWith(const std::string& modifiers, int x1, int y1, int x2, int y2, int button) {
     // Press, then move in steps as a hand does (a drag starts only once the pointer has
     // gone far enough), then release where it ends.
-    std::vector<std::string> args{"mousemove", "--sync", std::to_string(x1), std::to_string(y1),
+    std::vector<std::string> args{"mousemove", std::to_string(x1), std::to_string(y1),
                                   "mousedown", std::to_string(button)};
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
@@ -642,7 +667,7 @@ void Session::DragWith(const std::string& modifiers, int x1, int y1, int x2, int
 void Session::Wheel(int x, int y, int steps) {
     if (steps == 0)
         return;
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
              std::to_string(std::abs(steps)), "--delay", "30", steps < 0 ? "4" : "5"});
 }
 
