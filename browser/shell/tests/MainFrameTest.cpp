@@ -358,6 +358,9 @@ TEST_F(MainFrameTest, TheViewsPrintOrderAndPrintCommandsReachTheirDialogs) {
     CThumbView* view = frame->m_pThumbView;
     ASSERT_NE(view, nullptr);
     WaitForScan(driver_, *view);
+    // The folder pane's look for the card opens its picture folder in the view once more.
+    driver_.Advance(3000);
+    WaitForEngine(driver_, *view);
     ASSERT_GT(view->SelectAll(), 0);
 
     IMenuBarView* counted = frame->GetMenuBarView();
