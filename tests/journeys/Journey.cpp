@@ -519,6 +519,23 @@ std::optional<Win> Session::WaitBrowserReady(pid_t pid, int ms) {
         ms);
     if (!ready)
         frame.reset();
+    // With a card in, the start is over once the folder pane has looked for it (2.5 s after
+    // it was made) and opened its tree down to the card's picture folder, which opens that
+    // folder in the view once more: the tree (the SysTreeView32 of id 3000, rows 18 pixels
+    // apart from 8 below its top) then has a sixth row.
+    if (frame && !volumes_.empty()) {
+        const auto tree = FindWindow(
+            [&](const Win& w) { return w.pid == pid && w.cls == "SysTreeView32" && w.id == 3000; });
+        const int y = tree ? tree->rect.top + 8 + 5 * 18 : 0;
+        const Box row{tree ? tree->rect.left + 8 : 0, y - 6, tree ? tree->rect.left + 200 : 0, y + 6};
+        if (!tree || !WaitUntil(
+                         [&] {
+                             const int samples = (row.Width() / 2) * (row.Height() / 2);
+                             return samples - Shot().Count(row, 0xFFFFFF, 2) > 20;
+                         },
+                         ms))
+            frame.reset();
+    }
     return frame;
 }
 

@@ -133,7 +133,9 @@ class Session {
     pid_t StartBrowser(const std::vector<std::string>& args = {});
     // Waits until the browser `pid` is ready for a user: its main frame up, the splash gone
     // and the DV bar's start done (without a camcorder it says once that it cannot reach
-    // one: that box is answered OK, as a user does). The main frame, or nothing after `ms`.
+    // one: that box is answered OK, as a user does), and with a card in, the folder pane's
+    // look for it done (the tree open down to the card's picture folder). The main frame, or
+    // nothing after `ms`.
     std::optional<Win> WaitBrowserReady(pid_t pid, int ms = 30000);
     // The program's exit status (128 + the signal when a signal ended it); -1 when it is
     // still running after `ms`.
