@@ -202,13 +202,13 @@ bool copySameSize(DeviceContext& dst, const DeviceContext& src, const StretchGeo
 namespace {
 
 // How many bands of rows to scale a picture of `sourcePixels` in: one for small pictures,
-// where starting threads costs more than it saves; at most one a processor, at most four,
+// where starting threads costs more than it saves; at most one a processor, at most eight,
 // and never a band of fewer than 64 destination rows.
 int scalingBands(int64_t sourcePixels, int destRows) {
     if (sourcePixels < (int64_t(1) << 20))
         return 1;
     const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, std::min({processors, 4, destRows / 64}));
+    return std::max(1, std::min({processors, 8, destRows / 64}));
 }
 
 // Calls `work(first, last)` for `bands` consecutive parts of [0, rows), on threads of its own
