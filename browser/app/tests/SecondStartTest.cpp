@@ -2,22 +2,38 @@
 // second start brings it back to the screen and in front, and ends without a window of its
 // own. What happens is read from outside, as the X server sees it: the first's main window
 // unmapped and mapped again, the stacking order, the screen, and the second's exit status.
-#include "browser/app/tests/ProgramFixture.h"
+// The journeys' harness (tests/journeys/Journey.h) gives the session.
+#include "tests/journeys/Journey.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <poll.h>
 
+// Last: the X headers define words (None, Status, Bool) that others use.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
-using namespace programtest;
+using journey::Box;
+using journey::Screenshot;
+using journey::Win;
+
+// The list's background, and the white of the folder tree and the bars' rows.
+constexpr uint32_t kView = 0x444444, kBar = 0xFFFFFF;
+// The control id of the caption bar's minimise button.
+constexpr int kMinimiseButton = 1128;
+
+int Count(const Screenshot& s, uint32_t colour) {
+    return s.Count(Box{100, 100, 920, 660}, colour, 4);
+}
 
 // A connection of our own to the test's X server, apart from GDK's, to read its events.
 class XServer {
   public:
-    XServer() : display_(XOpenDisplay(test::XvfbSession::Display().c_str())) {
+    XServer() : display_(XOpenDisplay(nullptr)) {
         if (display_)
             pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
     }
@@ -81,13 +97,13 @@ class XServer {
                 XNextEvent(display_, e);
                 return true;
             }
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     until - std::chrono::steady_clock::now())
-                                     .count());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  until - std::chrono::steady_clock::now())
+                                  .count();
             if (left <= 0)
                 return false;
             pollfd p{ConnectionNumber(display_), POLLIN, 0};
-            poll(&p, 1, left);
+            poll(&p, 1, int(left));
         }
     }
 
@@ -121,75 +137,54 @@ class XServer {
     Atom pidAtom_ = None;
 };
 
-int RunTool(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return WaitEnd(pid, 10000);
-}
-
-void Save(const programtest::Screen& s, const std::string& name) {
-    mkdir("test-artifacts", 0755);
-    gdk_pixbuf_save(s.pixels, ("test-artifacts/" + name).c_str(), "png", nullptr, nullptr);
-}
-
-// Takes screenshots until `done` holds for one, at most `ms` long; the last one.
-template <typename Done> std::unique_ptr<programtest::Screen> ShotUntil(Done done, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::unique_ptr<programtest::Screen> s = Shot();
-    while (!done(*s) && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        s = Shot();
-    }
-    return s;
-}
-
-TEST_F(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNothing) {
-    XServer x;
+TEST(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNothing) {
+    journey::Session session;
+    ASSERT_FALSE(session.MakeCard().empty());
+    XServer x; // the session has pointed DISPLAY at its X server
     ASSERT_NE(x.Get(), nullptr);
-    browser_ = Spawn({BinDir() + "/Marlquin"});
-    ASSERT_GT(browser_, 0);
-    // Drawn, and the splash gone.
-    const pid_t first = browser_;
-    auto shown = [&](const programtest::Screen& s) {
-        return Count(s, kView) > 1000 && Count(s, kBar) > 1000 && x.ShownOf(first).size() == 1;
-    };
-    std::unique_ptr<programtest::Screen> screen = ShotUntil(shown, 30000);
-    Save(*screen, "second-start-1-first-shown.png");
-    ASSERT_TRUE(shown(*screen)) << "the first instance's main window is drawn, alone: view "
-                                << Count(*screen, kView) << ", bars " << Count(*screen, kBar) << ", windows "
-                                << x.ShownOf(first).size();
-    const std::vector<Window> firsts = x.ShownOf(browser_);
+    const pid_t first = session.StartBrowser();
+    ASSERT_GT(first, 0);
+    // Drawn, the splash gone, the caption's minimise button on the screen.
+    Screenshot screen;
+    std::optional<Win> minimise;
+    session.WaitUntil(
+        [&] {
+            screen = session.Shot();
+            minimise = session.FindWindow(
+                [&](const Win& w) { return w.pid == first && w.id == kMinimiseButton && w.parent != 0; });
+            return minimise && Count(screen, kView) > 1000 && Count(screen, kBar) > 1000 &&
+                   x.ShownOf(first).size() == 1;
+        },
+        30000);
+    session.SaveArtifact(screen, "second-start-1-first-shown");
+    ASSERT_TRUE(minimise) << "the caption bar's minimise button";
+    const std::vector<Window> firsts = x.ShownOf(first);
+    ASSERT_EQ(firsts.size(), 1u) << "the first instance shows its main window alone";
     const Window main = firsts[0];
     const XWindowAttributes at = x.Attributes(main);
     XSelectInput(x.Get(), main, StructureNotifyMask);
     XSelectInput(x.Get(), x.Root(), SubstructureNotifyMask);
     XSync(x.Get(), False);
-    const int viewShown = Count(*screen, kView);
+    const int viewShown = Count(screen, kView);
 
-    // Its own minimise button, the first of the three at the caption's right end. On a
-    // desktop without a window manager a minimised window leaves the screen.
-    ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(at.x + at.width - 74),
-                       std::to_string(at.y + 21), "click", "1", "mousemove", "0", "0"}),
-              0);
+    // On a desktop without a window manager a minimised window leaves the screen.
+    session.Click(*minimise);
+    session.MoveTo(0, 0);
     XEvent e;
     bool unmapped = false;
     while (!unmapped && x.NextEvent(&e, 10000))
         unmapped = e.type == UnmapNotify && e.xunmap.window == main;
     ASSERT_TRUE(unmapped) << "the caption's minimise button took the window off the screen";
-    screen = ShotUntil([](const programtest::Screen& s) { return Count(s, kView) == 0; }, 5000);
-    Save(*screen, "second-start-2-first-minimised.png");
-    ASSERT_EQ(Count(*screen, kView), 0) << "the minimised window is not on the screen";
+    session.WaitUntil([&] { return Count(screen = session.Shot(), kView) == 0; }, 5000);
+    session.SaveArtifact(screen, "second-start-2-first-minimised");
+    ASSERT_EQ(Count(screen, kView), 0) << "the minimised window is not on the screen";
 
     // The second start: it finds the first by its window property, restores it and ends.
-    const pid_t second = Spawn({BinDir() + "/Marlquin"});
+    const pid_t second = session.StartBrowser();
     ASSERT_GT(second, 0);
     bool restored = false;
-    // Windows made meanwhile, with their size then; those mapped that are not the first's.
+    // Windows made meanwhile, with their smaller side then; those mapped that are not the
+    // first's.
     std::map<Window, int> created;
     std::vector<Window> secondWindows;
     int status = -1;
@@ -204,15 +199,8 @@ TEST_F(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNoth
                      x.PidOf(e.xmap.window) != first)
                 secondWindows.push_back(e.xmap.window); // its own, or gone before it could be asked
         }
-        if (status < 0) {
-            int raw = 0;
-            if (waitpid(second, &raw, WNOHANG) == second)
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-        }
-    }
-    if (status < 0) {
-        kill(second, SIGKILL);
-        WaitEnd(second, 5000);
+        if (status < 0)
+            status = session.WaitExit(second, 0);
     }
     EXPECT_EQ(status, 0) << "the second instance ended by itself, without an error";
     EXPECT_TRUE(secondWindows.empty())
@@ -229,18 +217,11 @@ TEST_F(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNoth
     const std::vector<Window> stack = x.Shown();
     ASSERT_FALSE(stack.empty());
     EXPECT_EQ(stack.back(), main) << "the restored window is in front";
-    screen =
-        ShotUntil([&](const programtest::Screen& s) { return Count(s, kView) * 10 >= viewShown * 9; }, 10000);
-    Save(*screen, "second-start-3-first-restored.png");
-    EXPECT_GE(Count(*screen, kView) * 10, viewShown * 9) << "the view is drawn again";
-    EXPECT_GT(Count(*screen, kBar), 1000) << "the folder tree and the bars are drawn again";
-    EXPECT_EQ(x.ShownOf(browser_), std::vector<Window>{main}) << "and nothing else of the first's";
+    session.WaitUntil([&] { return Count(screen = session.Shot(), kView) * 10 >= viewShown * 9; }, 10000);
+    session.SaveArtifact(screen, "second-start-3-first-restored");
+    EXPECT_GE(Count(screen, kView) * 10, viewShown * 9) << "the view is drawn again";
+    EXPECT_GT(Count(screen, kBar), 1000) << "the folder tree and the bars are drawn again";
+    EXPECT_EQ(x.ShownOf(first), std::vector<Window>{main}) << "and nothing else of the first's";
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new test::XvfbSession);
-    return RUN_ALL_TESTS();
-}
