@@ -137,13 +137,38 @@ class XServer {
     Atom pidAtom_ = None;
 };
 
+// "WxH+X+Y" of each window, for a failure's message.
+std::string Describe(const XServer& x, const std::vector<Window>& windows) {
+    std::string out;
+    for (Window w : windows) {
+        const XWindowAttributes a = x.Attributes(w);
+        out += std::to_string(a.width) + "x" + std::to_string(a.height) + "+" + std::to_string(a.x) + "+" +
+               std::to_string(a.y) + " ";
+    }
+    return out;
+}
+
 TEST(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNothing) {
     journey::Session session;
     ASSERT_FALSE(session.MakeCard().empty());
     XServer x; // the session has pointed DISPLAY at its X server
     ASSERT_NE(x.Get(), nullptr);
+    // The pointer off the program's windows: no tooltip of the first is shown meanwhile.
+    session.MoveTo(0, 0);
     const pid_t first = session.StartBrowser();
     ASSERT_GT(first, 0);
+    // Without a camcorder the DV link says so once at start-up: the user answers OK.
+    if (auto text = session.WaitWindow(
+            [](const Win& w) { return w.cls == "Static" && w.text.find("DVカメラ") != std::string::npos; },
+            15000)) {
+        const auto ok =
+            session.FindWindow([&](const Win& w) { return w.parent == text->parent && w.id == 1; });
+        ASSERT_TRUE(ok);
+        session.Click(*ok);
+        session.MoveTo(0, 0);
+        ASSERT_TRUE(session.WaitUntil(
+            [&] { return !session.FindWindow([&](const Win& w) { return w.handle == ok->handle; }); }));
+    }
     // Drawn, the splash gone, the caption's minimise button on the screen.
     Screenshot screen;
     std::optional<Win> minimise;
@@ -159,7 +184,7 @@ TEST(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNothin
     session.SaveArtifact(screen, "second-start-1-first-shown");
     ASSERT_TRUE(minimise) << "the caption bar's minimise button";
     const std::vector<Window> firsts = x.ShownOf(first);
-    ASSERT_EQ(firsts.size(), 1u) << "the first instance shows its main window alone";
+    ASSERT_EQ(firsts.size(), 1u) << "the first instance shows its main window alone: " << Describe(x, firsts);
     const Window main = firsts[0];
     const XWindowAttributes at = x.Attributes(main);
     XSelectInput(x.Get(), main, StructureNotifyMask);
@@ -221,7 +246,8 @@ TEST(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNothin
     session.SaveArtifact(screen, "second-start-3-first-restored");
     EXPECT_GE(Count(screen, kView) * 10, viewShown * 9) << "the view is drawn again";
     EXPECT_GT(Count(screen, kBar), 1000) << "the folder tree and the bars are drawn again";
-    EXPECT_EQ(x.ShownOf(first), std::vector<Window>{main}) << "and nothing else of the first's";
+    EXPECT_EQ(x.ShownOf(first), std::vector<Window>{main})
+        << "and nothing else of the first's: " << Describe(x, x.ShownOf(first));
 }
 
 } // namespace
