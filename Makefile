@@ -3,10 +3,11 @@
 #   make test   run every test on an optimised build and with AddressSanitizer and
 #               UndefinedBehaviorSanitizer, and the threaded ones with ThreadSanitizer
 #   make bench  build optimised and run the benchmarks
+#   make guide-shots  take the user's guide's screenshots again (docs/guide/*.png)
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: deps run test test-asan test-tsan bench build clean
+.PHONY: deps run test test-asan test-tsan bench build guide-shots clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +32,9 @@ bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMQ_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@scripts/run-bench build-bench
+
+guide-shots: build
+	@scripts/guide-shots build
 
 clean:
 	rm -rf build build-test build-tsan build-bench
