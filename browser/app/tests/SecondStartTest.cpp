@@ -169,7 +169,13 @@ TEST(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNothin
         ASSERT_TRUE(session.WaitUntil(
             [&] { return !session.FindWindow([&](const Win& w) { return w.handle == ok->handle; }); }));
     }
-    // Drawn, the splash gone, the caption's minimise button on the screen.
+    // The start is over (the folder pane has looked for the card and opened its folder in
+    // the view once more); then drawn, the splash gone, the caption's minimise button on the
+    // screen, the card's first pictures in the view.
+    ASSERT_TRUE(session.WaitBrowserReady(first));
+    const auto list = session.FindWindow([](const Win& w) { return w.cls == "SysListView32" && w.id == 1001; });
+    ASSERT_TRUE(list);
+    const journey::ThumbGrid grid{list->rect, 128};
     Screenshot screen;
     std::optional<Win> minimise;
     session.WaitUntil(
@@ -178,7 +184,7 @@ TEST(Program, ASecondStartWhileTheFirstIsMinimisedRestoresItAndEndsShowingNothin
             minimise = session.FindWindow(
                 [&](const Win& w) { return w.pid == first && w.id == kMinimiseButton && w.parent != 0; });
             return minimise && Count(screen, kView) > 1000 && Count(screen, kBar) > 1000 &&
-                   x.ShownOf(first).size() == 1;
+                   x.ShownOf(first).size() == 1 && grid.Pictures(screen, 6) == 6;
         },
         30000);
     session.SaveArtifact(screen, "second-start-1-first-shown");
