@@ -3,10 +3,13 @@
 #   make test   run every test on an optimised build and with AddressSanitizer and
 #               UndefinedBehaviorSanitizer, and the threaded ones with ThreadSanitizer
 #   make bench  build optimised and run the benchmarks
+#   make soak   build with the sanitizers and run the random-input soak for SOAK_MINUTES
+#               minutes (MQ_SOAK_SEED=n repeats a seed's choices)
 JOBS ?= $(shell nproc)
+SOAK_MINUTES ?= 30
 CMAKE_GEN = -G Ninja
 
-.PHONY: deps run test test-asan test-tsan bench build clean
+.PHONY: deps run test test-asan test-tsan bench build clean soak
 
 deps:
 	@scripts/install-deps
@@ -31,6 +34,11 @@ bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMQ_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@scripts/run-bench build-bench
+
+soak: deps
+	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMQ_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS) --target test_journey_soak
+	@scripts/run-soak build-test $(SOAK_MINUTES)
 
 clean:
 	rm -rf build build-test build-tsan build-bench
