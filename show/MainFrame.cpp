@@ -89,11 +89,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
     EnableDocking(CBRS_ALIGN_ANY);
-    for (auto [bar, id] :
-         {std::pair<CControlBar*, UINT>{&m_captionBar, kCaptionBarId}, {&m_menuBar, kMenuBarId}}) {
-        if (!bar->CreateBar(
-                this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC, id))
-            return -1;
+    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    if (!m_captionBar.Create(this, style, kCaptionBarId))
+        return -1;
+    m_menuBar.SetSlideHost(this);
+    if (!m_menuBar.Create(this, style, kMenuBarId))
+        return -1;
+    for (CControlBar* bar :
+         {static_cast<CControlBar*>(&m_captionBar), static_cast<CControlBar*>(&m_menuBar)}) {
         bar->EnableDocking(CBRS_ALIGN_TOP);
         DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
     }
@@ -122,7 +125,50 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 void CMainFrame::SetMenuBarEnabled(BOOL enable) {
     m_menuBarEnabled = enable;
     if (m_menuBar.GetSafeHwnd())
-        m_menuBar.EnableWindow(enable);
+        m_menuBar.EnableButtons(enable);
+}
+
+BOOL CMainFrame::IsUndoAvailable() {
+    CRavendelView* view = GetSlideView();
+    return view && view->GetUndoKind() != CRavendelView::kUndoNone;
+}
+
+BOOL CMainFrame::IsSlotSelected() {
+    CRavendelView* view = GetSlideView();
+    return view && view->GetSelection() >= 0;
+}
+
+BOOL CMainFrame::IsSlideSelected() {
+    CRavendelView* view = GetSlideView();
+    return view && view->GetSelection() >= 0 && view->GetSelection() < view->GetSlideCount();
+}
+
+BOOL CMainFrame::CutBufferHoldsSlide() {
+    CRavendelView* view = GetSlideView();
+    return view && view->HasCutSlide();
+}
+
+std::string CMainFrame::GetSelectedSlidePath() {
+    CRavendelView* view = GetSlideView();
+    return view ? view->GetSelectedPath() : std::string();
+}
+
+void CMainFrame::SetShowTitle(const std::string& title) {
+    m_showTitle = title;
+    OnUpdateFrameTitle(TRUE);
+    if (m_captionBar.GetSafeHwnd())
+        m_captionBar.Invalidate(TRUE);
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+    if (m_showTitle.empty())
+        CFrameWnd::OnUpdateFrameTitle(addToTitle);
+    else if (GetWindowText() != m_showTitle)
+        SetWindowText(m_showTitle);
+}
+
+void CMainFrame::RepaintAll() {
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 CRavendelView* CMainFrame::GetSlideView() const {
@@ -140,13 +186,15 @@ void CMainFrame::OnAddSlide() {
 }
 
 void CMainFrame::OnLoadDpof() {
-    // Reading a card's show is not part of this program yet; the frame is repainted as
-    // after a read.
-    Invalidate(TRUE);
+    if (CRavendelView* view = GetSlideView())
+        view->LoadDpofShow();
+    RepaintAll();
 }
 
 void CMainFrame::OnSaveShow() {
-    Invalidate(TRUE);
+    if (CRavendelView* view = GetSlideView())
+        view->SaveShowToCard();
+    RepaintAll();
 }
 
 void CMainFrame::OnUndo() {
@@ -174,7 +222,8 @@ void CMainFrame::OnRotate(UINT id) {
 }
 
 void CMainFrame::OnSettings() {
-    // The settings dialog comes with the show dialogs.
+    if (CRavendelView* view = GetSlideView())
+        view->EditShowSettings();
 }
 
 void CMainFrame::OnOpenMenu(UINT id) {

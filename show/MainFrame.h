@@ -5,7 +5,9 @@
 // library this program links.)
 #pragma once
 
-#include "browser/shell/BarPlaceholder.h"
+#include "browser/shell/SlideCaptionBar.h"
+#include "browser/shell/SlideMenuBar.h"
+#include "browser/shell/SlideMenuBarHost.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
@@ -15,7 +17,7 @@ class CRavendelView;
 
 namespace ravendel {
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public ISlideMenuBarHost {
     DECLARE_DYNCREATE(CMainFrame)
 
   public:
@@ -38,15 +40,31 @@ class CMainFrame : public CFrameWnd {
     // browser, an argument starting with "/h" gives the browser's window handle.
     void ReadCommandLine(const std::vector<std::string>& args);
 
+    // Stores the flag and enables or disables the menu bar's buttons (off while a show
+    // plays).
     void SetMenuBarEnabled(BOOL enable);
     BOOL IsMenuBarEnabled() const { return m_menuBarEnabled; }
-    BOOL IsStartedByBrowser() const { return m_startedByBrowser; }
     HWND GetCallerWindow() const { return m_callerWindow; }
     BOOL IsMinimised() const { return m_minimised; }
     CRavendelView* GetSlideView() const;
 
-    CControlBar& CaptionBar() { return m_captionBar; }
-    CControlBar& MenuBar() { return m_menuBar; }
+    CSlideCaptionBar& CaptionBar() { return m_captionBar; }
+    CSlideMenuBar& MenuBar() { return m_menuBar; }
+
+    // What the menu bar asks before a menu opens: the flag above and the active view's
+    // state.
+    BOOL IsMenuActive() override { return m_menuBarEnabled; }
+    BOOL IsStartedByBrowser() override { return m_startedByBrowser; }
+    BOOL IsUndoAvailable() override;
+    BOOL IsSlotSelected() override;
+    BOOL IsSlideSelected() override;
+    BOOL CutBufferHoldsSlide() override;
+    std::string GetSelectedSlidePath() override;
+
+    // The window's title from now on (a card's show read names its order file); the
+    // document's name no longer goes into it.
+    void SetShowTitle(const std::string& title);
+    void OnUpdateFrameTitle(BOOL addToTitle) override;
 
   protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -63,10 +81,12 @@ class CMainFrame : public CFrameWnd {
     void OnSettings();
     void OnOpenMenu(UINT id);
 
-    // Until the caption and menu bars have classes of their own, bars of their size stand
-    // in their places.
-    CBarPlaceholder m_captionBar{0, kCaptionBarHeight};
-    CBarPlaceholder m_menuBar{0, kMenuBarHeight};
+    // Repaints the frame with its bars (the caption bar shows the frame's title).
+    void RepaintAll();
+
+    CSlideCaptionBar m_captionBar;
+    CSlideMenuBar m_menuBar;
+    std::string m_showTitle;
     HWND m_callerWindow = nullptr;
     BOOL m_menuBarEnabled = TRUE;
     BOOL m_startedByBrowser = FALSE;

@@ -26,6 +26,8 @@ class CRavendelApp : public CWinApp {
     RECT GetLayoutRecord(UINT table, int index) const;
     // The name of the instance lock and of the window property: the executable's base name.
     const std::string& GetInstanceName() const { return m_instanceName; }
+    // The program's own bundle, which holds its dialogs (null when it is missing).
+    HINSTANCE GetOwnResources() const { return m_hOwnResources; }
 
     HINSTANCE m_hResourceLibrary = nullptr; // Ostrafen
     WORD m_reserved = 0;

@@ -1,13 +1,21 @@
 #include "show/RavendelView.h"
 
 #include "show/MainFrame.h"
+#include "show/RavendelApp.h"
 #include "show/SlideImages.h"
+#include "show/SlideListAccess.h"
 #include "show/SlideWindow.h"
+#include "show/card/DpofShow.h"
+#include "show/card/ImportChoiceDlg.h"
+#include "show/card/PlayTimeDlg.h"
+#include "show/card/ProgressPoll.h"
+#include "show/card/SlideSettingsDlg.h"
 
 #include "browser/images/Dib.h"
 #include "browser/images/DvStill.h"
 #include "browser/images/ImageFiles.h"
 #include "browser/images/ImageLibraries.h"
+#include "browser/shell/ProgressDlg.h"
 #include "browser/skin/PictureModule.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/resources/Resources.h"
@@ -35,13 +43,14 @@ ON_WM_PARENTNOTIFY()
 ON_BN_CLICKED(kPlayButtonId, OnPlay)
 ON_BN_CLICKED(kSaveButtonId, OnSave)
 ON_BN_CLICKED(kSettingsButtonId, OnSettings)
+ON_COMMAND(kCmdImportChoice, OnImportChoice)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr UINT kBackgroundBitmap = 1212, kShadowBitmap = 1302, kMissingBitmap = 1303, kDropCursor = 209;
 constexpr UINT kMissingText = 222, kUnsupportedText = 20018, kReadErrorCaption = 240,
-               kNothingToShowText = 230;
+               kNothingToShowText = 230, kImportingText = 250;
 constexpr COLORREF kThumbBackground = RGB(47, 47, 47);
 constexpr int kLargePicture = 1000, kIntermediateSize = 640;
 
@@ -79,6 +88,23 @@ bool Contains(const RECT& r, CPoint p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// The program's dialogs live in its own bundle, its texts and pictures in the resource
+// library: the dialogs are made with the own bundle as the resource module.
+class OwnResources {
+  public:
+    OwnResources() : m_previous(AfxGetResourceHandle()) {
+        CRavendelApp* app = GetRavendelApp();
+        if (app && app->GetOwnResources())
+            AfxSetResourceHandle(app->GetOwnResources());
+    }
+    ~OwnResources() { AfxSetResourceHandle(m_previous); }
+    OwnResources(const OwnResources&) = delete;
+    OwnResources& operator=(const OwnResources&) = delete;
+
+  private:
+    HINSTANCE m_previous;
+};
+
 } // namespace
 
 CRavendelView::CRavendelView() = default;
@@ -91,6 +117,15 @@ RECT CRavendelView::SlotRect(int slot) {
 
 const SlideRecord* CRavendelView::GetSlide(int index) const {
     return index >= 0 && index < GetSlideCount() ? m_slides[size_t(index)].get() : nullptr;
+}
+
+SlideRecord* CRavendelView::GetSlideRecord(int index) {
+    return index >= 0 && index < GetSlideCount() ? m_slides[size_t(index)].get() : nullptr;
+}
+
+RECT CRavendelView::DurationClickRect(int slot) {
+    const RECT r = SlotRect(slot);
+    return RECT{r.right - 20, r.top - 12, r.right, r.top};
 }
 
 std::string CRavendelView::GetSelectedPath() const {
@@ -134,6 +169,7 @@ void CRavendelView::OnDestroy() {
     m_showWindow = nullptr;
     KillTimer(kImportTimer);
     KillTimer(kDragScrollTimer);
+    CloseImportProgress();
     for (auto& b : m_buttons)
         if (b && b->GetSafeHwnd())
             b->DestroyWindow();
@@ -191,6 +227,10 @@ void CRavendelView::OnTimer(UINT_PTR id) {
         ImportClipboard();
         return;
     }
+    if (id == kProgressTimer) {
+        CloseImportProgress();
+        return;
+    }
     if (id == kDragScrollTimer) {
         KillTimer(kDragScrollTimer);
         CPoint p;
@@ -243,13 +283,43 @@ void CRavendelView::ImportFileList(HGLOBAL block) {
     // The reader checks the header's offset and every name against the block's size.
     const std::vector<std::string> names = ReadDropFilesBlock(bytes, GlobalSize(block));
     GlobalUnlock(block);
+    const int accepted = int(std::count_if(names.begin(), names.end(), IsSlideExtension));
+    // A window still showing the end of an import just before goes first.
+    CloseImportProgress();
     CWnd* frame = GetParentFrame();
+    auto progress = std::make_unique<CProgressDlg>(CProgressDlg::Variant::SlideShow);
+    const bool shown = progress->Create(frame ? static_cast<CWnd*>(frame) : this, GetPictureModule());
+    if (shown) {
+        progress->SetMessageId(kImportingText);
+        progress->SetProgress(0, accepted);
+        progress->ShowWindow(SW_SHOW);
+        progress->UpdateWindow();
+    }
+    int done = 0;
     for (const std::string& name : names) {
-        if (IsSlideExtension(name))
+        if (IsSlideExtension(name)) {
             AddSlide(name, -1);
+            if (shown)
+                progress->SetProgress(++done, accepted);
+        }
         if (frame)
             frame->UpdateWindow();
+        if (shown && PollProgressCancel(*progress))
+            break; // the slides added so far stay
     }
+    if (shown) {
+        // The finished bar stays a moment.
+        m_importProgress = std::move(progress);
+        SetTimer(kProgressTimer, kProgressLingerMs);
+    }
+}
+
+void CRavendelView::CloseImportProgress() {
+    if (m_hWnd)
+        KillTimer(kProgressTimer);
+    if (m_importProgress && m_importProgress->GetSafeHwnd())
+        m_importProgress->DestroyWindow();
+    m_importProgress.reset();
 }
 
 HGLOBAL CRavendelView::LoadPicture(const std::string& path) {
@@ -609,9 +679,13 @@ void CRavendelView::OnLButtonUp(UINT flags, CPoint point) {
             }
             RedrawStrip();
         }
-    } else {
-        // A click on a visible slide's duration (its rightmost 20 pixels) would open the
-        // play-time dialog, which comes with the show dialogs.
+    } else if (!m_showRunning) {
+        for (int i = 0; i < kSlotCount && m_firstVisible + i < GetSlideCount(); ++i) {
+            if (Contains(DurationClickRect(i), point)) {
+                EditDuration(m_firstVisible + i);
+                break;
+            }
+        }
     }
     CView::OnLButtonUp(flags, point);
 }
@@ -841,7 +915,71 @@ void CRavendelView::OnSave() {
 }
 
 void CRavendelView::OnSettings() {
-    // The settings dialog comes with the show dialogs.
+    EditShowSettings();
+}
+
+void CRavendelView::OnImportChoice() {
+    EditImportChoice();
+}
+
+void CRavendelView::ScrollToFirst() {
+    m_firstVisible = 0;
+    UpdateScrollBar();
+    if (!m_showRunning)
+        SetButtonStates();
+}
+
+void CRavendelView::LoadDpofShow() {
+    if (m_showRunning)
+        return; // the show reads the list by index while it plays
+    CSlideListAccess list(*this);
+    CDpofShow show(list, GetPictureModule());
+    OwnResources own;
+    show.LoadDpofShow();
+}
+
+void CRavendelView::SaveShowToCard() {
+    if (m_showRunning)
+        return;
+    CSlideListAccess list(*this);
+    CDpofShow show(list, GetPictureModule());
+    OwnResources own;
+    show.SaveShowToCard();
+}
+
+void CRavendelView::EditShowSettings() {
+    if (m_showRunning)
+        return; // the show took its copy of the settings and reads the durations
+    CSlideListAccess list(*this);
+    OwnResources own;
+    CSlideSettingsDlg::EditShowSettings(list, GetPictureModule());
+}
+
+void CRavendelView::EditImportChoice() {
+    OwnResources own;
+    CImportChoiceDlg::EditImportChoice(m_settings, this);
+}
+
+void CRavendelView::EditDuration(int index) {
+    const SlideRecord* slide = GetSlide(index);
+    if (!slide || m_showRunning)
+        return;
+    CPlayTimeDlg dlg(this);
+    dlg.m_nSeconds = slide->duration;
+    INT_PTR result = IDCANCEL;
+    {
+        OwnResources own;
+        result = dlg.DoModal();
+    }
+    if (result != IDOK)
+        return;
+    if (dlg.m_bApplyAll) {
+        for (auto& s : m_slides)
+            s->duration = dlg.m_nSeconds;
+    } else if (SlideRecord* s = GetSlideRecord(index)) {
+        s->duration = dlg.m_nSeconds;
+    }
+    RedrawStrip();
 }
 
 DROPEFFECT CRavendelView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CProgressDlg;
 class CSlideWindow;
 
 class CRavendelView : public CView {
@@ -24,12 +25,16 @@ class CRavendelView : public CView {
   public:
     static constexpr UINT kPlayButtonId = 1213, kSaveButtonId = 1214, kSettingsButtonId = 1215;
     static constexpr UINT kScrollBarId = 1500;
-    static constexpr UINT_PTR kImportTimer = 10, kDragScrollTimer = 11;
+    static constexpr UINT_PTR kImportTimer = 10, kDragScrollTimer = 11, kProgressTimer = 12;
     static constexpr UINT kImportDelayMs = 500, kDragScrollMs = 500;
+    // How long the finished import's progress window stays.
+    static constexpr UINT kProgressLingerMs = 500;
     static constexpr int kSlotCount = 5;
     static constexpr UINT kButtonsTable = 1200, kSlotsTable = 1300;
     // Commands of the frame that reach the view.
     static constexpr UINT kCmdSaveShow = 32773;
+    // The view's own command: which of the browser's pictures to take.
+    static constexpr UINT kCmdImportChoice = 32772;
     // What a turned picture file tells the browser.
     static constexpr UINT kCmdBrowserFileChanged = 32808;
     // Rotation turns.
@@ -50,7 +55,8 @@ class CRavendelView : public CView {
     // Loads the picture, makes its thumbnail and appends the slide; a negative duration
     // gives the default. FALSE when nothing was added (the reason shown, if any).
     BOOL AddSlide(const std::string& path, int duration);
-    // Imports the names of a dropped-file block that end in .bmp, .jpg or .dvf.
+    // Imports the names of a dropped-file block that end in .bmp, .jpg or .dvf, with a
+    // progress window whose cancel button stops the import after the current picture.
     void ImportFileList(HGLOBAL block);
     void CutSlide();
     void PasteSlide();
@@ -65,6 +71,20 @@ class CRavendelView : public CView {
     // Starts the show (the play button).
     void Play();
     ShowSettings& ShowSettingsBlock() { return m_settings; }
+    // Shows the list from its first slide.
+    void ScrollToFirst();
+
+    // The card commands, which the frame forwards: a card's show read into the list (in
+    // place of it), the list written as a card's show.
+    void LoadDpofShow();
+    void SaveShowToCard();
+    // The show-settings dialog on the show settings (the settings button, the frame's
+    // command).
+    void EditShowSettings();
+    // The import-choice dialog on the stored choice.
+    void EditImportChoice();
+    // The play-time dialog for slide `index` (a click on its duration).
+    void EditDuration(int index);
 
     void OnDraw(HDC dc) override;
     void OnInitialUpdate() override;
@@ -75,6 +95,7 @@ class CRavendelView : public CView {
     // State, for the menu bar's queries and for tests.
     int GetSlideCount() const { return int(m_slides.size()); }
     const SlideRecord* GetSlide(int index) const;
+    SlideRecord* GetSlideRecord(int index);
     int GetSelection() const { return m_selection; }
     void SetSelection(int index) { m_selection = index; }
     int GetFirstVisible() const { return m_firstVisible; }
@@ -87,6 +108,11 @@ class CRavendelView : public CView {
     int GetShowPosition() const { return m_showPosition; }
     CHoverButton* GetButton(int index) const { return m_buttons[size_t(index)].get(); }
     CDesignScrollBar* GetScrollBar() const { return m_scrollBar.get(); }
+    // The progress window of an import, while it shows.
+    CProgressDlg* GetImportProgress() const { return m_importProgress.get(); }
+    // Slide `index`'s duration box as a click reaches it: the rightmost 20 pixels of the
+    // box the seconds are drawn in, above the slot.
+    static RECT DurationClickRect(int slot);
     static RECT SlotRect(int slot);
     // The picture of a slide as the list and the show load it; none for other extensions.
     static HGLOBAL LoadPicture(const std::string& path);
@@ -104,8 +130,10 @@ class CRavendelView : public CView {
     void OnPlay();
     void OnSave();
     void OnSettings();
+    void OnImportChoice();
 
     void ImportClipboard();
+    void CloseImportProgress();
     void SetButtonStates();
     void RepaintSlot(int index);
     void ScrollBy(int delta);
@@ -138,6 +166,7 @@ class CRavendelView : public CView {
     int m_selection = -1;
     bool m_firstUpdateDone = false;
     COleDropTarget m_dropTarget;
+    std::unique_ptr<CProgressDlg> m_importProgress;
 
     DECLARE_MESSAGE_MAP()
 };

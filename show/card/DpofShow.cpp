@@ -1,6 +1,7 @@
 #include "show/card/DpofShow.h"
 
 #include "show/card/DriveChoiceDlg.h"
+#include "show/card/ProgressPoll.h"
 #include "show/card/SlideList.h"
 #include "show/card/SlideWorkFolder.h"
 
@@ -272,7 +273,8 @@ std::vector<std::string> CDpofShow::FindCardRoots() {
         if (!FindNextCard(buffer))
             break;
         const std::string root = StripSlashes(FindCardRoot(buffer));
-        if (std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return EqualsNoCase(r, root); }))
+        if (std::any_of(roots.begin(), roots.end(),
+                        [&](const std::string& r) { return EqualsNoCase(r, root); }))
             break;
         roots.push_back(root);
     }
@@ -535,33 +537,24 @@ DWORD CDpofShow::WriteDpofJobs(CDpofFile& file) {
             frame->UpdateWindow();
         if (m_jobObserver)
             m_jobObserver(i, shown ? progress.GetSafeHwnd() : nullptr);
-        if (shown) {
-            // Mouse and key input waiting now goes to the progress window (its button
-            // stops the write); what was meant for other windows is dropped.
-            MSG msg{};
-            auto mine = [&](HWND h) {
-                return h == progress.GetSafeHwnd() || ::IsChild(progress.GetSafeHwnd(), h);
-            };
-            while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
-                if (mine(msg.hwnd))
-                    ::DispatchMessage(&msg);
-            while (::PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
-                if (mine(msg.hwnd)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessage(&msg);
-                }
-            while (::PeekMessage(&msg, progress.GetSafeHwnd(), 0, 0, PM_REMOVE))
-                ::DispatchMessage(&msg);
-            if (progress.IsCancelled()) {
-                progress.DestroyWindow();
-                return kDpofWriteCancelled;
-            }
+        if (shown && PollProgressCancel(progress)) {
+            progress.DestroyWindow();
+            return kDpofWriteCancelled;
         }
     }
     if (shown) {
-        // The finished bar stays a moment, on the window clock.
+        // The finished bar stays a moment, on the window clock. The order file is still
+        // open meanwhile: input is dropped, so that no other command (a second save) can
+        // start inside this one.
         ModalLoop pause;
-        pause.SetDeadline(WindowClockMs() + 500).Run();
+        pause
+            .SetFilter([](MSG& m) {
+                return (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+                       (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK) ||
+                       (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST);
+            })
+            .SetDeadline(WindowClockMs() + 500)
+            .Run();
         progress.DestroyWindow();
     }
     return 0;

@@ -1,17 +1,21 @@
 // The slide-show program on real windows (GTK on a private X server): the browser's three
-// pictures arrive through the desktop's clipboard, the list shows them, and the show plays
-// over the whole screen. Screenshots land in test-artifacts/.
+// pictures arrive through the desktop's clipboard with the import's progress window, the
+// frame shows them under its caption and menu bars, and the show plays over the whole
+// screen. Screenshots land in test-artifacts/.
 #include "show/MainFrame.h"
 #include "show/RavendelApp.h"
 #include "show/RavendelView.h"
 #include "show/SlideWindow.h"
 
+#include "browser/shell/ProgressDlg.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/gtk/tests/GtkFixture.h"
+#include "platform/ui/controls/Menus.h"
 #include "platform/ui/system/Clipboard.h"
 #include "tools/fixtures-images/ImageFixtures.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -45,10 +49,47 @@ TEST_F(SlideShowGtk, TheListAndASlideOnTheWholeScreen) {
     ASSERT_NE(view, nullptr);
     frame->SetWindowPos(nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ASSERT_TRUE(PumpUntil([&] { return view->GetSlideCount() == 3; }));
+    // The import's progress window over the frame, full, until it goes.
+    if (CProgressDlg* progress = view->GetImportProgress()) {
+        EXPECT_EQ(progress->GetPosition(), 3);
+        Pump(100);
+        GdkPixbuf* importing = Screen();
+        Save(importing, "slideshow-import.png");
+        RECT bar = progress->BarRect();
+        ::MapWindowPoints(progress->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&bar), 2);
+        EXPECT_EQ(Pixel(importing, (bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2), RGB(0, 0, 255))
+            << "the bar drawn full in blue";
+        g_object_unref(importing);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return view->GetImportProgress() == nullptr; }));
     Pump(300);
 
     GdkPixbuf* list = Screen();
     Save(list, "slideshow-list.png");
+    // The caption bar: its light background right of the title picture, the window's text
+    // in white on the title; the menu bar's four buttons drawn from their pictures.
+    CSlideCaptionBar& caption = frame->CaptionBar();
+    RECT captionRect{};
+    caption.GetWindowRect(&captionRect);
+    EXPECT_EQ(Pixel(list, captionRect.right - 2, captionRect.bottom - 2), RGB(0xEB, 0xFF, 0xFF));
+    const RECT title = ravendel::CMainFrame::GetLayoutRecord(1000, 0);
+    int light = 0;
+    for (int y = title.top + 5; y < title.bottom - 5; ++y)
+        for (int x = title.left + 10; x < title.left + 80; ++x) {
+            const COLORREF c = Pixel(list, captionRect.left + x, captionRect.top + y);
+            light += GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200;
+        }
+    EXPECT_GT(light, 10) << "the title text";
+    CSlideMenuBar& menu = frame->MenuBar();
+    for (int i = 0; i < menu.GetButtonCount(); ++i) {
+        CRect r = menu.GetButtonRect(i);
+        menu.ClientToScreen(&r);
+        int drawn = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                drawn += Pixel(list, x, y) != RGB(255, 255, 255);
+        EXPECT_GT(drawn, r.Width() * r.Height() / 10) << "menu button " << i;
+    }
     // Each thumbnail stands at its slot's corner: a picture pixel in its middle, the grey
     // fill above a wide picture.
     for (int i = 0; i < 3; ++i) {
@@ -62,6 +103,31 @@ TEST_F(SlideShowGtk, TheListAndASlideOnTheWholeScreen) {
         }
     }
     g_object_unref(list);
+
+    // Alt+E's command opens the Edit menu under its button of the drawn menu bar.
+    static std::function<void()> inMenu;
+    RECT popup{};
+    inMenu = [&] {
+        popup = RECT{};
+        if (HWND p = CurrentMenuPopup())
+            ::GetWindowRect(p, &popup);
+        GdkPixbuf* open = Screen();
+        Save(open, "slideshow-menu.png");
+        g_object_unref(open);
+        EndMenu();
+    };
+    ::SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        inMenu();
+    });
+    frame->SendMessage(WM_COMMAND, 1118, 0);
+    CRect edit = menu.GetButtonRect(1);
+    menu.ClientToScreen(&edit);
+    EXPECT_EQ(popup.left, edit.left);
+    EXPECT_EQ(popup.top, edit.bottom);
+    EXPECT_GT(popup.bottom - popup.top, 50) << "the Edit menu's items";
+    inMenu = nullptr;
+    Pump(100);
 
     view->Play();
     CSlideWindow* show = view->GetShowWindow();

@@ -8,3 +8,4 @@ mq_add_test(test_ui_modal_loop SOURCES ${CMAKE_CURRENT_LIST_DIR}/ModalLoopTest.c
 mq_add_test(test_ui_docs_example SOURCES ${CMAKE_CURRENT_LIST_DIR}/PreviewPaneExampleTest.cpp LIBS platform_ui LABELS ui)
 mq_add_test(test_ui_scrolling SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScrollingTest.cpp LIBS platform_ui platform_gfx LABELS ui)
 mq_add_test(test_ui_thread SOURCES ${CMAKE_CURRENT_LIST_DIR}/UiThreadTest.cpp LIBS platform_ui platform_gfx LABELS ui tsan)
+mq_add_test(test_ui_window_map SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowMapTest.cpp LIBS platform_ui LABELS ui)

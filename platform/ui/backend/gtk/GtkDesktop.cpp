@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <unistd.h>
 #include <vector>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -110,6 +112,20 @@ std::unique_ptr<GtkDesktop> GtkDesktop::Open() {
     std::unique_ptr<GtkDesktop> d(new GtkDesktop());
     InstallGtkEventFilter(d.get());
     InstallWindowBackend(d.get());
+    // The window map for tests that drive the program from outside: looked at ten times a
+    // second on the user-interface thread (the loop waits in GLib), written when it changed.
+    const char* folder = std::getenv(ui::kWindowMapEnv);
+    if (folder && *folder) {
+        d->map_ = std::make_unique<ui::WindowMapWriter>(std::string(folder) + "/" +
+                                                        std::to_string(getpid()) + ".map");
+        d->mapTimer_ = g_timeout_add(
+            100,
+            [](gpointer map) -> gboolean {
+                static_cast<ui::WindowMapWriter*>(map)->Update();
+                return G_SOURCE_CONTINUE;
+            },
+            d->map_.get());
+    }
     return d;
 }
 
@@ -119,6 +135,10 @@ GtkDesktop::~GtkDesktop() {
     if (GetWindowBackend() == this)
         InstallWindowBackend(nullptr);
     gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
+    if (mapTimer_)
+        g_source_remove(mapTimer_);
+    mapTimer_ = 0;
+    map_.reset();
     CancelDesktopDrag();
     CancelPendingLeave();
     DeliverExternalDragLeave(); // the windows are gone: only forgets the drag

@@ -7,6 +7,7 @@
 
 #include "platform/ui/system/Backend.h"
 #include "platform/ui/backend/gtk/GtkClipboardStore.h"
+#include "platform/ui/system/WindowMap.h"
 
 #include <atomic>
 #include <memory>
@@ -69,6 +70,8 @@ class GtkDesktop final : public WindowBackend {
     std::unique_ptr<GtkClipboardStore> clipboard_;
     std::unique_ptr<OutgoingDrag> drag_; // our drag, while GTK carries it
     unsigned leaveIdle_ = 0;             // the pending leave of another program's drag
+    std::unique_ptr<ui::WindowMapWriter> map_; // the window map for tests (MQ_WINDOW_MAP)
+    unsigned mapTimer_ = 0;
 
     friend struct GtkDesktopEvents;
     friend struct GtkInputEvents;

@@ -1,0 +1,150 @@
+// The harness of the journeys: tests that start the suite's real programs on real windows
+// (the GTK desktop on a private X server), drive them only with real input (xdotool for the
+// pointer and the keys, xclip for the clipboard) and look at the result on disk and on the
+// screen. Where each window is comes from the window maps the programs write when
+// MQ_WINDOW_MAP names a folder (docs/ui.md). Waiting polls the maps or the screen against a
+// deadline: a real program in another process has no virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct _GdkPixbuf;
+
+namespace journey {
+
+// A rectangle on the screen, right and bottom exclusive.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int CenterX() const { return (left + right) / 2; }
+    int CenterY() const { return (top + bottom) / 2; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// One visible window of a program, as its window map tells it.
+struct Win {
+    uint64_t handle = 0, parent = 0; // parent 0: a top-level window
+    std::string cls;
+    int id = 0; // the control id of a child window
+    std::string text;
+    Box rect; // on the screen
+    pid_t pid = 0;
+};
+
+// The whole screen at one moment.
+class Screenshot {
+  public:
+    Screenshot() = default;
+    explicit Screenshot(_GdkPixbuf* adopted);
+    Screenshot(const Screenshot& other);
+    Screenshot& operator=(const Screenshot& other);
+    ~Screenshot();
+
+    // 0xRRGGBB; 0 outside the picture.
+    uint32_t At(int x, int y) const;
+    int Width() const;
+    int Height() const;
+    bool Valid() const { return pixels_ != nullptr; }
+    _GdkPixbuf* Pixbuf() const { return pixels_; }
+    // How many pixels of the area, sampled every `step` pixels, have exactly this colour.
+    int Count(const Box& area, uint32_t colour, int step = 2) const;
+    // How many different colours the area's samples have.
+    int Colours(const Box& area, int step = 2) const;
+    // The bounding box of the pixels of this colour (sampled every `step`); empty if none.
+    Box Bounds(uint32_t colour, int step = 2) const;
+    // Whether a picture shows around (x, y): within 40 x 20 pixels of it many colours and
+    // little of the background. A blank cell or an icon does not count.
+    bool PictureAt(int x, int y, uint32_t background) const;
+
+  private:
+    _GdkPixbuf* pixels_ = nullptr;
+};
+
+// One per test: a private home and run-time folders, the window-map folder, the programs it
+// started and the cards it made. Its environment is set on the test process itself, so every
+// program it starts (and what they start) inherits it.
+class Session {
+  public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    std::string Home() const;
+    // The folder of the programs (bin/).
+    static std::string BinDir();
+
+    // The sample card (bin/sample-card) in a folder presented as a removable volume.
+    std::string MakeCard();
+    // The sample card written onto a FAT image (mkfs.vfat) mounted read-write through
+    // fusefat, presented as a removable volume; "" when this machine cannot mount it (the
+    // reason in WhyNoFatCard()).
+    std::string MakeFatCard();
+    const std::string& WhyNoFatCard() const { return whyNoFat_; }
+    // Unmounts the FAT card (lazily when it is busy) and takes it off the volume table.
+    void PullCard();
+
+    // Starts a program of bin/ with this session's environment; 0 when it cannot start.
+    pid_t Start(const std::string& program, const std::vector<std::string>& args = {});
+    pid_t StartBrowser(const std::vector<std::string>& args = {});
+    // The program's exit status (128 + the signal when a signal ended it); -1 when it is
+    // still running after `ms`.
+    int WaitExit(pid_t pid, int ms);
+
+    // Every visible window of every program, from the maps of the programs still running.
+    std::vector<Win> Windows();
+    std::optional<Win> FindWindow(const std::function<bool(const Win&)>& match);
+    std::optional<Win> WaitWindow(const std::function<bool(const Win&)>& match, int ms = 15000);
+    bool WaitUntil(const std::function<bool()>& condition, int ms = 15000);
+    // Waits until the maps stop changing for `quietMs` (at most `ms`): the programs have
+    // done what the last input started, as far as their windows show.
+    bool WaitSettled(int quietMs = 400, int ms = 10000);
+
+    // Real input through the X server (xdotool): the pointer moves there first.
+    void Click(int x, int y, int button = 1);
+    void Click(const Win& w);
+    void DoubleClick(int x, int y);
+    void Drag(int x1, int y1, int x2, int y2, int button = 1);
+    void Wheel(int x, int y, int steps); // steps < 0: up
+    void MoveTo(int x, int y);
+    // To the window that has the keyboard focus; xdotool key syntax ("ctrl+c", "Delete").
+    void Key(const std::string& keys);
+    void Type(const std::string& text);
+
+    // The desktop's clipboard as text (xclip).
+    std::string ClipboardText();
+    void SetClipboardText(const std::string& text);
+
+    Screenshot Shot();
+    // test-artifacts/<name>.png in the test's working folder.
+    void SaveArtifact(const Screenshot& shot, const std::string& name);
+
+  private:
+    void WriteVolumeTable();
+    void Reap();
+
+    std::string root_, home_, maps_, table_;
+    std::vector<std::pair<std::string, std::string>> volumes_; // path, label
+    std::vector<pid_t> started_;
+    std::map<pid_t, int> ended_;
+    std::string fatImage_, fatMount_, whyNoFat_;
+    int cards_ = 0;
+};
+
+// A checksum of a file's content ("" when it cannot be read).
+std::string FileSum(const std::string& path);
+// Relative path -> checksum of every file below root.
+std::map<std::string, std::string> TreeSums(const std::string& root);
+// Runs a command (no shell) to its end; its exit status, -1 when it could not start.
+int Run(const std::vector<std::string>& args, std::string* output = nullptr);
+
+} // namespace journey
