@@ -204,6 +204,23 @@ bool IsQuestionBox(const Screenful& s, const journey::Win& dialog) {
     return buttons > 0 && ((hasText && onlyStandardButtons) || hasNo);
 }
 
+// At most 30 bytes of a UTF-8 text, cut between characters.
+std::string Shortened(const std::string& text) {
+    if (text.size() <= 30)
+        return text;
+    size_t n = 30;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n) + "…";
+}
+
+// Every thread's stack of a process that stopped answering, when gdb is there.
+std::string StacksOf(pid_t pid) {
+    std::string out;
+    journey::Run({"gdb", "-p", std::to_string(pid), "-batch", "-ex", "thread apply all bt 40"}, &out);
+    return out.empty() ? std::string("(no stacks: gdb is not installed or could not attach)") : out;
+}
+
 // ---- Random choices ----
 
 class Dice {
@@ -284,6 +301,7 @@ class Soak {
     void CheckCard();
     void Settle();
     [[noreturn]] void Fail(const std::string& what);
+    [[noreturn]] void Hung();
     void Log(const std::string& line);
     std::string Target(int x, int y, const Screenful& now) const;
     void NoteAsker(const std::string& why) { askers_.push_back(why); }
@@ -326,6 +344,15 @@ void Soak::Fail(const std::string& what) {
     throw SoakFailure{m.str()};
 }
 
+void Soak::Hung() {
+    const std::string stacks = StacksOf(browser_);
+    fs::create_directories("test-artifacts");
+    std::ofstream("test-artifacts/soak-hang-stacks.txt") << stacks;
+    Fail("the browser stopped answering: no answer over the process link within " +
+         std::to_string(2 * kAnswerMs / 1000) + " s (every thread's stack in test-artifacts/soak-hang-stacks.txt)\n" +
+         stacks.substr(0, 5000));
+}
+
 bool Soak::BrowserAlive(int* status) {
     if (browser_ <= 0)
         return false;
@@ -366,11 +393,9 @@ void Soak::StartBrowser() {
 Screenful Soak::Look() {
     Screenful s;
     s.all = s_.Windows();
-    std::set<uint64_t> mine;
     for (const auto& w : s.all)
         if (w.pid == browser_) {
             s.browser.push_back(w);
-            mine.insert(w.handle);
         } else {
             s.slideShow.push_back(w);
         }
@@ -381,9 +406,7 @@ Screenful Soak::Look() {
             s.dialogs.push_back(w);
         else if (w.cls == "MqMenuPopup")
             s.menus.push_back(w);
-        else if (w.cls == "Edit" && w.parent != 0 && !mine.count(w.parent))
-            s.editing = true;
-        if (w.cls == "MqPopupEdit" || w.cls == "RichEdit" || w.cls == "MqRichEdit")
+        else if (w.cls == "RichEdit20A" || w.cls == "Edit") // the name editor, a text box
             s.editing = true;
     }
     return s;
@@ -404,7 +427,7 @@ std::string Soak::Target(int x, int y, const Screenful& now) const {
     std::ostringstream o;
     o << best->cls << " #" << best->id;
     if (!best->text.empty())
-        o << " \"" << best->text.substr(0, 30) << "\"";
+        o << " \"" << Shortened(best->text) << "\"";
     return o.str();
 }
 
@@ -414,7 +437,7 @@ void Soak::Settle() {
     if (!Ping(kAnswerMs) && !Ping(kAnswerMs)) {
         int st = 0;
         if (BrowserAlive(&st))
-            Fail("the browser stopped answering (no answer within " + std::to_string(2 * kAnswerMs / 1000) + " s)");
+            Hung();
         return;
     }
     // The map is written ten times a second: a quiet spell longer than that shows what the
@@ -685,7 +708,7 @@ void Soak::AfterBurst() {
     }
     if (!Ping(kAnswerMs) && !Ping(kAnswerMs)) {
         if (BrowserAlive(&status))
-            Fail("the browser stopped answering");
+            Hung();
         AfterBurst();
         return;
     }
