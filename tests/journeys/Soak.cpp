@@ -295,6 +295,7 @@ class Soak {
     void AnswerQuestion(const Screenful& now, const journey::Win& box);
     void CloseDialog(const Screenful& now, const journey::Win& dialog);
     void HandleOtherPrograms(const Screenful& now);
+    void EndPreviews();
     bool Ping(uint32_t timeoutMs);
     void AfterBurst();
     void CheckSanitizers();
@@ -596,6 +597,39 @@ void Soak::HandleOtherPrograms(const Screenful& now) {
     }
 }
 
+// The preview program the browser starts for a picture (a double click, the launch bar) is a
+// plain GTK program without a window map; its windows would pile up over the browser's.
+// They are ended after each burst, as a user closes them.
+void Soak::EndPreviews() {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid != browser_)
+            continue;
+        std::ifstream comm(e.path() / "comm");
+        std::string program;
+        std::getline(comm, program);
+        if (program != "Hollisard")
+            continue;
+        const pid_t pid = pid_t(std::stol(name));
+        kill(pid, SIGTERM);
+        Log("ended the preview program (pid " + name + ")");
+    }
+}
+
 void Soak::Step() {
     const Screenful now = Look();
     HandleOtherPrograms(now);
@@ -715,6 +749,7 @@ void Soak::AfterBurst() {
     CheckSanitizers();
     CheckCard();
     askers_.clear();
+    EndPreviews();
 }
 
 void Soak::Run() {
