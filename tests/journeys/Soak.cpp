@@ -305,7 +305,12 @@ class Soak {
     [[noreturn]] void Hung();
     void Log(const std::string& line);
     std::string Target(int x, int y, const Screenful& now) const;
-    void NoteAsker(const std::string& why) { askers_.push_back(why); }
+    // Logs the event; one that could ask for a change of files is noted for the card's check.
+    void Asking(const char* how, const std::string& event) {
+        if (how)
+            askers_.push_back(event + " (" + how + ")");
+        Log(event);
+    }
     bool BrowserAlive(int* status);
 
     journey::Session& s_;
@@ -317,7 +322,7 @@ class Soak {
     pid_t browser_ = -1;
     uint64_t mainHandle_ = 0;
     Sums cardSums_;
-    std::vector<std::string> askers_;
+    std::vector<std::string> askers_, previousAskers_;
     std::deque<std::string> recent_;
     std::ofstream log_;
     std::map<uint64_t, int> dialogBudget_; // events left for each open dialog
@@ -510,7 +515,11 @@ void Soak::RandomEventIn(const journey::Win& w, const Screenful& now, const char
     auto x = [&] { return dice_.Between(r.left, std::max(r.left, r.right - 1)); };
     auto y = [&] { return dice_.Between(r.top, std::max(r.top, r.bottom - 1)); };
     const bool inMenu = !now.menus.empty();
-    const bool inDialog = !now.dialogs.empty();
+    // An event can ask for a change of files when it goes to a menu (an item chosen), a
+    // dialog (its OK) or while a name is being edited (the new name taken).
+    const char* const asking = inMenu ? "in a menu" : !now.dialogs.empty() ? "in a dialog"
+                               : now.editing                              ? "while a name is edited"
+                                                                          : nullptr;
     const int roll = dice_.Between(0, 99);
     std::ostringstream e;
     e << "#" << events_ << " " << where << ": ";
@@ -519,27 +528,19 @@ void Soak::RandomEventIn(const journey::Win& w, const Screenful& now, const char
         const int px = x(), py = y();
         kind = "click";
         e << "click " << px << "," << py << " on " << Target(px, py, now);
-        if (inMenu)
-            NoteAsker("a click in a menu: " + e.str());
-        else if (inDialog)
-            NoteAsker("a click in a dialog: " + e.str());
-        Log(e.str());
+        Asking(asking, e.str());
         s_.Click(px, py, 1);
     } else if (roll < 38) {
         const int px = x(), py = y();
         kind = "double click";
         e << "double click " << px << "," << py << " on " << Target(px, py, now);
-        if (inMenu || inDialog)
-            NoteAsker(e.str());
-        Log(e.str());
+        Asking(asking, e.str());
         s_.DoubleClick(px, py);
     } else if (roll < 46) {
         const int px = x(), py = y();
         kind = "right click";
         e << "right click " << px << "," << py << " on " << Target(px, py, now);
-        if (inMenu || inDialog)
-            NoteAsker(e.str());
-        Log(e.str());
+        Asking(asking, e.str());
         s_.Click(px, py, 3);
     } else if (roll < 58) {
         const int x1 = x(), y1 = y();
@@ -552,31 +553,26 @@ void Soak::RandomEventIn(const journey::Win& w, const Screenful& now, const char
         kind = "drag";
         e << "drag " << x1 << "," << y1 << " -> " << x2 << "," << y2 << " button " << button << " from "
           << Target(x1, y1, now) << " to " << Target(x2, y2, now);
-        NoteAsker(e.str()); // a drop copies or moves files
-        Log(e.str());
+        Asking(asking ? asking : "a drag (a drop copies or moves files)", e.str());
         s_.Drag(x1, y1, x2, y2, button);
     } else if (roll < 68) {
         const int px = x(), py = y();
         const int steps = dice_.Chance(0.5) ? dice_.Between(1, 6) : -dice_.Between(1, 6);
         kind = "wheel";
         e << "wheel " << steps << " at " << px << "," << py << " on " << Target(px, py, now);
-        Log(e.str());
+        Asking(asking, e.str());
         s_.Wheel(px, py, steps);
     } else if (roll < 93) {
         const std::string& key = inMenu ? dice_.Pick(MenuKeys()) : dice_.Pick(RandomKeys());
         kind = "key";
         e << "key " << key;
-        if (inMenu || inDialog || now.editing)
-            NoteAsker(e.str());
-        Log(e.str());
+        Asking(asking, e.str());
         s_.Key(key);
     } else {
         const std::string text = RandomName(dice_);
         kind = "type";
         e << "type \"" << text << "\"";
-        if (inMenu || inDialog || now.editing)
-            NoteAsker(e.str());
-        Log(e.str());
+        Asking(asking, e.str());
         s_.Type(text);
     }
     ++kinds_[kind];
@@ -674,7 +670,8 @@ void Soak::Step() {
                 const int x = std::clamp(w.rect.left + 60, 0, kScreenWidth - 1);
                 const int y = std::clamp(w.rect.CenterY(), 0, kScreenHeight - 1);
                 Log("drag the main window back from " + std::to_string(x) + "," + std::to_string(y));
-                s_.Drag(x, y, x - m.left + 10, y - m.top + 10, 1);
+                s_.Drag(x, y, std::clamp(x - m.left + 10, 0, kScreenWidth - 1),
+                        std::clamp(y - m.top + 10, 0, kScreenHeight - 1), 1);
                 return;
             }
     }
@@ -698,7 +695,12 @@ void Soak::CheckSanitizers() {
 void Soak::CheckCard() {
     const Sums after = journey::TreeSums(card_);
     const std::string root = root_, card = card_;
-    const CardVerdict v = JudgeCard(cardSums_, after, card_, askers_, [&] {
+    // What an event asked may finish in the next burst (a long copy, a dialog's last step).
+    std::vector<std::string> askers = previousAskers_;
+    askers.insert(askers.end(), askers_.begin(), askers_.end());
+    previousAskers_ = askers_;
+    askers_.clear();
+    const CardVerdict v = JudgeCard(cardSums_, after, card_, askers, [&] {
         std::multiset<std::string> out;
         for (const auto& [path, sum] : journey::TreeSums(root))
             if (!(root + "/" + path).starts_with(card + "/"))
@@ -712,13 +714,13 @@ void Soak::CheckCard() {
         for (const auto& f : v.faults)
             all += "\n  " + f;
         std::string why;
-        for (const auto& a : askers_)
+        for (const auto& a : askers)
             why += "\n  asked by: " + a;
         Fail("the card changed where nothing asked for it:" + all + why);
     }
     if (!v.changes.empty()) {
         ++acceptedChanges_;
-        for (const auto& a : askers_)
+        for (const auto& a : askers)
             Log("  asked by: " + a);
     }
     cardSums_ = after;
@@ -733,7 +735,6 @@ void Soak::AfterBurst() {
             Log("the browser ended by itself with status 0; started again");
             ++restarts_;
             CheckCard();
-            askers_.clear();
             StartBrowser();
             return;
         }
@@ -748,7 +749,6 @@ void Soak::AfterBurst() {
     }
     CheckSanitizers();
     CheckCard();
-    askers_.clear();
     EndPreviews();
 }
 
@@ -771,6 +771,10 @@ void Soak::Run() {
     setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
     // No print server: the print commands are greyed, and nothing reaches a real printer.
     setenv("CUPS_SERVER", (root_ + "/no-print-server").c_str(), 1);
+    // The wallpaper command goes to a settings store in memory: neither the desktop of the
+    // user running the test nor its session bus hears of it.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     // No serial port: the DV bar's search finds no camcorder and writes to no device of the
     // machine.
     for (const char* port : {"USB1", "USB2"})
