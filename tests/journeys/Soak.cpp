@@ -239,9 +239,9 @@ class Dice {
 };
 
 // Keys a user presses in the browser. Left out: the combinations that end or switch an X
-// session (Ctrl+Alt with Backspace, Delete or a function key) and the Y key, the mnemonic of
-// every box's Yes button, so that no random key can say yes to a question the soak has not
-// seen yet.
+// session (Ctrl+Alt with Backspace, Delete or a function key), the Y key, the mnemonic of
+// every box's Yes button, and the A key, the overwrite question's Yes to all, so that no
+// random key can say yes to a question the soak has not seen yet.
 const std::vector<std::string>& RandomKeys() {
     static const std::vector<std::string> keys = {
         "Up", "Down", "Left", "Right", "Home", "End", "Prior", "Next", "shift+Up", "shift+Down",
@@ -250,7 +250,7 @@ const std::vector<std::string>& RandomKeys() {
         "shift+Delete", "Insert", "F1", "F2", "F3", "F4", "F5", "F6", "F10", "shift+F10", "Menu",
         "ctrl+a", "ctrl+c", "ctrl+x", "ctrl+v", "ctrl+z", "ctrl+f", "ctrl+p", "ctrl+o", "ctrl+n", "ctrl+w",
         "alt+f", "alt+e", "alt+v", "alt+t", "alt+h", "alt+d", "alt+s", "alt+space", "alt+Left", "alt+Right",
-        "a", "b", "c", "d", "e", "f", "g", "h", "i", "m", "n", "o", "p", "r", "s", "t", "u", "v", "x", "z",
+        "b", "c", "d", "e", "f", "g", "h", "i", "m", "n", "o", "p", "r", "s", "t", "u", "v", "x", "z",
         "1", "2", "3", "0", "period", "minus", "plus", "slash", "backslash", "KP_Add", "KP_Subtract",
     };
     return keys;
@@ -258,7 +258,7 @@ const std::vector<std::string>& RandomKeys() {
 
 const std::vector<std::string>& MenuKeys() {
     static const std::vector<std::string> keys = {"Up", "Down", "Down", "Left", "Right", "Return", "Escape",
-                                                  "Home", "End", "a", "b", "c", "d", "p", "r", "v"};
+                                                  "Home", "End", "b", "c", "d", "p", "r", "v"};
     return keys;
 }
 
@@ -302,7 +302,7 @@ class Soak {
     void CheckCard();
     void Settle();
     [[noreturn]] void Fail(const std::string& what);
-    [[noreturn]] void Hung();
+    bool Answers();
     void Log(const std::string& line);
     std::string Target(int x, int y, const Screenful& now) const;
     // Logs the event; one that could ask for a change of files is noted for the card's check.
@@ -326,9 +326,10 @@ class Soak {
     std::deque<std::string> recent_;
     std::ofstream log_;
     std::map<uint64_t, int> dialogBudget_; // events left for each open dialog
-    std::map<uint64_t, int> closeTries_;
+    std::map<uint64_t, int> closeTries_, answerTries_;
     uint64_t events_ = 0, bursts_ = 0, answers_ = 0, closed_ = 0, restarts_ = 0, acceptedChanges_ = 0;
     std::map<std::string, uint64_t> kinds_;
+    std::set<pid_t> endedPreviews_;
 };
 
 void Soak::Log(const std::string& line) {
@@ -350,13 +351,30 @@ void Soak::Fail(const std::string& what) {
     throw SoakFailure{m.str()};
 }
 
-void Soak::Hung() {
+// Whether the browser's user-interface thread answers (false: it ended). One that leaves a
+// message unanswered for 30 s has its stacks taken then, while it still waits; when the
+// second message is not answered either, it hangs and the soak fails.
+bool Soak::Answers() {
+    const auto start = Clock::now();
+    if (Ping(kAnswerMs))
+        return true;
+    int status = 0;
+    if (!BrowserAlive(&status))
+        return false;
     const std::string stacks = StacksOf(browser_);
     fs::create_directories("test-artifacts");
     std::ofstream("test-artifacts/soak-hang-stacks.txt") << stacks;
+    Log("no answer within " + std::to_string(kAnswerMs / 1000) + " s; stacks in soak-hang-stacks.txt");
+    if (Ping(kAnswerMs)) {
+        const auto s = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+        Log("the browser answered again after " + std::to_string(s) + " s");
+        return true;
+    }
+    if (!BrowserAlive(&status))
+        return false;
     Fail("the browser stopped answering: no answer over the process link within " +
-         std::to_string(2 * kAnswerMs / 1000) + " s (every thread's stack in test-artifacts/soak-hang-stacks.txt)\n" +
-         stacks.substr(0, 5000));
+         std::to_string(2 * kAnswerMs / 1000) + " s (every thread's stack, taken after " +
+         std::to_string(kAnswerMs / 1000) + " s, in test-artifacts/soak-hang-stacks.txt)\n" + stacks.substr(0, 5000));
 }
 
 bool Soak::BrowserAlive(int* status) {
@@ -440,12 +458,8 @@ std::string Soak::Target(int x, int y, const Screenful& now) const {
 // Waits until the browser has taken what was sent: its user-interface thread answers a
 // message over the process link, and the window map stays the same for a moment.
 void Soak::Settle() {
-    if (!Ping(kAnswerMs) && !Ping(kAnswerMs)) {
-        int st = 0;
-        if (BrowserAlive(&st))
-            Hung();
+    if (!Answers())
         return;
-    }
     // The map is written ten times a second: a quiet spell longer than that shows what the
     // event opened.
     s_.WaitSettled(150, 5000);
@@ -477,12 +491,17 @@ void Soak::AnswerQuestion(const Screenful& now, const journey::Win& box) {
         }
     }
     ++answers_;
+    // A box whose button does not take the click is tried with the keyboard, and at last fails
+    // the soak: the user could not get past it.
+    const int tries = ++answerTries_[box.handle];
+    if (tries > 12)
+        Fail("the box \"" + box.text + "\" takes neither its button nor the keyboard");
     std::string question = box.text;
     for (const auto& c : now.ChildrenOf(box.handle))
         if (c.cls == "Static" && c.id == kBoxTextId)
             question += ": " + c.text;
-    if (!choice) {
-        Log("answer \"" + question + "\" with Escape");
+    if (!choice || tries > 3) {
+        Log("answer \"" + question + "\" with Escape (try " + std::to_string(tries) + ")");
         s_.Key("Escape");
         return;
     }
@@ -595,7 +614,7 @@ void Soak::HandleOtherPrograms(const Screenful& now) {
 
 // The preview program the browser starts for a picture (a double click, the launch bar) is a
 // plain GTK program without a window map; its windows would pile up over the browser's.
-// They are ended after each burst, as a user closes them.
+// They are ended before each event, as a user closes them: one may cover a message box.
 void Soak::EndPreviews() {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator("/proc", ec)) {
@@ -621,12 +640,13 @@ void Soak::EndPreviews() {
         if (program != "Hollisard")
             continue;
         const pid_t pid = pid_t(std::stol(name));
-        kill(pid, SIGTERM);
-        Log("ended the preview program (pid " + name + ")");
+        if (kill(pid, SIGTERM) == 0 && endedPreviews_.insert(pid).second)
+            Log("ended the preview program (pid " + name + ")");
     }
 }
 
 void Soak::Step() {
+    EndPreviews();
     const Screenful now = Look();
     HandleOtherPrograms(now);
     if (!now.dialogs.empty()) {
@@ -741,9 +761,7 @@ void Soak::AfterBurst() {
         Fail(status > 128 ? "the browser died of signal " + std::to_string(status - 128)
                           : "the browser ended with status " + std::to_string(status));
     }
-    if (!Ping(kAnswerMs) && !Ping(kAnswerMs)) {
-        if (BrowserAlive(&status))
-            Hung();
+    if (!Answers()) {
         AfterBurst();
         return;
     }
@@ -787,8 +805,11 @@ void Soak::Run() {
     StartBrowser();
 
     const auto end = Clock::now() + std::chrono::seconds(seconds_);
+    const auto begin = Clock::now();
     while (Clock::now() < end) {
         ++bursts_;
+        log_ << "burst " << bursts_ << " at "
+             << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin).count() << " s\n";
         for (int i = 0; i < kEventsPerBurst && Clock::now() < end; ++i) {
             if (browser_ <= 0 || s_.WaitExit(browser_, 0) >= 0)
                 break; // ended: judged after the burst
