@@ -54,6 +54,8 @@ constexpr int kScreenWidth = 1024, kScreenHeight = 768; // the private X server'
 // The longest the user-interface thread may leave a message from another process
 // unanswered (twice, so a slow operation of the instrumented build is not a hang).
 constexpr uint32_t kAnswerMs = 30000;
+// The longest a browser whose main window went may take to end.
+constexpr int kEndMs = 60000;
 
 uint64_t SeedFromEnvironment() {
     if (const char* s = std::getenv("MQ_SOAK_SEED"); s && *s)
@@ -296,7 +298,7 @@ class Soak {
     void CloseDialog(const Screenful& now, const journey::Win& dialog);
     void HandleOtherPrograms(const Screenful& now);
     void EndPreviews();
-    bool Ping(uint32_t timeoutMs);
+    LinkStatus Ping(uint32_t timeoutMs);
     void AfterBurst();
     void CheckSanitizers();
     void CheckCard();
@@ -353,24 +355,41 @@ void Soak::Fail(const std::string& what) {
 
 // Whether the browser's user-interface thread answers (false: it ended). One that leaves a
 // message unanswered for 30 s has its stacks taken then, while it still waits; when the
-// second message is not answered either, it hangs and the soak fails.
+// second message is not answered either, it hangs and the soak fails. A main window that is
+// gone (the close button, the exit command) is a browser on its way out: it must end soon.
 bool Soak::Answers() {
     const auto start = Clock::now();
-    if (Ping(kAnswerMs))
+    LinkStatus status = Ping(kAnswerMs);
+    if (status == LinkStatus::Ok)
         return true;
-    int status = 0;
-    if (!BrowserAlive(&status))
+    int exit = 0;
+    if (status != LinkStatus::TimedOut) {
+        if (s_.WaitExit(browser_, kEndMs) >= 0) {
+            BrowserAlive(&exit);
+            return false;
+        }
+        const std::string stacks = StacksOf(browser_);
+        Fail("the browser's main window is gone (" + std::string(LinkStatusText(status)) +
+             ") but the program did not end within " + std::to_string(kEndMs / 1000) + " s\n" +
+             stacks.substr(0, 5000));
+    }
+    if (!BrowserAlive(&exit))
         return false;
     const std::string stacks = StacksOf(browser_);
     fs::create_directories("test-artifacts");
     std::ofstream("test-artifacts/soak-hang-stacks.txt") << stacks;
     Log("no answer within " + std::to_string(kAnswerMs / 1000) + " s; stacks in soak-hang-stacks.txt");
-    if (Ping(kAnswerMs)) {
+    status = Ping(kAnswerMs);
+    if (status == LinkStatus::Ok) {
         const auto s = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
         Log("the browser answered again after " + std::to_string(s) + " s");
         return true;
     }
-    if (!BrowserAlive(&status))
+    if (status != LinkStatus::TimedOut && s_.WaitExit(browser_, kEndMs) >= 0) {
+        BrowserAlive(&exit);
+        return false;
+    }
+    if (!BrowserAlive(&exit))
         return false;
     Fail("the browser stopped answering: no answer over the process link within " +
          std::to_string(2 * kAnswerMs / 1000) + " s (every thread's stack, taken after " +
@@ -465,16 +484,15 @@ void Soak::Settle() {
     s_.WaitSettled(150, 5000);
 }
 
-bool Soak::Ping(uint32_t timeoutMs) {
+LinkStatus Soak::Ping(uint32_t timeoutMs) {
     if (browser_ <= 0 || !mainHandle_)
-        return false;
+        return LinkStatus::NoPeer;
     LinkRequest r;
     r.kind = LinkKind::Send;
     r.handle = mainHandle_;
     r.message = kNullMessage;
     r.timeoutMs = timeoutMs;
-    const LinkReply reply = CProcessLink::Call(CProcessLink::EndpointOf(browser_), r, timeoutMs + 1000);
-    return reply.status == LinkStatus::Ok;
+    return CProcessLink::Call(CProcessLink::EndpointOf(browser_), r, timeoutMs + 1000).status;
 }
 
 void Soak::AnswerQuestion(const Screenful& now, const journey::Win& box) {
@@ -831,8 +849,9 @@ void Soak::Run() {
             CloseDialog(now, now.dialogs.back());
         Settle();
     }
+    AfterBurst(); // the checks once more, and a browser that ended meanwhile started again
     s_.SaveArtifact(s_.Shot(), "soak-end");
-    if (!Ping(kAnswerMs))
+    if (Ping(kAnswerMs) != LinkStatus::Ok)
         Fail("the browser does not answer at the end");
     LinkRequest r;
     r.kind = LinkKind::Post;
