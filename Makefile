@@ -5,11 +5,12 @@
 #   make bench  build optimised and run the benchmarks
 #   make soak   build with the sanitizers and run the random-input soak for SOAK_MINUTES
 #               minutes (MQ_SOAK_SEED=n repeats a seed's choices)
+#   make guide-shots  take the user's guide's screenshots again (docs/guide/*.png)
 JOBS ?= $(shell nproc)
 SOAK_MINUTES ?= 30
 CMAKE_GEN = -G Ninja
 
-.PHONY: deps run test test-asan test-tsan bench build clean soak
+.PHONY: deps run test test-asan test-tsan bench build guide-shots soak clean
 
 deps:
 	@scripts/install-deps
@@ -34,6 +35,9 @@ bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMQ_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@scripts/run-bench build-bench
+
+guide-shots: build
+	@scripts/guide-shots build
 
 soak: deps
 	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMQ_SANITIZE=ON >/dev/null

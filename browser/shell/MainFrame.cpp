@@ -315,7 +315,15 @@ void CMainFrame::EnableMenuBar(BOOL enable) {
 }
 
 IMenuBarView* CMainFrame::GetMenuBarView() {
-    return dynamic_cast<IMenuBarView*>(GetActiveView());
+    // The thumbnail view lives below the shell: the frame's adapter answers for it.
+    CView* active = GetActiveView();
+    if (auto* view = dynamic_cast<IMenuBarView*>(active))
+        return view;
+    if (m_pThumbView && (!active || active == m_pThumbView)) {
+        m_viewAccess.Attach(m_pThumbView);
+        return &m_viewAccess;
+    }
+    return nullptr;
 }
 
 BOOL CMainFrame::IsBarVisible(UINT command) {

@@ -28,6 +28,7 @@
 #include "browser/shell/ShellViewTransfer.h"
 #include "browser/shell/UndoRecord.h"
 #include "browser/shell/ViewFileOpLinks.h"
+#include "browser/shell/ThumbViewPrinting.h"
 #include "platform/ui/classlib/FrameWnd.h"
 
 #include <string>
@@ -206,6 +207,7 @@ class CMainFrame : public CFrameWnd, public IMenuBarHost, public IDvFrameHost {
     CUndoRecord m_undo;
     CShellViewTransfer m_viewTransfer;
     CViewFileOpLinks m_viewLinks;
+    CThumbViewPrinting m_viewPrinting; // the view's print-order and print commands
     IFolderPaneCommands* m_paneCommands = nullptr;
     IDvBarCommands* m_dvCommands = nullptr;
     IFrameDialogs* m_dialogs = &m_ownDialogs;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Process.h"
 
+#include "browser/views/ThumbView.h"
 #include "browser/views/ViewCommands.h"
 #include "browser/views/ViewFileCommands.h"
 #include "platform/base/Paths.h"
@@ -62,9 +63,12 @@ void CMainFrame::InstallCommandServices() {
     services.clipboard = &m_viewLinks;
     SetShellFileOpServices(&services);
     SetViewTransfer(&m_viewTransfer);
+    // The view's print order and printing run the frame's dialogs and print manager.
+    m_viewPrinting.Attach(dynamic_cast<CThumbView*>(GetDlgItem(int(AFX_IDW_PANE_FIRST))));
 }
 
 void CMainFrame::RemoveCommandServices() {
+    m_viewPrinting.Detach();
     if (GetViewTransfer() == &m_viewTransfer)
         SetViewTransfer(nullptr);
     ShellFileOpServices services = GetShellFileOpServices();

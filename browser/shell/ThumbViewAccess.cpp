@@ -30,3 +30,7 @@ void CThumbViewAccess::SetFilter(int filter) {
     if (m_view && filter >= 1 && filter <= 8)
         m_view->SetFilter(filter - 1);
 }
+
+CItemStore* CThumbViewAccess::GetItemStore() {
+    return m_view ? &m_view->GetList().GetStore() : nullptr;
+}

@@ -738,7 +738,7 @@ void CThumbView::OnLButtonDblClk(UINT, CPoint point) {
     OpenItem(g);
 }
 
-void CThumbView::OpenItem(int index) {
+void CThumbView::OpenItem(int index, bool inFolder) {
     std::string name;
     {
         StoreLock lock(m_list.GetStore());
@@ -779,8 +779,8 @@ void CThumbView::OpenItem(int index) {
         ShowOpenError(kOpenNoAssociation);
         return;
     }
-    if (StartProgram(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), folder) !=
-        ProcessStartResult::Started)
+    if (StartProgram(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()),
+                     inFolder ? folder : std::string()) != ProcessStartResult::Started)
         ShowOpenError(kOpenNoAssociation);
 }
 

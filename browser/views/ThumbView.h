@@ -10,6 +10,7 @@
 #include "browser/views/OwnerDrawListCtrl.h"
 #include "browser/views/ViewCommands.h"
 #include "browser/views/ViewFileCommands.h"
+#include "browser/views/ViewPrinting.h"
 #include "platform/ui/classlib/OleDropTarget.h"
 #include "platform/ui/classlib/View.h"
 
@@ -50,6 +51,9 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnInitialUpdate() override;
+    // The preview lays out on the printer the last print dialog chose.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnEndPrinting(HDC dc, CPrintInfo* info) override;
     void OnDraw(HDC dc) override;
 
     // Shows a folder: the store is emptied (or, for the folder already shown, its marks
@@ -95,6 +99,9 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     // What a plain click on a selected item's name runs (default: the rename dialog).
     using RenameHandler = std::function<void(int index)>;
     void SetRenameHandler(RenameHandler handler) { m_rename = std::move(handler); }
+    // What the print-order and print commands run (the frame's); none: they do nothing.
+    void SetPrinting(IViewPrinting* printing) { m_printing = printing; }
+    IViewPrinting* GetPrinting() const { return m_printing; }
 
     // The main frame's commands (ThumbViewCommands.cpp); the setters above serve them too.
     int OnEditCopy() override;
@@ -168,7 +175,9 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     int TopRow();
     void SelectByBand();
     void DrawBand(HDC dc);
-    void OpenItem(int index);
+    // Opens a shown item with its program; `inFolder`: the item's folder is the program's
+    // working folder.
+    void OpenItem(int index, bool inFolder = true);
     void RenameAt(int index);
     void ShowOpenError(int code);
     // The record behind a shown index, or none (a stale id).
@@ -204,6 +213,7 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     UINT_PTR m_timer = 0;
     bool m_banding = false; // a press outside the cells holds the capture
     RenameHandler m_rename;
+    IViewPrinting* m_printing = nullptr;
     int m_finishedScans = 0;
     CViewFileCommands m_commands{*this};
     COleDropTarget m_dropTarget;

@@ -11,6 +11,7 @@
 #include "platform/base/Strings.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/classlib/FrameWnd.h"
+#include "platform/ui/classlib/PrintInfo.h"
 #include "platform/ui/system/MessageBox.h"
 
 #include "platform/ui/system/Window.h"
@@ -78,10 +79,48 @@ void CThumbView::ResumeEngine() {
     }
 }
 
-// The list's own operations: the thumbnail list builds them with the view's window.
-void CThumbView::OpenWithProgram() {}
-void CThumbView::ShowPrintOrder() {}
-void CThumbView::OnPrintCommand(UINT) {}
+// The first selected item in the shown order, opened as a double click opens it, except
+// that the program is started without the item's folder as its working folder.
+void CThumbView::OpenWithProgram() {
+    int first = -1;
+    {
+        CItemStore& store = m_list.GetStore();
+        CSingleLock lock(&store.GetLock(), TRUE);
+        int index = 0;
+        for (int32_t id : store.GetShown()) {
+            CItemInfo* item = store.GetItem(id);
+            if (item && (item->flags & kItemSelected)) {
+                first = index;
+                break;
+            }
+            ++index;
+        }
+    }
+    if (first != -1)
+        OpenItem(first, false);
+}
+
+void CThumbView::ShowPrintOrder() {
+    if (m_printing)
+        m_printing->ShowPrintOrder();
+}
+
+void CThumbView::OnPrintCommand(UINT id) {
+    if (m_printing)
+        m_printing->OnPrintCommand(id);
+}
+
+BOOL CThumbView::OnPreparePrinting(CPrintInfo* info) {
+    if (info && info->m_bPreview && info->m_pPD && m_printing && m_printing->GetPrintDevMode())
+        info->m_pPD->m_pd.hDevMode = m_printing->GetPrintDevMode();
+    return DoPreparePrinting(info);
+}
+
+void CThumbView::OnEndPrinting(HDC, CPrintInfo* info) {
+    // The kept block is the print manager's, not the print information's.
+    if (info && info->m_pPD && m_printing && info->m_pPD->m_pd.hDevMode == m_printing->GetPrintDevMode())
+        info->m_pPD->m_pd.hDevMode = nullptr;
+}
 
 BOOL CThumbView::CanSetWallpaper() {
     return CanSetDesktopWallpaper() ? TRUE : FALSE;

@@ -1,7 +1,7 @@
 // The DV still decoder. A DVF still keeps DIF blocks 1-149 of every sequence; the header block
 // of each sequence is rebuilt from the still header, the frame is decoded in full, and the
 // picture is written bottom-up as a 24-bit packed bitmap in the shape the flags ask for.
-#include "outside/avsupport/AvHandles.h"
+#include "outside/avsupport/CodecModule.h"
 #include "outside/dibsupport/Dib24.h"
 #include "outside/include/StillHeader.h"
 #include "outside/include/Ulmeric32.h"
@@ -11,13 +11,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
 
 #define DV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -57,36 +50,21 @@ void RebuildFrame(const BYTE* payload, bool is525, int sequences, BYTE* frame) {
     *sourceType = BYTE((*sourceType & 0xC0) | (is525 ? 0x00 : 0x20));
 }
 
-// Decodes the frame and scales it to width x height, blue-green-red, top row first.
-bool DecodeFrame(std::vector<BYTE>& frameBytes, size_t frameSize, bool is525, int width, int height,
+// The frame decoded and scaled to width x height, blue-green-red, top row first, by the
+// FFmpeg half of this library (loaded on the first decode).
+bool DecodeFrame(const std::vector<BYTE>& frameBytes, bool is525, int width, int height,
                  std::vector<BYTE>& picture) {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
-    if (!codec)
-        return false;
-    avsupport::CodecContextPtr ctx(avcodec_alloc_context3(codec));
-    avsupport::FramePtr frame(av_frame_alloc());
-    avsupport::PacketPtr packet(av_packet_alloc());
-    if (!ctx || !frame || !packet)
-        return false;
-    ctx->thread_count = 1;
-    if (avcodec_open2(ctx.get(), codec, nullptr) < 0)
-        return false;
-    packet->data = frameBytes.data();
-    packet->size = int(frameSize);
-    if (avcodec_send_packet(ctx.get(), packet.get()) < 0 || avcodec_receive_frame(ctx.get(), frame.get()) < 0)
-        return false;
-    const int frameHeight = is525 ? 480 : 576;
-    const AVPixelFormat expected = is525 ? AV_PIX_FMT_YUV411P : AV_PIX_FMT_YUV420P;
-    if (frame->width != kFrameWidth || frame->height != frameHeight || frame->format != expected)
-        return false;
-    avsupport::SwsPtr sws(sws_getContext(frame->width, frame->height, expected, width, height,
-                                         AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr));
-    if (!sws)
+    using Decoder = int (*)(const BYTE*, size_t, int, int, int, BYTE*);
+    static const auto decoder = reinterpret_cast<Decoder>(avsupport::CodecModuleFunction(
+        reinterpret_cast<const void*>(&DecodeFrame), "libUlmeric32Av.so", "UlmericDecodeDvFrame"));
+    if (!decoder)
         return false;
     picture.assign(size_t(width) * height * 3, 0);
-    uint8_t* dst[4] = {picture.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {width * 3, 0, 0, 0};
-    return sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride) == height;
+    const int decoded =
+        decoder(frameBytes.data(), frameBytes.size(), is525 ? 1 : 0, width, height, picture.data());
+    if (decoded < 0)
+        throw std::bad_alloc();
+    return decoded != 0;
 }
 
 bool IsDarkRow(const BYTE* row) {
@@ -156,13 +134,13 @@ SHORT Decode(DvDecodeRecord* r) {
     std::vector<BYTE> picture;
     const size_t frameSize = size_t(sequences) * kBlocksPerSequence * kBlockBytes;
     try {
-        frameBytes.assign(frameSize + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        frameBytes.assign(frameSize, 0);
     } catch (const std::bad_alloc&) {
         return DV_ERR_NO_MEMORY;
     }
     RebuildFrame(header + kHeaderBytes, is525, sequences, frameBytes.data());
     try {
-        if (!DecodeFrame(frameBytes, frameSize, is525, pictureWidth, pictureHeight, picture))
+        if (!DecodeFrame(frameBytes, is525, pictureWidth, pictureHeight, picture))
             return DV_ERR_DECODE;
     } catch (const std::bad_alloc&) {
         return DV_ERR_NO_MEMORY;
@@ -185,12 +163,5 @@ SHORT Decode(DvDecodeRecord* r) {
 } // namespace
 
 DV_EXPORT SHORT dvcdec(DvDecodeRecord* record) {
-    // Damaged stills are expected here; the decoder's complaints are not the caller's business.
-    static const bool quiet = [] {
-        if (av_log_get_level() > AV_LOG_FATAL)
-            av_log_set_level(AV_LOG_FATAL);
-        return true;
-    }();
-    (void)quiet;
     return Decode(record);
 }

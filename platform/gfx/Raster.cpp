@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cairo.h>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <utility>
 
 namespace gfx {
@@ -199,6 +201,32 @@ bool copySameSize(DeviceContext& dst, const DeviceContext& src, const StretchGeo
 
 namespace {
 
+// How many bands of rows to scale a picture of `sourcePixels` in: one for small pictures,
+// where starting threads costs more than it saves; at most one a processor, at most eight,
+// and never a band of fewer than 64 destination rows.
+int scalingBands(int64_t sourcePixels, int destRows) {
+    if (sourcePixels < (int64_t(1) << 20))
+        return 1;
+    const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, std::min({processors, 8, destRows / 64}));
+}
+
+// Calls `work(first, last)` for `bands` consecutive parts of [0, rows), on threads of its own
+// but the first, and returns when all are done.
+void forEachBand(int rows, int bands, const std::function<void(int, int)>& work) {
+    if (bands <= 1 || rows < bands) {
+        work(0, rows);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(bands - 1));
+    for (int b = 1; b < bands; ++b)
+        helpers.emplace_back(work, int(int64_t(rows) * b / bands), int(int64_t(rows) * (b + 1) / bands));
+    work(0, int(int64_t(rows) / bands));
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 // Source column (or row) for each destination pixel of [d0, d1): nearest sample of the
 // pixel's centre; -1 where it falls outside the source.
 std::vector<int> sampleMap(int d0, int d1, int destPos, int destLen, int srcPos, int srcLen, int srcTotal) {
@@ -262,52 +290,76 @@ bool composeSource(DeviceContext& dc, const StretchGeometry& g, const SourceFetc
             return false;
         }
         cairo_surface_flush(image);
+        cairo_surface_flush(out);
         unsigned char* data = cairo_image_surface_get_data(image);
         const int stride = cairo_image_surface_get_stride(image);
-        for (int y = 0; y < sh; ++y)
-            fetch(sy0 + y, sx0, sw, reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)));
-        cairo_surface_mark_dirty(image);
-        cairo_t* cr = cairo_create(out);
-        // Map source rectangle onto destination rectangle (mirrored when a size is negative).
-        cairo_translate(cr, g.destX - box.left, g.destY - box.top);
-        cairo_scale(cr, double(g.destW) / g.srcW, double(g.destH) / g.srcH);
-        cairo_translate(cr, -g.srcX, -g.srcY);
-        cairo_pattern_t* pat = cairo_pattern_create_for_surface(image);
-        cairo_matrix_t m;
-        cairo_matrix_init_translate(&m, -sx0, -sy0);
-        cairo_pattern_set_matrix(pat, &m);
+        unsigned char* od = cairo_image_surface_get_data(out);
+        const int ostride = cairo_image_surface_get_stride(out);
+        // A big picture is converted and scaled in bands of rows, one a thread. Each band
+        // scales through cairo objects of its own over the shared pixels, with the whole
+        // picture's transformation and a clip to its rows; no band writes another's rows.
+        // Cairo rounds the transformation it hands on about the middle of the clip's bounds,
+        // so a band is a pair of strips placed evenly about the box's middle: every pixel
+        // then comes out exactly as one pass makes it.
+        const int bands = fastPathsEnabled() ? scalingBands(int64_t(sw) * sh, bh) : 1;
+        forEachBand(sh, bands, [&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                fetch(sy0 + y, sx0, sw, reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)));
+        });
         // Bilinear sampling already reads every source pixel down to half size; beyond that
         // the slower filter averages whole areas so that fine detail does not alias.
         const bool strongShrink =
             std::abs(g.srcW) > 2 * std::abs(g.destW) || std::abs(g.srcH) > 2 * std::abs(g.destH);
-        cairo_pattern_set_filter(pat, strongShrink ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
-        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-        cairo_set_source(cr, pat);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_rectangle(cr, g.srcX, g.srcY, g.srcW, g.srcH);
-        cairo_fill(cr);
-        cairo_pattern_destroy(pat);
-        cairo_destroy(cr);
-        cairo_surface_flush(out);
-        const unsigned char* od = cairo_image_surface_get_data(out);
-        const int ostride = cairo_image_surface_get_stride(out);
-        for (int y = 0; y < bh; ++y) {
-            const uint32_t* r = reinterpret_cast<const uint32_t*>(od + size_t(y) * size_t(ostride));
-            for (int x = 0; x < bw; ++x) {
-                // Edge pixels partly covered keep their own colour: undo the premultiplication.
-                const uint32_t p = r[x];
-                const unsigned a = p >> 24;
-                if (a == 0)
-                    continue;
-                if (a == 255) {
-                    src[size_t(y) * size_t(bw) + size_t(x)] = p;
-                } else {
-                    auto un = [a](unsigned c) { return std::min(255u, (c * 255 + a / 2) / a); };
-                    src[size_t(y) * size_t(bw) + size_t(x)] = 0xFF000000u | (un((p >> 16) & 0xFF) << 16) |
-                                                              (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+        forEachBand((bh + 1) / 2, bands, [&](int first, int last) {
+            // The rows [first, last) from the top and as many from the bottom: a clip whose
+            // bounds have the middle of the whole box for their middle, as one pass has.
+            const int lowFirst = std::max(bh - last, last), lowLast = bh - first;
+            cairo_surface_t* from =
+                cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, sw, sh, stride);
+            cairo_surface_t* to =
+                cairo_image_surface_create_for_data(od, CAIRO_FORMAT_ARGB32, bw, bh, ostride);
+            cairo_t* cr = cairo_create(to);
+            cairo_rectangle(cr, 0, first, bw, last - first);
+            if (lowLast > lowFirst)
+                cairo_rectangle(cr, 0, lowFirst, bw, lowLast - lowFirst);
+            cairo_clip(cr);
+            // Map source rectangle onto destination rectangle (mirrored when a size is negative).
+            cairo_translate(cr, g.destX - box.left, g.destY - box.top);
+            cairo_scale(cr, double(g.destW) / g.srcW, double(g.destH) / g.srcH);
+            cairo_translate(cr, -g.srcX, -g.srcY);
+            cairo_pattern_t* pat = cairo_pattern_create_for_surface(from);
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, -sx0, -sy0);
+            cairo_pattern_set_matrix(pat, &m);
+            cairo_pattern_set_filter(pat, strongShrink ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+            cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+            cairo_set_source(cr, pat);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_rectangle(cr, g.srcX, g.srcY, g.srcW, g.srcH);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pat);
+            cairo_destroy(cr);
+            cairo_surface_finish(to);
+            cairo_surface_destroy(to);
+            cairo_surface_destroy(from);
+            for (int y = first; y < lowLast; y = y + 1 == last ? std::max(lowFirst, last) : y + 1) {
+                const uint32_t* r = reinterpret_cast<const uint32_t*>(od + size_t(y) * size_t(ostride));
+                for (int x = 0; x < bw; ++x) {
+                    // Edge pixels partly covered keep their own colour: undo the premultiplication.
+                    const uint32_t p = r[x];
+                    const unsigned a = p >> 24;
+                    if (a == 0)
+                        continue;
+                    if (a == 255) {
+                        src[size_t(y) * size_t(bw) + size_t(x)] = p;
+                    } else {
+                        auto un = [a](unsigned c) { return std::min(255u, (c * 255 + a / 2) / a); };
+                        src[size_t(y) * size_t(bw) + size_t(x)] = 0xFF000000u | (un((p >> 16) & 0xFF) << 16) |
+                                                                  (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+                    }
                 }
             }
-        }
+        });
         cairo_surface_destroy(out);
         cairo_surface_destroy(image);
     } else {

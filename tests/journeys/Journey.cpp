@@ -202,11 +202,12 @@ Box Screenshot::Bounds(uint32_t colour, int step) const {
     return b.right < 0 ? Box{} : b;
 }
 
-bool Screenshot::PictureAt(int x, int y, uint32_t background) const {
+bool Screenshot::PictureAt(int x, int y, uint32_t background, int halfWidth, int halfHeight) const {
     std::set<uint32_t> colours;
     int samples = 0, plain = 0;
-    for (int py = y - 20; py <= y + 20; py += 4)
-        for (int px = x - 40; px <= x + 40; px += 4) {
+    const int stepX = std::max(1, halfWidth / 10), stepY = std::max(1, halfHeight / 5);
+    for (int py = y - halfHeight; py <= y + halfHeight; py += stepY)
+        for (int px = x - halfWidth; px <= x + halfWidth; px += stepX) {
             const uint32_t c = At(px, py);
             colours.insert(c);
             plain += c == background;
@@ -215,9 +216,51 @@ bool Screenshot::PictureAt(int x, int y, uint32_t background) const {
     return colours.size() >= 12 && plain * 10 < samples;
 }
 
+// ---- The thumbnail list
+
+int ThumbGrid::Columns() const {
+    constexpr int kMargin = 14, kGap = 4, kScrollBar = 19;
+    return std::max(1, (list.Width() + kGap - kMargin - kScrollBar) / (side + 26 + kGap));
+}
+
+Box ThumbGrid::Cell(int index) const {
+    const int cell = side + 26, column = index % Columns(), row = index / Columns();
+    const int left = list.left + 14 + column * (cell + 4), top = list.top + 14 + row * (cell + 15);
+    return Box{left, top, left + cell, top + cell};
+}
+
+int ThumbGrid::PictureX(int index) const {
+    return Cell(index).left + 13 + side / 2;
+}
+
+int ThumbGrid::PictureY(int index) const {
+    return Cell(index).top + 4 + side / 2;
+}
+
+bool ThumbGrid::ShowsPicture(const Screenshot& shot, int index) const {
+    // Portrait pictures are narrower, landscape ones lower: look at the middle part only.
+    return shot.PictureAt(PictureX(index), PictureY(index), kBackground, side * 3 / 10, side * 3 / 20);
+}
+
+int ThumbGrid::Pictures(const Screenshot& shot, int count) const {
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n += ShowsPicture(shot, i);
+    return n;
+}
+
+int FolderTree::LastTopLevelRow(const Screenshot& shot) const {
+    int last = -1;
+    for (int y = tree.top; y < tree.bottom; ++y)
+        if (shot.At(ExpanderX(), y) != 0xFFFFFF)
+            last = y;
+    // The expander box reaches 4 pixels below its row's middle.
+    return last < 0 ? -1 : (last - 4 - tree.top - 8 + kRowPitch / 2) / kRowPitch;
+}
+
 // ---- Running commands
 
-int Run(const std::vector<std::string>& args, std::string* output) {
+int Run(const std::vector<std::string>& args, std::string* output, bool quiet) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -232,6 +275,8 @@ int Run(const std::vector<std::string>& args, std::string* output) {
     } else {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -297,15 +342,33 @@ Session::~Session() {
             waitpid(pid, &status, 0);
         }
     }
+    // Programs the started ones started in turn (the slide show the browser hands over to)
+    // left their maps in the session's folder: they end too.
+    std::vector<pid_t> others;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(maps_, ec)) {
+        if (e.path().extension() != ".map")
+            continue;
+        const pid_t pid = pid_t(std::atol(e.path().stem().c_str()));
+        if (pid > 0 && std::find(started_.begin(), started_.end(), pid) == started_.end() && kill(pid, SIGTERM) == 0)
+            others.push_back(pid);
+    }
+    for (pid_t pid : others) {
+        WaitUntil([&] { return kill(pid, 0) != 0; }, 3000);
+        kill(pid, SIGKILL);
+    }
     PullCard();
     if (!root_.empty()) {
-        std::error_code ec;
         fs::remove_all(root_, ec);
     }
 }
 
 std::string Session::Home() const {
     return home_;
+}
+
+std::string Session::DataHome() const {
+    return root_ + "/data";
 }
 
 std::string Session::BinDir() {
@@ -337,7 +400,7 @@ std::string Session::MakeFatCard() {
         whyNoFat_ = "this session has a FAT card already";
         return "";
     }
-    if (Run({"sh", "-c", "command -v mkfs.vfat && command -v fusefat && command -v fusermount"}) != 0 ||
+    if (Run({"sh", "-c", "command -v mkfs.vfat && command -v fusefat && command -v fusermount"}, nullptr, true) != 0 ||
         !fs::exists("/dev/fuse")) {
         whyNoFat_ = "mkfs.vfat, fusefat, fusermount or /dev/fuse missing";
         return "";
@@ -356,11 +419,11 @@ std::string Session::MakeFatCard() {
     const std::string image = root_ + "/cards/fat.img";
     const std::string mount = root_ + "/cards/fat";
     fs::create_directories(mount);
-    if (Run({"mkfs.vfat", "-n", "SAMPLE", "-C", image, std::to_string(kilobytes)}) != 0) {
+    if (Run({"mkfs.vfat", "-n", "SAMPLE", "-C", image, std::to_string(kilobytes)}, nullptr, true) != 0) {
         whyNoFat_ = "mkfs.vfat could not make the image";
         return "";
     }
-    if (Run({"fusefat", "-o", "rw+", image, mount}) != 0) {
+    if (Run({"fusefat", "-o", "rw+", image, mount}, nullptr, true) != 0) {
         whyNoFat_ = "mounting a FUSE file system is not permitted here";
         return "";
     }
@@ -382,8 +445,8 @@ std::string Session::MakeFatCard() {
 void Session::PullCard() {
     if (fatMount_.empty())
         return;
-    if (Run({"fusermount", "-u", fatMount_}) != 0)
-        Run({"fusermount", "-u", "-z", fatMount_});
+    if (Run({"fusermount", "-u", fatMount_}, nullptr, true) != 0)
+        Run({"fusermount", "-u", "-z", fatMount_}, nullptr, true);
     for (auto it = volumes_.begin(); it != volumes_.end(); ++it)
         if (it->first == fatMount_) {
             volumes_.erase(it);
@@ -409,6 +472,54 @@ pid_t Session::Start(const std::string& program, const std::vector<std::string>&
 
 pid_t Session::StartBrowser(const std::vector<std::string>& args) {
     return Start("Marlquin", args);
+}
+
+std::optional<Win> Session::WaitBrowserReady(pid_t pid, int ms) {
+    std::optional<Win> frame;
+    std::string lastTops;
+    auto since = Clock::now();
+    const bool ready = WaitUntil(
+        [&] {
+            frame.reset();
+            const std::vector<Win> all = Windows();
+            bool others = false;
+            std::string tops;
+            for (const Win& w : all) {
+                if (w.pid != pid)
+                    continue;
+                if (w.cls == "Static" && w.text.find("DVカメラ") != std::string::npos) {
+                    for (const Win& b : all)
+                        if (b.pid == pid && b.parent == w.parent && b.id == 1 && b.cls == "Button") {
+                            Click(b);
+                            // Once: a second click would land on what lies under the box.
+                            WaitUntil([&] {
+                                return !FindWindow([&](const Win& x) { return x.handle == b.handle; });
+                            });
+                        }
+                    return false;
+                }
+                if (w.parent != 0)
+                    continue;
+                tops += std::to_string(w.handle) + w.text + "\n";
+                if (w.cls == "AfxFrameOrView" && w.text.find("Marlquin") != std::string::npos)
+                    frame = w;
+                else
+                    others = true;
+            }
+            if (tops != lastTops) {
+                lastTops = tops;
+                since = Clock::now();
+            }
+            // The DV bar's start ends with the frame's title naming the capture folder; a
+            // start without it is over once the windows stayed as they are for a while.
+            return frame && !others &&
+                   (frame->text.find("[DV]") != std::string::npos ||
+                    Clock::now() - since >= std::chrono::seconds(4));
+        },
+        ms);
+    if (!ready)
+        frame.reset();
+    return frame;
 }
 
 void Session::Reap() {
@@ -510,40 +621,53 @@ bool Session::WaitSettled(int quietMs, int ms) {
 }
 
 void Session::MoveTo(int x, int y) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
 }
 
 void Session::Click(int x, int y, int button) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
 void Session::Click(const Win& w) {
     Click(w.rect.CenterX(), w.rect.CenterY());
 }
 
+void Session::ClickWith(const std::string& modifiers, int x, int y, int button) {
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "keydown", modifiers, "click",
+             std::to_string(button), "keyup", modifiers});
+}
+
 void Session::DoubleClick(int x, int y) {
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
              "60", "1"});
 }
 
 void Session::Drag(int x1, int y1, int x2, int y2, int button) {
+    DragWith("", x1, y1, x2, y2, button);
+}
+
+void Session::DragWith(const std::string& modifiers, int x1, int y1, int x2, int y2, int button) {
     // Press, then move in steps as a hand does (a drag starts only once the pointer has
     // gone far enough), then release where it ends.
-    std::vector<std::string> args{"mousemove", "--sync", std::to_string(x1), std::to_string(y1),
+    std::vector<std::string> args{"mousemove", std::to_string(x1), std::to_string(y1),
                                   "mousedown", std::to_string(button)};
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
         args.insert(args.end(), {"sleep", "0.03", "mousemove", std::to_string(x1 + (x2 - x1) * i / kSteps),
                                  std::to_string(y1 + (y2 - y1) * i / kSteps)});
+        if (i == 1 && !modifiers.empty())
+            args.insert(args.end(), {"keydown", modifiers});
     }
     args.insert(args.end(), {"sleep", "0.1", "mouseup", std::to_string(button)});
+    if (!modifiers.empty())
+        args.insert(args.end(), {"keyup", modifiers});
     Xdotool(args);
 }
 
 void Session::Wheel(int x, int y, int steps) {
     if (steps == 0)
         return;
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
              std::to_string(std::abs(steps)), "--delay", "30", steps < 0 ? "4" : "5"});
 }
 

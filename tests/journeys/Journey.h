@@ -61,12 +61,45 @@ class Screenshot {
     int Colours(const Box& area, int step = 2) const;
     // The bounding box of the pixels of this colour (sampled every `step`); empty if none.
     Box Bounds(uint32_t colour, int step = 2) const;
-    // Whether a picture shows around (x, y): within 40 x 20 pixels of it many colours and
-    // little of the background. A blank cell or an icon does not count.
-    bool PictureAt(int x, int y, uint32_t background) const;
+    // Whether a picture shows around (x, y): within `halfWidth` x `halfHeight` pixels of it
+    // many colours and little of the background. A blank cell or an icon does not count.
+    bool PictureAt(int x, int y, uint32_t background, int halfWidth = 40, int halfHeight = 20) const;
 
   private:
     _GdkPixbuf* pixels_ = nullptr;
+};
+
+// Where the browser's thumbnail list (the SysListView32 of id 1001) draws its cells in the
+// thumbnail display, scrolled to the top: 14 pixels of margin, cells of the thumbnail side
+// + 26 with 4 pixels between them across and 15 down, the picture 13 pixels in from the
+// cell's left and 4 down from its top.
+struct ThumbGrid {
+    static constexpr uint32_t kBackground = 0x444444; // the list's own background
+    Box list;        // the list window on the screen
+    int side = 128;  // 128, 96, 64, 48 or 32
+
+    int Columns() const;
+    Box Cell(int index) const;
+    // The middle of the cell's picture area.
+    int PictureX(int index) const;
+    int PictureY(int index) const;
+    // Whether the cell shows a picture (not a blank cell, an icon or the background).
+    bool ShowsPicture(const Screenshot& shot, int index) const;
+    // How many of the first `count` cells show a picture.
+    int Pictures(const Screenshot& shot, int count) const;
+};
+
+// The browser's folder tree (the SysTreeView32 of id 3000): rows 18 pixels apart from 8
+// below its top, the expander boxes of the top-level items 11 pixels in from its left.
+struct FolderTree {
+    static constexpr int kRowPitch = 18;
+    Box tree;
+
+    int RowY(int row) const { return tree.top + 8 + row * kRowPitch; }
+    int ExpanderX() const { return tree.left + 11; }
+    // The row of the last top-level item ("ホーム"): where the line through the expanders
+    // ends; -1 when none is drawn.
+    int LastTopLevelRow(const Screenshot& shot) const;
 };
 
 // One per test: a private home and run-time folders, the window-map folder, the programs it
@@ -80,6 +113,8 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     std::string Home() const;
+    // $XDG_DATA_HOME of the programs: the desktop's trash is its Trash folder.
+    std::string DataHome() const;
     // The folder of the programs (bin/).
     static std::string BinDir();
 
@@ -96,6 +131,10 @@ class Session {
     // Starts a program of bin/ with this session's environment; 0 when it cannot start.
     pid_t Start(const std::string& program, const std::vector<std::string>& args = {});
     pid_t StartBrowser(const std::vector<std::string>& args = {});
+    // Waits until the browser `pid` is ready for a user: its main frame up, the splash gone
+    // and the DV bar's start done (without a camcorder it says once that it cannot reach
+    // one: that box is answered OK, as a user does). The main frame, or nothing after `ms`.
+    std::optional<Win> WaitBrowserReady(pid_t pid, int ms = 30000);
     // The program's exit status (128 + the signal when a signal ended it); -1 when it is
     // still running after `ms`.
     int WaitExit(pid_t pid, int ms);
@@ -112,8 +151,13 @@ class Session {
     // Real input through the X server (xdotool): the pointer moves there first.
     void Click(int x, int y, int button = 1);
     void Click(const Win& w);
+    // A click with keys held ("ctrl", "shift", "ctrl+shift").
+    void ClickWith(const std::string& modifiers, int x, int y, int button = 1);
     void DoubleClick(int x, int y);
     void Drag(int x1, int y1, int x2, int y2, int button = 1);
+    // A drag that holds keys ("ctrl", "shift") from its first step on to the release, so
+    // the press itself is a plain one (a Ctrl press on a cell would toggle it).
+    void DragWith(const std::string& modifiers, int x1, int y1, int x2, int y2, int button = 1);
     void Wheel(int x, int y, int steps); // steps < 0: up
     void MoveTo(int x, int y);
     // To the window that has the keyboard focus; xdotool key syntax ("ctrl+c", "Delete").
@@ -144,7 +188,8 @@ class Session {
 std::string FileSum(const std::string& path);
 // Relative path -> checksum of every file below root.
 std::map<std::string, std::string> TreeSums(const std::string& root);
-// Runs a command (no shell) to its end; its exit status, -1 when it could not start.
-int Run(const std::vector<std::string>& args, std::string* output = nullptr);
+// Runs a command (no shell) to its end; its exit status, -1 when it could not start. Its
+// standard output goes to `output` (or nowhere); `quiet` sends its errors nowhere too.
+int Run(const std::vector<std::string>& args, std::string* output = nullptr, bool quiet = false);
 
 } // namespace journey

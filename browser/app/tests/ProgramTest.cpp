@@ -33,8 +33,12 @@ int PictureCells(const Screenshot& s, const Box& view) {
 TEST(Program, StartsOnRealWindowsAndASecondStartEndsShowingNothing) {
     journey::Session session;
     ASSERT_FALSE(session.MakeCard().empty());
-    ASSERT_GT(session.StartBrowser(), 0);
-    // The view opens the card's picture folder; the thumbnails come in as they are made.
+    const pid_t browser = session.StartBrowser();
+    ASSERT_GT(browser, 0);
+    // Its start ends with the DV bar's, whose message (no camcorder here) would cover the
+    // view; then the view shows the card's picture folder, the thumbnails coming in as
+    // they are made.
+    ASSERT_TRUE(session.WaitBrowserReady(browser));
     Screenshot screen;
     int pictures = 0;
     session.WaitUntil(

@@ -31,6 +31,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <cstdio>
 #include <fstream>
 #include <poll.h>
 #include <sys/stat.h>
@@ -336,7 +337,27 @@ TEST_F(BarsTest, EachModeButtonSetsTheFilterShowsItsPressedPictureAndIsSaved) {
     EXPECT_EQ(StoredInt("ViewForm"), 8);
 }
 
+// Puts the manual the build made aside for as long as it lives, so that a test sees the
+// program without it (the tests that read the manual hold the same resource lock).
+class ManualAside {
+  public:
+    ManualAside() : manual_(GetExecutableFolder() + "/" + CMainFrame::kManualPath), aside_(manual_ + ".aside") {
+        moved_ = std::ifstream(manual_).good() && ::rename(manual_.c_str(), aside_.c_str()) == 0;
+    }
+    ~ManualAside() { Restore(); }
+    void Restore() {
+        if (moved_)
+            ::rename(aside_.c_str(), manual_.c_str());
+        moved_ = false;
+    }
+
+  private:
+    std::string manual_, aside_;
+    bool moved_ = false;
+};
+
 TEST_F(BarsTest, TheActionHelpAndDisplayTypeButtonsSendTheirCommands) {
+    ManualAside aside;
     Start();
     list_.Add("A.JPG", false);
     list_.store.ApplyFilter(kFilterAll);
@@ -359,6 +380,7 @@ TEST_F(BarsTest, TheActionHelpAndDisplayTypeButtonsSendTheirCommands) {
     EXPECT_EQ(frame_->GetConfig().viewType, 3);
     // The manual opens with the desktop's viewer for its type.
     ASSERT_EQ(started_.size(), 0u) << "a manual that is not there is not opened";
+    aside.Restore();
     const std::string manualFolder = GetExecutableFolder() + "/Manual";
     ::mkdir(manualFolder.c_str(), 0755);
     const std::string manual = GetExecutableFolder() + "/" + CMainFrame::kManualPath;

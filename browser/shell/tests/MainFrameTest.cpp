@@ -8,6 +8,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/ui/backend/headless/DesktopDriver.h"
+#include "platform/ui/dialogs/PrintDialog.h"
 #include "platform/ui/system/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,57 @@ TEST_F(MainFrameTest, WithoutACardTheViewOpensTheDesktopOrElseHome) {
         End(app);
     }
     setenv("HOME", savedHome.c_str(), 1);
+    unsetenv("MQ_VOLUME_TABLE");
+}
+
+// The menu bar counts the thumbnail view's records (its update rules enable rename, print
+// and the print order for a selection), and the view's print-order and print commands
+// reach the print-order dialog and the print dialog, as the program runs them.
+TEST_F(MainFrameTest, TheViewsPrintOrderAndPrintCommandsReachTheirDialogs) {
+    TempFolder home;
+    const std::string card = home / "card";
+    ASSERT_TRUE(MakeSampleCard(card));
+    const std::string table = home / "volumes.txt";
+    std::ofstream(table) << "system\t/\t\nremovable\t" << card << "\tSAMPLE\n";
+    setenv("MQ_VOLUME_TABLE", table.c_str(), 1);
+    // No print server: the print dialog says so, which shows the command got there.
+    const std::string noServer = home / "no-server.sock";
+    setenv("CUPS_SERVER", noServer.c_str(), 1);
+    CMarlquinApp app;
+    ASSERT_TRUE(Start(app));
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CThumbView* view = frame->m_pThumbView;
+    ASSERT_NE(view, nullptr);
+    WaitForScan(driver_, *view);
+    ASSERT_GT(view->SelectAll(), 0);
+
+    IMenuBarView* counted = frame->GetMenuBarView();
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->GetItemStore(), &view->GetList().GetStore());
+
+    bool shown = false;
+    desktop_.WhenIdle([&] {
+        HWND dialog = ::FindWindow(nullptr, "プリント指定");
+        shown = dialog && ::IsWindowVisible(dialog);
+        if (dialog)
+            ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    frame->SendMessage(WM_COMMAND, 32772);
+    driver_.RunUntilIdle();
+    EXPECT_TRUE(shown) << "the print-order command opened no dialog";
+
+    for (UINT command : {32777u, 57607u}) {
+        SCOPED_TRACE(command);
+        RecordingMessageBoxSink boxes;
+        boxes.SetDefaultAnswer(IDOK);
+        frame->SendMessage(WM_COMMAND, command);
+        driver_.RunUntilIdle();
+        ASSERT_EQ(boxes.Count(), 1u) << "the print command showed no print dialog";
+        EXPECT_EQ(boxes.Shown()[0].text, CPrintDialog::kNoServerText);
+    }
+    End(app);
+    unsetenv("CUPS_SERVER");
     unsetenv("MQ_VOLUME_TABLE");
 }
 

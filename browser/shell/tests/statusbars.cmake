@@ -2,6 +2,8 @@ add_executable(record-args ${CMAKE_CURRENT_LIST_DIR}/RecordArgs.cpp)
 mq_add_test(test_shell_bars SOURCES ${CMAKE_CURRENT_LIST_DIR}/BarsTest.cpp LIBS mq_shell LABELS ui)
 if(TARGET test_shell_bars)
   add_dependencies(test_shell_bars bundle_Mossgrave bundle_Fenwright record-args)
+  # It puts the built manual aside for a while: never beside a test that reads it.
+  set_tests_properties(test_shell_bars PROPERTIES RESOURCE_LOCK manual)
 endif()
 
 pkg_check_modules(MQ_BARS_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)

@@ -418,6 +418,36 @@ TEST_F(ThumbViewTest, ADoubleClickOpensWithTheAssociationAsOneArgumentOrSaysWhyN
     SetOpenCommand(".dvf", "");
 }
 
+// The open-with command takes the first selected item in the shown order and, unlike the
+// double click, gives the program no working folder.
+TEST_F(ThumbViewTest, OpenWithProgramOpensTheFirstSelectedItemWithoutAWorkingFolder) {
+    TempFolder folder, programs;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        WriteJpeg(folder / name);
+    view_->OpenFolder(folder.path());
+    WaitForScans(1);
+    const std::string viewer = programs / "viewer";
+    std::ofstream(viewer) << "#!/bin/sh\n";
+    ::chmod(viewer.c_str(), 0755);
+    SetOpenCommand(".jpg", viewer + " %1");
+    view_->OpenWithProgram();
+    EXPECT_TRUE(started_.empty()) << "nothing selected, nothing opened";
+
+    List().SetItemFlags(2, kItemSelected, 2);
+    List().SetItemFlags(1, kItemSelected, 2);
+    view_->OpenWithProgram();
+    ASSERT_EQ(started_.size(), 1u);
+    EXPECT_EQ(started_[0].argv, (std::vector<std::string>{viewer, folder / "b.jpg"}));
+    EXPECT_EQ(started_[0].folder, "");
+
+    started_.clear();
+    driver_.Advance(::GetDoubleClickTime() + 1);
+    driver_.DoubleClickAt(PictureOf(1).x, PictureOf(1).y);
+    ASSERT_EQ(started_.size(), 1u);
+    EXPECT_EQ(started_[0].folder, folder.path()) << "a double click opens in the folder";
+    SetOpenCommand(".jpg", "");
+}
+
 TEST_F(ThumbViewTest, TheScanFillsTheListAndItsEndRepaintsTheCells) {
     TempFolder folder;
     for (int i = 0; i < 5; ++i)

@@ -135,9 +135,13 @@ TEST(Volumes, MountTableKindsLabelsAndOrder) {
 TEST(Volumes, RealMountTableHasOneSystemVolume) {
     TableSetting restore;
     SetVolumeTableFile("");
-    if (std::getenv(kVolumeTableEnv))
-        GTEST_SKIP() << "an injected table is set in the environment";
+    // The test environment injects a table of its own; this test reads the machine's.
+    const char* injected = std::getenv(kVolumeTableEnv);
+    const std::string saved = injected ? injected : "";
+    unsetenv(kVolumeTableEnv);
     auto table = GetVolumes();
+    if (!saved.empty())
+        setenv(kVolumeTableEnv, saved.c_str(), 1);
     ASSERT_LE(table.size(), kMaxVolumes);
     int systems = 0;
     for (auto& v : table) {

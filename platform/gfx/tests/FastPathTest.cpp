@@ -78,7 +78,7 @@ struct Scene {
     }
 };
 
-void ClipTo(HDC dc, std::initializer_list<RECT> rects) {
+template <typename Rects> void ClipToAll(HDC dc, const Rects& rects) {
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     for (const RECT& rc : rects) {
         HRGN part = CreateRectRgnIndirect(&rc);
@@ -87,6 +87,9 @@ void ClipTo(HDC dc, std::initializer_list<RECT> rects) {
     }
     SelectClipRgn(dc, r);
     DeleteObject(r);
+}
+void ClipTo(HDC dc, std::initializer_list<RECT> rects) {
+    ClipToAll(dc, rects);
 }
 
 // A 24- or 32-bit packed picture of 20 x 14 with a pattern in every byte.
@@ -249,6 +252,56 @@ TEST(FastPaths, GiveThePixelsOfTheGeneralPath) {
         EXPECT_EQ(differing, 0u) << "first at pixel index " << first;
     }
     DeleteObject(solid);
+}
+
+// A big picture is scaled in bands of rows on several threads; every pixel comes out as the
+// one pass of the general path makes it, shrunk strongly (area averaging) or a little
+// (bilinear), through a clip and mirrored.
+TEST(FastPaths, BigPicturesScaleInBandsAsInOnePass) {
+    constexpr int kPw = 1600, kPh = 1000;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kPw;
+    info.bmiHeader.biHeight = kPh;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    const size_t stride = ((size_t(kPw) * 24 + 31) / 32) * 4;
+    std::vector<uint8_t> bits(stride * kPh);
+    uint32_t seed = 5;
+    for (uint8_t& b : bits) {
+        seed = seed * 1664525u + 1013904223u;
+        b = uint8_t(seed >> 24);
+    }
+    struct Case {
+        const char* name;
+        RECT to;
+        std::vector<RECT> clip;
+    } cases[] = {
+        {"strong shrink", {13, 7, 513, 320}, {}},
+        {"slight shrink through a clip", {-20, 5, 1080, 705}, {{0, 0, 300, 200}, {350, 0, 900, 700}}},
+        {"mirrored strong shrink", {600, 10, 100, 330}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> fast, general;
+        for (bool on : {true, false}) {
+            gfx::setFastPathsEnabled(on);
+            Canvas canvas(1000, 720, RGB(1, 2, 3));
+            if (!c.clip.empty())
+                ClipToAll(canvas.dc, c.clip);
+            SetStretchBltMode(canvas.dc, HALFTONE);
+            StretchDIBits(canvas.dc, c.to.left, c.to.top, c.to.right - c.to.left, c.to.bottom - c.to.top, 0,
+                          0, kPw, kPh, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+            EXPECT_NE(canvas.At(300, 100), RGB(1, 2, 3)) << "the picture is drawn";
+            (on ? fast : general) = Pixels(GetBitmapSurface(canvas.bitmap));
+        }
+        gfx::setFastPathsEnabled(true);
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < fast.size(); ++i)
+            if (fast[i] != general[i] && differing++ == 0)
+                first = i;
+        EXPECT_EQ(differing, 0u) << "first at pixel index " << first;
+    }
 }
 
 TEST(FastPaths, BitmapsOfAFreedSizeAreReusedAndComeBackBlack) {

@@ -356,6 +356,31 @@ TEST(Bundle, SmallestControlsRoundTrip) {
     }
 }
 
+// The bundle's check sum is the CRC-32 of zip and PNG, whatever the length and alignment of
+// the bytes (the fast form takes eight at a time).
+TEST(Bundle, CheckSumIsTheStandardCrc32) {
+    const std::string check = "123456789";
+    EXPECT_EQ(bundle_format::Crc32(reinterpret_cast<const uint8_t*>(check.data()), check.size()),
+              0xCBF43926u);
+    EXPECT_EQ(bundle_format::Crc32(nullptr, 0), 0u);
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 151 + 7);
+    auto bitwise = [](const uint8_t* p, size_t n) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    for (size_t start = 0; start < 9; ++start)
+        for (size_t n = 0; start + n <= bytes.size(); n += 7)
+            ASSERT_EQ(bundle_format::Crc32(bytes.data() + start, n), bitwise(bytes.data() + start, n))
+                << start << "+" << n;
+}
+
 TEST(Bundle, CorruptFilesAreRefused) {
     const std::vector<uint8_t> good = SampleWriter().Serialize();
     auto refresh = [](std::vector<uint8_t>& b) {

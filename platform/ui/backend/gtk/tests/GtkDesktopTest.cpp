@@ -5,7 +5,10 @@
 #include "platform/ui/system/MessageBox.h"
 #include "platform/ui/system/ModalLoop.h"
 
+#include "platform/base/tests/TempFolder.h"
+
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 extern "C" const char* __asan_default_options() {
@@ -285,6 +288,37 @@ TEST_F(GtkBackend, PostsFromAnotherThreadWakeTheLoop) {
     poster.join();
     EXPECT_TRUE(got);
     EXPECT_LT(desktop->NowMs() - start, 3000u);
+}
+
+// The window map for tests that drive a program from outside: written when MQ_WINDOW_MAP
+// names a folder, kept up to date as windows move, and taken away with the desktop.
+TEST_F(GtkBackend, WindowMapFollowsTheWindowsWhenAFolderIsNamed) {
+    TempFolder maps;
+    desktop.reset();
+    setenv("MQ_WINDOW_MAP", maps.path().c_str(), 1);
+    desktop = GtkDesktop::Open();
+    unsetenv("MQ_WINDOW_MAP");
+    ASSERT_TRUE(desktop);
+    WNDCLASS wc; // a new desktop starts without classes
+    wc.lpfnWndProc = ColourProc;
+    wc.lpszClassName = "Colour";
+    RegisterClass(&wc);
+    const std::string file = maps / (std::to_string(getpid()) + ".map");
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, {100, 80, 500, 380}, kGrey);
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, {20, 30, 140, 130}, kRed, frame);
+    SetWindowLongPtr(child, GWLP_ID, 42);
+    const std::string line = std::to_string(HandleValue(child)) + "\t" + std::to_string(HandleValue(frame)) +
+                             "\tColour\t42\tchild\t";
+    EXPECT_TRUE(PumpUntil([&] { return ReadAll(file).find(line + "120\t110\t240\t210\n") != std::string::npos; }))
+        << ReadAll(file);
+    SetWindowPos(frame, nullptr, 200, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return ReadAll(file).find(line + "220\t130\t340\t230\n") != std::string::npos; }))
+        << "the map follows the move: " << ReadAll(file);
+    ShowWindow(child, SW_HIDE);
+    EXPECT_TRUE(PumpUntil([&] { return ReadAll(file).find("\tchild\t") == std::string::npos; }))
+        << "a hidden window leaves the map";
+    desktop.reset();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the desktop took its map away";
 }
 
 TEST(Desktop, ProgramsGetRealWindowsWhereThereIsADisplay) {
