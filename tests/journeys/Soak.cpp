@@ -563,10 +563,16 @@ void Soak::RandomEventIn(const journey::Win& w, const Screenful& now, const char
     std::string kind;
     if (roll < 30) {
         const int px = x(), py = y();
+        // Now and then with Ctrl or Shift held: a selection of several pictures.
+        const char* keys = dice_.Chance(0.15) ? (dice_.Chance(0.5) ? "ctrl" : "shift") : nullptr;
         kind = "click";
-        e << "click " << px << "," << py << " on " << Target(px, py, now);
+        e << (keys ? std::string(keys) + "+click " : std::string("click ")) << px << "," << py << " on "
+          << Target(px, py, now);
         Asking(asking, e.str());
-        s_.Click(px, py, 1);
+        if (keys)
+            s_.ClickWith(keys, px, py, 1);
+        else
+            s_.Click(px, py, 1);
     } else if (roll < 38) {
         const int px = x(), py = y();
         kind = "double click";
@@ -587,11 +593,16 @@ void Soak::RandomEventIn(const journey::Win& w, const Screenful& now, const char
         x2 = std::clamp(x2, 0, kScreenWidth - 1);
         y2 = std::clamp(y2, 0, kScreenHeight - 1);
         const int button = dice_.Chance(0.85) ? 1 : 3;
+        // Ctrl asks a drop for a copy, Ctrl and Shift for a link.
+        const char* keys = dice_.Chance(0.2) ? (dice_.Chance(0.7) ? "ctrl" : "ctrl+shift") : nullptr;
         kind = "drag";
-        e << "drag " << x1 << "," << y1 << " -> " << x2 << "," << y2 << " button " << button << " from "
-          << Target(x1, y1, now) << " to " << Target(x2, y2, now);
+        e << (keys ? std::string(keys) + "+drag " : std::string("drag ")) << x1 << "," << y1 << " -> " << x2
+          << "," << y2 << " button " << button << " from " << Target(x1, y1, now) << " to " << Target(x2, y2, now);
         Asking(asking ? asking : "a drag (a drop copies or moves files)", e.str());
-        s_.Drag(x1, y1, x2, y2, button);
+        if (keys)
+            s_.DragWith(keys, x1, y1, x2, y2, button);
+        else
+            s_.Drag(x1, y1, x2, y2, button);
     } else if (roll < 68) {
         const int px = x(), py = y();
         const int steps = dice_.Chance(0.5) ? dice_.Between(1, 6) : -dice_.Between(1, 6);
