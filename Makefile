@@ -3,11 +3,14 @@
 #   make test   run every test on an optimised build and with AddressSanitizer and
 #               UndefinedBehaviorSanitizer, and the threaded ones with ThreadSanitizer
 #   make bench  build optimised and run the benchmarks
+#   make soak   build with the sanitizers and run the random-input soak for SOAK_MINUTES
+#               minutes (MQ_SOAK_SEED=n repeats a seed's choices)
 #   make guide-shots  take the user's guide's screenshots again (docs/guide/*.png)
 JOBS ?= $(shell nproc)
+SOAK_MINUTES ?= 30
 CMAKE_GEN = -G Ninja
 
-.PHONY: deps run test test-asan test-tsan bench build guide-shots clean
+.PHONY: deps run test test-asan test-tsan bench build guide-shots soak clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +38,11 @@ bench: deps
 
 guide-shots: build
 	@scripts/guide-shots build
+
+soak: deps
+	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMQ_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS) --target test_journey_soak
+	@scripts/run-soak build-test $(SOAK_MINUTES)
 
 clean:
 	rm -rf build build-test build-tsan build-bench

@@ -359,6 +359,14 @@ LRESULT CancelModeHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && cwp && g_tracker && cwp->message == WM_CANCELMODE && g_tracker->owner &&
         cwp->hwnd == g_tracker->owner && !g_tracker->done) {
         g_tracker->done = true;
+        // The menu goes at once, not when its loop next looks: the owner may be disabled for
+        // a modal window whose own loop runs first, and that window needs the mouse.
+        for (const Level& l : g_tracker->levels)
+            if (IsWindow(l.popup)) {
+                if (GetCapture() == l.popup)
+                    ReleaseCapture();
+                ShowWindow(l.popup, SW_HIDE);
+            }
         if (!g_tracker->levels.empty())
             PostMessage(g_tracker->levels.front().popup, WM_NULL, 0, 0); // wakes the menu's loop
     }

@@ -53,6 +53,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (bool(enable) == !wasDisabled)
         return wasDisabled;
     if (!enable) {
+        // What the window is in the middle of (a menu of its own, a drag in a control) ends
+        // first: a modal window that disables it must get the mouse.
+        s.Send(hwnd, WM_CANCELMODE, 0, 0);
+        w = s.Find(hwnd);
+        if (!w)
+            return FALSE;
         w->style |= WS_DISABLED;
         // A disabled window keeps neither the focus nor the capture.
         if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {

@@ -149,6 +149,55 @@ TEST_F(MenuFixture, CancelModeEndsTheMenuAndReturnCommandReturnsTheId) {
     EXPECT_TRUE(log.empty());
 }
 
+// A modal window opened while a menu is open (a timer's message box while the user looks at
+// a context menu) disables the menu's owner first. That ends the menu at once: the popup
+// goes and lets the mouse go, so the modal window's own loop gets its clicks.
+TEST_F(MenuFixture, DisablingTheOwnerEndsTheMenuAtOnceAndTheModalWindowGetsTheMouse) {
+    static int clicks;
+    clicks = 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_LBUTTONDOWN)
+            ++clicks;
+        return DefWindowProc(h, m, w, l);
+    };
+    wc.lpszClassName = "MenuTestModalWindow";
+    RegisterClass(&wc);
+    bool cancelled = false, popupVisible = true;
+    HWND captureAfter = nullptr;
+    test::Host().extra = [&](UINT m, WPARAM w, LPARAM) -> LRESULT {
+        if (m == WM_CANCELMODE)
+            cancelled = true;
+        else if (m == WM_COMMAND)
+            log.push_back("command:" + std::to_string(LOWORD(w)));
+        return -12345;
+    };
+    Steps({[&] {
+        const HWND popupWindow = CurrentMenuPopup();
+        const HWND modal = CreateWindowEx(0, "MenuTestModalWindow", "", WS_POPUP | WS_VISIBLE, 600, 450, 120, 80,
+                                          host, nullptr, nullptr, nullptr);
+        EnableWindow(host, FALSE);
+        captureAfter = GetCapture();
+        popupVisible = IsWindowVisible(popupWindow) != FALSE;
+        // The modal window's loop, before the menu's loop runs again.
+        driver.ClickAt(650, 480);
+        MSG msg;
+        for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            DispatchMessage(&msg);
+        EnableWindow(host, TRUE);
+        DestroyWindow(modal);
+    },
+           // A menu that stayed open ends here, so that the test fails rather than waits.
+           [&] { driver.PressKey(VK_ESCAPE); }});
+    EXPECT_TRUE(Track());
+    EXPECT_TRUE(cancelled) << "the owner is told to cancel what it is doing";
+    EXPECT_EQ(captureAfter, nullptr) << "the popup let the mouse go";
+    EXPECT_FALSE(popupVisible);
+    EXPECT_EQ(clicks, 1) << "the click reached the modal window";
+    EXPECT_TRUE(log.empty()) << "and chose nothing in the menu";
+    EXPECT_EQ(nullptr, CurrentMenuPopup());
+}
+
 // What a menu bar that owns the menu relies on: motion over it is reported as a hit test
 // (and passed on once the owner cancels the menu), WM_CANCELMODE to the owner closes the
 // menu, Left and Right at the ends ask the owner for its neighbour, and the MSGF_MENU
