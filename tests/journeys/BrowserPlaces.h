@@ -7,11 +7,34 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace journey {
+
+// Each channel within `tolerance`.
+inline bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// The mean colour of the (2r+1)^2 pixels around (x, y).
+template <class At> inline uint32_t Mean(At at, int x, int y, int r) {
+    long sum[3] = {0, 0, 0}, n = 0;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const uint32_t c = at(x + dx, y + dy);
+            sum[0] += (c >> 16) & 0xFF;
+            sum[1] += (c >> 8) & 0xFF;
+            sum[2] += c & 0xFF;
+            ++n;
+        }
+    return uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
+}
 
 // Waits until the folder pane has looked for the card (shortly after start-up) and shows
 // its picture folder selected in the tree, in the highlight colour: until then the pane

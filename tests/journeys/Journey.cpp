@@ -395,6 +395,15 @@ std::string Session::MakeCard() {
     return card;
 }
 
+std::string Session::MakeAnyCard() {
+    std::string card = MakeFatCard();
+    if (card.empty()) {
+        std::printf("no FAT card here (%s): the card is a folder\n", whyNoFat_.c_str());
+        card = MakeCard();
+    }
+    return card;
+}
+
 std::string Session::MakeFatCard() {
     if (!fatMount_.empty()) {
         whyNoFat_ = "this session has a FAT card already";

@@ -125,6 +125,8 @@ class Session {
     // reason in WhyNoFatCard()).
     std::string MakeFatCard();
     const std::string& WhyNoFatCard() const { return whyNoFat_; }
+    // The FAT card where the machine can mount one, else a folder card (saying why).
+    std::string MakeAnyCard();
     // Unmounts the FAT card (lazily when it is busy) and takes it off the volume table.
     void PullCard();
 

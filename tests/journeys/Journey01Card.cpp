@@ -27,11 +27,7 @@ constexpr int kFilterAll = 1132, kFilterBmp = 1134, kFilterSelected = 1138;
 
 TEST(Journey, CardAppearsAndTheBarsChangeTheView) {
     Session s;
-    std::string card = s.MakeFatCard();
-    if (card.empty()) {
-        std::printf("no FAT card here (%s): the card is a folder\n", s.WhyNoFatCard().c_str());
-        card = s.MakeCard();
-    }
+    const std::string card = s.MakeAnyCard();
     ASSERT_FALSE(card.empty());
     const pid_t browser = s.StartBrowser();
     ASSERT_GT(browser, 0);

@@ -14,11 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(Journey, RubberBandCopyToADiskFolderAndUndo) {
     Session s;
-    std::string card = s.MakeFatCard();
-    if (card.empty()) {
-        std::printf("no FAT card here (%s): the card is a folder\n", s.WhyNoFatCard().c_str());
-        card = s.MakeCard();
-    }
+    const std::string card = s.MakeAnyCard();
     ASSERT_FALSE(card.empty());
     // The folder on the disk, with a file of its own; it sorts before the DV bar's capture
     // folder, so it is the first folder under the home folder in the tree.

@@ -96,11 +96,7 @@ Box ThumbnailArea(const Box& cell, int w, int h) {
 
 TEST(Journey, RotatePictureFromItsContextMenu) {
     Session s;
-    std::string card = s.MakeFatCard();
-    if (card.empty()) {
-        std::printf("no FAT card here (%s): the card is a folder\n", s.WhyNoFatCard().c_str());
-        card = s.MakeCard();
-    }
+    const std::string card = s.MakeAnyCard();
     ASSERT_FALSE(card.empty());
     const std::string path = card + "/DCIM/100MARLQ/IM000001.JPG";
     const Picture before = Decode(path);

@@ -16,25 +16,6 @@ using namespace journey;
 
 namespace {
 
-bool Near(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift : {16, 8, 0})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
-template <class At> uint32_t Mean(At at, int x, int y, int r) {
-    long sum[3] = {0, 0, 0}, n = 0;
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const uint32_t c = at(x + dx, y + dy);
-            sum[0] += (c >> 16) & 0xFF;
-            sum[1] += (c >> 8) & 0xFF;
-            sum[2] += c & 0xFF;
-            ++n;
-        }
-    return uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
-}
 
 // A picture file decoded at a given size, read as 0xRRGGBB.
 class Decoded {
