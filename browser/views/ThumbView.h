@@ -179,6 +179,7 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     // working folder.
     void OpenItem(int index, bool inFolder = true);
     void RenameAt(int index);
+    int FirstSelectedShown(bool deselectOthers);
     void ShowOpenError(int code);
     // The record behind a shown index, or none (a stale id).
     CItemInfo* ShownRecord(int index);

@@ -82,20 +82,7 @@ void CThumbView::ResumeEngine() {
 // The first selected item in the shown order, opened as a double click opens it, except
 // that the program is started without the item's folder as its working folder.
 void CThumbView::OpenWithProgram() {
-    int first = -1;
-    {
-        CItemStore& store = m_list.GetStore();
-        CSingleLock lock(&store.GetLock(), TRUE);
-        int index = 0;
-        for (int32_t id : store.GetShown()) {
-            CItemInfo* item = store.GetItem(id);
-            if (item && (item->flags & kItemSelected)) {
-                first = index;
-                break;
-            }
-            ++index;
-        }
-    }
+    const int first = FirstSelectedShown(false);
     if (first != -1)
         OpenItem(first, false);
 }
@@ -126,24 +113,31 @@ BOOL CThumbView::CanSetWallpaper() {
     return CanSetDesktopWallpaper() ? TRUE : FALSE;
 }
 
+// The shown index of the first selected item, or -1; `deselectOthers`: the items selected
+// after it are deselected.
+int CThumbView::FirstSelectedShown(bool deselectOthers) {
+    int first = -1;
+    CItemStore& store = m_list.GetStore();
+    CSingleLock lock(&store.GetLock(), TRUE);
+    int index = 0;
+    for (int32_t id : store.GetShown()) {
+        CItemInfo* item = store.GetItem(id);
+        if (item && (item->flags & kItemSelected)) {
+            if (first == -1)
+                first = index;
+            else if (deselectOthers)
+                item->flags &= ~kItemSelected;
+            else
+                break;
+        }
+        ++index;
+    }
+    return first;
+}
+
 void CThumbView::RenameFirstSelected() {
     // The first selected item stays selected, the others are deselected.
-    int first = -1;
-    {
-        CItemStore& store = m_list.GetStore();
-        CSingleLock lock(&store.GetLock(), TRUE);
-        int index = 0;
-        for (int32_t id : store.GetShown()) {
-            CItemInfo* item = store.GetItem(id);
-            if (item && (item->flags & kItemSelected)) {
-                if (first == -1)
-                    first = index;
-                else
-                    item->flags &= ~kItemSelected;
-            }
-            ++index;
-        }
-    }
+    const int first = FirstSelectedShown(true);
     m_list.Redraw();
     if (first == -1)
         return;
