@@ -4,6 +4,7 @@
 #include "platform/ui/backend/gtk/tests/XvfbSession.h"
 
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -654,7 +655,46 @@ void Session::Click(int x, int y, int button) {
     Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
+bool Session::ShownUnderPointer(const Win& w, int ms) {
+    // The top-level window that holds w, as the program's map has it.
+    Box top = w.rect;
+    const std::vector<Win> all = Windows();
+    for (uint64_t parent = w.parent; parent != 0;) {
+        const auto it = std::find_if(all.begin(), all.end(), [&](const Win& x) { return x.handle == parent; });
+        if (it == all.end())
+            break;
+        top = it->rect;
+        parent = it->parent;
+    }
+    // A window the program has just shown is in its map before the X server has put it on
+    // the screen; a click sent meanwhile goes to what lies beneath. So: the window the X
+    // server has under the pointer must be the one that holds w, where the map says.
+    MoveTo(w.rect.CenterX(), w.rect.CenterY());
+    ::Display* x = gdk_x11_get_default_xdisplay();
+    if (!x)
+        return false;
+    return WaitUntil(
+        [&] {
+            // The root's child under the pointer: the topmost viewable top-level window there.
+            ::Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, winX = 0, winY = 0;
+            unsigned int mask = 0;
+            XSync(x, False);
+            if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask) ||
+                child == 0)
+                return false;
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(x, child, &a) || a.map_state != IsViewable)
+                return false;
+            return a.x == top.left && a.y == top.top && a.width == top.Width() && a.height == top.Height();
+        },
+        ms);
+}
+
 void Session::Click(const Win& w) {
+    if (!ShownUnderPointer(w))
+        ADD_FAILURE() << "the X server never showed the window of \"" << w.text << "\" (" << w.cls
+                      << ") under the pointer";
     Click(w.rect.CenterX(), w.rect.CenterY());
 }
 

@@ -154,7 +154,12 @@ class Session {
 
     // Real input through the X server (xdotool): the pointer moves there first.
     void Click(int x, int y, int button = 1);
+    // Clicks the middle of w once the X server shows w's top-level window there (a
+    // failure of the test when it does not within a few seconds).
     void Click(const Win& w);
+    // Moves the pointer to the middle of w and waits until the X server's window under it
+    // is w's top-level window, at the place and size the program's map gives it.
+    bool ShownUnderPointer(const Win& w, int ms = 5000);
     // A click with keys held ("ctrl", "shift", "ctrl+shift").
     void ClickWith(const std::string& modifiers, int x, int y, int button = 1);
     void DoubleClick(int x, int y);

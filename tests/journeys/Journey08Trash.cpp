@@ -124,14 +124,22 @@ TEST(Journey, PicturesDeletedToTheTrashComeBackWhole) {
 
     // Two files went, from the card's first picture folder, and nothing else changed.
     std::map<std::string, std::string> gone;
-    ASSERT_TRUE(s.WaitUntil([&] {
+    const bool deleted = s.WaitUntil([&] {
         gone.clear();
         const auto now = TreeSums(card);
         for (const auto& [name, sum] : before)
             if (!now.count(name))
                 gone[name] = sum;
         return gone.size() == 2 && now.size() == before.size() - 2;
-    })) << "two pictures were deleted";
+    });
+    if (!deleted)
+        s.SaveArtifact(s.Shot(), "journey08-not-deleted");
+    ASSERT_TRUE(deleted) << "two pictures were deleted; gone: " << [&] {
+        std::string names;
+        for (const auto& [name, sum] : gone)
+            names += name + " ";
+        return names + "(" + std::to_string(TreeSums(card).size()) + " files of " + std::to_string(before.size()) + ")";
+    }();
     for (const auto& [name, sum] : gone)
         EXPECT_EQ(name.rfind("DCIM/100MARLQ/", 0), 0u) << name;
     // The view lets them go: the third picture now shows in the first cell.
