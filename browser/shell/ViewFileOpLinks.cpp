@@ -6,7 +6,6 @@
 #include "platform/ui/classlib/FrameWnd.h"
 #include "platform/ui/system/Clipboard.h"
 
-#include <climits>
 
 IViewCommandSite* CViewFileOpLinks::View() const {
     return m_frame ? dynamic_cast<IViewCommandSite*>(m_frame->GetActiveView()) : nullptr;
@@ -30,14 +29,8 @@ bool CViewFileOpLinks::HasItemNamed(const std::string& name) {
 }
 
 void CViewFileOpLinks::AddFile(const std::string& name) {
-    IViewCommandSite* view = View();
-    CItemStore* store = view ? view->GetItemStore() : nullptr;
-    if (!store)
-        return;
-    auto* item = new CItemInfo;
-    item->name = name;
-    store->AddItem(item, INT_MAX);
-    view->ListChanged();
+    if (IViewCommandSite* view = View())
+        view->AddFileItem(name);
 }
 
 std::vector<std::string> CViewFileOpLinks::GetFileList() {

@@ -222,6 +222,8 @@ int CThumbView::AddFile(const std::string& name, BOOL makeVisible, int index) {
     request.folder = m_folder;
     request.cellWidth = kThumbBox;
     request.cellHeight = kThumbBox;
+    // A new record has no size or time yet: the engine reads them from the file.
+    request.keepFileData = 0;
     ThumbItemInfo info;
     if (m_itemEngine->MakeItem(name, GetFileAttributes(path), &request) == kItemMade) {
         m_itemEngine->GetItemInfo(info);

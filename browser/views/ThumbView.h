@@ -134,6 +134,7 @@ class CThumbView : public CView, public IListControlSite, public IViewCommands, 
     void PauseEngine() override;
     void ResumeEngine() override;
     void ListChanged() override;
+    void AddFileItem(const std::string& name) override { AddFile(name, FALSE, -1); }
 
     // Dropping onto the view and dragging out of it (ThumbViewDragDrop.cpp).
     DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keys, CPoint point) override;

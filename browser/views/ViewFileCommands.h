@@ -30,6 +30,9 @@ class IViewCommandSite {
     virtual void ReopenFolder() = 0;
     // Scroll bar and drawing after the list changed.
     virtual void ListChanged() = 0;
+    // A file of the shown folder joins the list at its end, with its thumbnail, kind, size
+    // and time as an item of the folder's scan has them.
+    virtual void AddFileItem(const std::string& name) = 0;
 };
 
 // What the clipboard holds for a paste.

@@ -201,6 +201,49 @@ TEST_F(SlideShow, AFileThatWentIsShownAsTheMissingPicture) {
     d.Detach();
 }
 
+// A show window that goes while it is being made (a hook destroys it on one of the first
+// messages it gets): the show does not start, the view and its frame take input again, and
+// a later Play works.
+HWND g_destroyOnCreate = nullptr; // the view whose show window must not be made
+UINT g_destroyOn = 0;             // on this message
+LRESULT DestroyShowWindowOnCreate(int code, WPARAM, LPARAM lParam) {
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code >= 0 && cwp && cwp->message == g_destroyOn && g_destroyOnCreate &&
+        (::GetWindowLongPtr(cwp->hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) &&
+        ::GetWindow(cwp->hwnd, GW_OWNER) == ::GetAncestor(g_destroyOnCreate, GA_ROOT))
+        ::DestroyWindow(cwp->hwnd);
+    return 0;
+}
+
+TEST_F(SlideShow, AShowWindowThatCannotBeMadeLeavesTheListAsItWas) {
+  for (UINT message : {UINT(WM_GETMINMAXINFO), UINT(WM_NCCREATE), UINT(WM_CREATE)}) {
+    SCOPED_TRACE(message);
+    if (app_)
+        End();
+    CRavendelView* view = WithDurations({3, 3});
+    ASSERT_NE(view, nullptr);
+    g_destroyOnCreate = view->GetSafeHwnd();
+    g_destroyOn = message;
+    HHOOK hook = ::SetWindowsHookEx(WH_CALLWNDPROC, DestroyShowWindowOnCreate, nullptr, 0);
+    ASSERT_NE(hook, nullptr);
+    view->Play();
+    ::UnhookWindowsHookEx(hook);
+    g_destroyOnCreate = nullptr;
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(view->IsShowRunning());
+    EXPECT_EQ(view->GetShowWindow(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(view->GetButton(i)->IsWindowEnabled()) << "button " << i;
+    EXPECT_EQ(Frame()->MenuBar().GetButtonState(0), CMenuBar::kNormal) << "the menu bar takes input again";
+    // Edits are taken again, and the next Play shows the first slide.
+    EXPECT_TRUE(view->AddSlide(Bmp(SlideName("s", 2), 42, 30), 3));
+    view->Play();
+    ASSERT_NE(view->GetShowWindow(), nullptr);
+    EXPECT_TRUE(view->IsShowRunning());
+    EXPECT_EQ(Shown(view->GetShowWindow()), 0);
+  }
+}
+
 TEST_F(SlideShow, TheInputMethodIsClosedDuringTheShowOnlyIfItWasOpen) {
     for (BOOL open : {TRUE, FALSE}) {
         CRavendelView* view = WithDurations({3});

@@ -228,6 +228,26 @@ TEST_F(ViewCommandsTest, PasteCopiesBetweenFoldersAndWithinOneUnderCopyNames) {
     EXPECT_EQ(Files(src.path()), Strings{"a.jpg"}) << "undo takes only the copy";
 }
 
+TEST_F(ViewCommandsTest, APastedPictureJoinsTheListWithItsThumbnail) {
+    TempFolder src, dst;
+    const auto jpeg = fixtures::MakeJpeg(32, 24);
+    ASSERT_TRUE(fixtures::WriteFile(src / "a.jpg", jpeg));
+    Show(src, {"a.jpg"});
+    Command(57634);
+    Show(dst);
+    Command(57637);
+    CItemStore& store = *view_->GetItemStore();
+    ASSERT_EQ(store.GetShown().size(), 1u);
+    const CItemInfo* item = store.GetItem(store.GetShown().front());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->name, "a.jpg");
+    EXPECT_GE(item->kind, 0) << "a picture, not a file of unknown kind";
+    EXPECT_EQ(item->GetSize(), jpeg.size());
+    ASSERT_NE(item->thumbnail, nullptr);
+    EXPECT_NE(item->thumbnail->dib, nullptr) << "drawn with its thumbnail, not a generic icon";
+    EXPECT_EQ(item->state, kThumbDone);
+}
+
 TEST_F(ViewCommandsTest, CutAndPasteMovesTheFiles) {
     TempFolder src, dst;
     src.Write("a.jpg", "A");
