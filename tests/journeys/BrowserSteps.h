@@ -130,7 +130,7 @@ inline bool ChooseMenuItem(journey::Session& s, int menu, int item, int separato
     const auto popup = s.WaitWindow([](const Win& w) { return w.parent == 0 && w.cls == "MqMenuPopup"; }, 5000);
     if (!popup)
         return false;
-    s.Click(popup->rect.left + 40, popup->rect.top + 12 + 22 * item + 8 * separators);
+    s.ClickIn(*popup, popup->rect.left + 40, popup->rect.top + 12 + 22 * item + 8 * separators);
     return true;
 }
 

@@ -656,6 +656,10 @@ void Session::Click(int x, int y, int button) {
 }
 
 bool Session::ShownUnderPointer(const Win& w, int ms) {
+    return ShownAt(w, w.rect.CenterX(), w.rect.CenterY(), ms);
+}
+
+bool Session::ShownAt(const Win& w, int x, int y, int ms) {
     // The top-level window that holds w, as the program's map has it.
     Box top = w.rect;
     const std::vector<Win> all = Windows();
@@ -669,9 +673,9 @@ bool Session::ShownUnderPointer(const Win& w, int ms) {
     // A window the program has just shown is in its map before the X server has put it on
     // the screen; a click sent meanwhile goes to what lies beneath. So: the window the X
     // server has under the pointer must be the one that holds w, where the map says.
-    MoveTo(w.rect.CenterX(), w.rect.CenterY());
-    ::Display* x = gdk_x11_get_default_xdisplay();
-    if (!x)
+    MoveTo(x, y);
+    ::Display* display = gdk_x11_get_default_xdisplay();
+    if (!display)
         return false;
     return WaitUntil(
         [&] {
@@ -679,12 +683,13 @@ bool Session::ShownUnderPointer(const Win& w, int ms) {
             ::Window root = 0, child = 0;
             int rootX = 0, rootY = 0, winX = 0, winY = 0;
             unsigned int mask = 0;
-            XSync(x, False);
-            if (!XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask) ||
+            XSync(display, False);
+            if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY,
+                               &mask) ||
                 child == 0)
                 return false;
             XWindowAttributes a{};
-            if (!XGetWindowAttributes(x, child, &a) || a.map_state != IsViewable)
+            if (!XGetWindowAttributes(display, child, &a) || a.map_state != IsViewable)
                 return false;
             return a.x == top.left && a.y == top.top && a.width == top.Width() && a.height == top.Height();
         },
@@ -692,10 +697,14 @@ bool Session::ShownUnderPointer(const Win& w, int ms) {
 }
 
 void Session::Click(const Win& w) {
-    if (!ShownUnderPointer(w))
-        ADD_FAILURE() << "the X server never showed the window of \"" << w.text << "\" (" << w.cls
-                      << ") under the pointer";
-    Click(w.rect.CenterX(), w.rect.CenterY());
+    ClickIn(w, w.rect.CenterX(), w.rect.CenterY());
+}
+
+void Session::ClickIn(const Win& w, int x, int y, int button) {
+    if (!ShownAt(w, x, y))
+        ADD_FAILURE() << "the X server never showed the window of \"" << w.text << "\" (" << w.cls << ") at " << x
+                      << "," << y;
+    Click(x, y, button);
 }
 
 void Session::ClickWith(const std::string& modifiers, int x, int y, int button) {

@@ -157,9 +157,13 @@ class Session {
     // Clicks the middle of w once the X server shows w's top-level window there (a
     // failure of the test when it does not within a few seconds).
     void Click(const Win& w);
-    // Moves the pointer to the middle of w and waits until the X server's window under it
-    // is w's top-level window, at the place and size the program's map gives it.
+    // The same at a point of the screen inside w (a window that has just appeared, say).
+    void ClickIn(const Win& w, int x, int y, int button = 1);
+    // Moves the pointer to the middle of w (or to x, y) and waits until the X server's
+    // window under it is w's top-level window, at the place and size the program's map
+    // gives it.
     bool ShownUnderPointer(const Win& w, int ms = 5000);
+    bool ShownAt(const Win& w, int x, int y, int ms = 5000);
     // A click with keys held ("ctrl", "shift", "ctrl+shift").
     void ClickWith(const std::string& modifiers, int x, int y, int button = 1);
     void DoubleClick(int x, int y);

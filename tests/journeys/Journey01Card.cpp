@@ -56,7 +56,7 @@ TEST(Journey, CardAppearsAndTheBarsChangeTheView) {
     });
     ASSERT_TRUE(sizes) << "the list of sizes opened below the box";
     const int row = sizes->rect.Height() / 5;
-    s.Click(sizes->rect.left + 20, sizes->rect.top + 2 * row + row / 2);
+    s.ClickIn(*sizes, sizes->rect.left + 20, sizes->rect.top + 2 * row + row / 2);
     EXPECT_TRUE(s.WaitUntil([&] { return !s.FindWindow([&](const Win& w) { return w.handle == sizes->handle; }); }))
         << "the list closed";
     EXPECT_TRUE(s.WaitUntil([&] { return at64.Pictures(shot = s.Shot(), 15) == 15; }))

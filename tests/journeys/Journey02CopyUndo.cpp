@@ -84,7 +84,7 @@ TEST(Journey, RubberBandCopyToADiskFolderAndUndo) {
     const auto menu = s.WaitWindow([&](const Win& w) { return w.parent == 0 && w.cls == "MqMenuPopup"; }, 5000);
     ASSERT_TRUE(menu) << "the Edit menu opened";
     shot = s.Shot();
-    s.Click(menu->rect.left + 40, menu->rect.top + 12);
+    s.ClickIn(*menu, menu->rect.left + 40, menu->rect.top + 12);
     // Undoing a copy deletes the copies to the trash, after the question: yes.
     const auto question = s.WaitWindow([](const Win& w) {
         return w.cls == "Static" && w.text.find("ごみ箱に移しますか") != std::string::npos;

@@ -130,7 +130,7 @@ TEST(Journey, RotatePictureFromItsContextMenu) {
     ASSERT_TRUE(turns) << "the turns opened beside 回転";
     s.MoveTo(turns->rect.left + 30, turns->rect.top + 12);
     s.SaveArtifact(s.Shot(), "journey03-menu");
-    s.Click(turns->rect.left + 30, turns->rect.top + 12);
+    s.ClickIn(*turns, turns->rect.left + 30, turns->rect.top + 12);
 
     // The file is rewritten with the picture turned a quarter right.
     Picture after;
