@@ -17,6 +17,10 @@ namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
+// While a tip waits or shows: is the pointer still over its tool? A pointer that jumps off
+// the tool straight out of the windows that relay their moves sends no move that says so.
+constexpr UINT_PTR kLeaveTimer = 3;
+constexpr UINT kLeaveCheckMs = 100;
 
 struct Tool {
     UINT flags = 0;
@@ -136,6 +140,10 @@ class ToolTipControl : public ControlBase {
                     Show(hover_);
             } else if (wParam == kPopTimer) {
                 Pop();
+            } else if (wParam == kLeaveTimer) {
+                POINT cursor;
+                if (hover_ < 0 || (GetCursorPos(&cursor) && ToolAt(cursor) != hover_))
+                    Leave();
             }
             return 0;
         default:
@@ -194,8 +202,11 @@ class ToolTipControl : public ControlBase {
             hover_ = tool;
             Pop();
             KillTimer(hwnd_, kShowTimer);
-            if (tool >= 0 && active_)
+            KillTimer(hwnd_, kLeaveTimer);
+            if (tool >= 0 && active_) {
                 SetTimer(hwnd_, kShowTimer, UINT(initial_), nullptr);
+                SetTimer(hwnd_, kLeaveTimer, kLeaveCheckMs, nullptr);
+            }
             return;
         }
         if ((msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK) ||
@@ -258,6 +269,15 @@ class ToolTipControl : public ControlBase {
     }
 
     bool Valid(int i) const { return i >= 0 && i < int(tools_.size()); }
+
+    // The pointer is no longer over the tool it was over: no tip, and a new one only after
+    // it moves onto a tool again.
+    void Leave() {
+        KillTimer(hwnd_, kLeaveTimer);
+        KillTimer(hwnd_, kShowTimer);
+        hover_ = -1;
+        Pop();
+    }
 
     void Pop() {
         KillTimer(hwnd_, kPopTimer);

@@ -111,6 +111,32 @@ TEST_F(TipFixture, EachWayOfEndingOrPreventingTheTip) {
              f.driver.Advance(1000);
          },
          false},
+        {"the pointer jumps off the tool with no move relayed",
+         [](TipFixture& f) {
+             f.MoveOver(f.button, 20, 10);
+             f.driver.Advance(600);
+             f.driver.MoveTo(900, 700);
+             f.driver.Advance(150);
+         },
+         false},
+        {"the pointer jumps off before the tip shows",
+         [](TipFixture& f) {
+             f.MoveOver(f.button, 20, 10);
+             f.driver.Advance(200);
+             f.driver.MoveTo(900, 700);
+             f.driver.Advance(600);
+         },
+         false},
+        {"back on the tool after jumping off",
+         [](TipFixture& f) {
+             f.MoveOver(f.button, 20, 10);
+             f.driver.Advance(600);
+             f.driver.MoveTo(900, 700);
+             f.driver.Advance(150);
+             f.MoveOver(f.button, 20, 10);
+             f.driver.Advance(501);
+         },
+         true},
         {"a shorter delay",
          [](TipFixture& f) {
              SendMessage(f.tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(100, 0));
