@@ -84,10 +84,13 @@ HWND WindowBeneath(HWND hwnd, POINT screen) {
     return parent;
 }
 
-// Queues one mouse message for the window under the pointer (or the capture window).
-void QueueMouse(UINT clientMessage, POINT screen, WPARAM extraHigh) {
+// Where one mouse message goes: to the window holding the mouse, else to the window under
+// the pointer that takes it (client or non-client by its hit test). False when no window
+// takes it (none there, or a disabled one).
+bool RouteMouse(UINT clientMessage, POINT screen, WPARAM keyFlags, MSG& m, bool& byCapture) {
     auto& s = Sys();
     HWND target = s.capture;
+    byCapture = target != nullptr;
     int hit = HTCLIENT;
     if (!target) {
         target = WindowFromPoint(screen);
@@ -98,28 +101,37 @@ void QueueMouse(UINT clientMessage, POINT screen, WPARAM extraHigh) {
             target = WindowBeneath(target, screen);
         }
         if (!target)
-            return;
+            return false;
         // A disabled window (the owner of a modal loop, say) takes no input.
         if (TopLevelDisabled(target) || !IsWindowEnabled(target))
-            return;
+            return false;
     }
-    s.mouseWindow = target;
-    MSG m;
     m.hwnd = target;
-    m.time = DWORD(s.Now());
     m.pt = screen;
-    bool client = hit == HTCLIENT || s.capture;
-    if (client) {
+    if (hit == HTCLIENT || byCapture) {
         POINT c = screen;
         ScreenToClient(target, &c);
         m.message = clientMessage;
-        m.wParam = MouseKeyFlags() | (extraHigh << 16);
+        m.wParam = keyFlags;
         m.lParam = MAKELPARAM(c.x, c.y);
     } else {
         m.message = clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
         m.wParam = WPARAM(hit);
         m.lParam = MAKELPARAM(screen.x, screen.y);
     }
+    return true;
+}
+
+// Queues one mouse message for the window under the pointer (or the capture window).
+void QueueMouse(UINT clientMessage, POINT screen, WPARAM extraHigh) {
+    auto& s = Sys();
+    MSG m;
+    bool byCapture = false;
+    if (!RouteMouse(clientMessage, screen, MouseKeyFlags() | (extraHigh << 16), m, byCapture))
+        return;
+    HWND target = m.hwnd;
+    s.mouseWindow = target;
+    m.time = DWORD(s.Now());
     bool press =
         clientMessage == WM_LBUTTONDOWN || clientMessage == WM_RBUTTONDOWN || clientMessage == WM_MBUTTONDOWN;
     if (press) {
@@ -136,9 +148,13 @@ void QueueMouse(UINT clientMessage, POINT screen, WPARAM extraHigh) {
             lc = {target, m.message, uint64_t(m.time), screen, true};
         }
     }
-    s.PostInput(m);
+    s.PostInput(m, byCapture);
     if (s.backend)
         s.backend->Wake();
+}
+
+bool IsDoubleClick(UINT message) {
+    return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 }
 
 } // namespace
@@ -275,7 +291,64 @@ void WindowSystem::ReleaseCaptureFrom(HWND hwnd, HWND newCapture) {
     if (capture != hwnd)
         return;
     capture = newCapture;
+    RerouteCapturedInput(hwnd);
     Send(hwnd, WM_CAPTURECHANGED, 0, LPARAM(HandleValue(newCapture)));
+}
+
+void WindowSystem::RerouteCapturedInput(HWND oldCapture) {
+    // The window a mouse message goes to is the one that would take it when it is read: a
+    // click that came while a menu held the mouse, read after a key ended the menu, goes
+    // where the pointer is rather than to the menu.
+    struct Held {
+        uint64_t seq;
+        MSG msg;
+    };
+    std::vector<Held> held;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        for (const QueuedMessage& q : queue)
+            if (q.input && q.byCapture && q.msg.hwnd == oldCapture)
+                held.push_back({q.seq, q.msg});
+    }
+    if (held.empty())
+        return;
+    // Routing asks windows for their hit test: outside the lock.
+    struct Routed {
+        uint64_t seq;
+        MSG msg;
+        bool keep, byCapture;
+    };
+    std::vector<Routed> routed;
+    for (const Held& h : held) {
+        UINT clientMessage = h.msg.message;
+        // A double click counted on the window that held the mouse is a plain press elsewhere.
+        if (IsDoubleClick(clientMessage))
+            clientMessage -= 2;
+        MSG m = h.msg;
+        bool byCapture = false;
+        const bool keep = RouteMouse(clientMessage, h.msg.pt, h.msg.wParam, m, byCapture);
+        if (keep && m.hwnd == oldCapture)
+            m.message = h.msg.message;
+        if (keep && lastClick.pending && lastClick.hwnd == oldCapture)
+            lastClick.hwnd = m.hwnd;
+        routed.push_back({h.seq, m, keep, byCapture});
+    }
+    std::lock_guard<std::mutex> lock(queueMutex);
+    for (const Routed& r : routed)
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            if (!it->input || it->seq != r.seq)
+                continue;
+            if (r.keep) {
+                it->msg.hwnd = r.msg.hwnd;
+                it->msg.message = r.msg.message;
+                it->msg.wParam = r.msg.wParam;
+                it->msg.lParam = r.msg.lParam;
+                it->byCapture = r.byCapture;
+            } else {
+                queue.erase(it);
+            }
+            break;
+        }
 }
 
 void WindowSystem::ChangeFocus(HWND hwnd) {
@@ -364,6 +437,8 @@ HWND SetCapture(HWND hwnd) {
     if (old == hwnd)
         return old;
     s.capture = hwnd;
+    if (old)
+        s.RerouteCapturedInput(old);
     if (old && s.Find(old))
         s.Send(old, WM_CAPTURECHANGED, 0, LPARAM(HandleValue(hwnd)));
     return old;

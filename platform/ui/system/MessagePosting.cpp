@@ -41,11 +41,13 @@ bool WindowSystem::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
     return true;
 }
 
-void WindowSystem::PostInput(const MSG& msg) {
+void WindowSystem::PostInput(const MSG& msg, bool byCapture) {
     std::lock_guard<std::mutex> lock(queueMutex);
     QueuedMessage q;
     q.msg = msg;
     q.input = true;
+    q.byCapture = byCapture;
+    q.seq = ++inputSeq;
     queue.push_back(q);
 }
 

@@ -82,6 +82,8 @@ struct TimerRecord {
 struct QueuedMessage {
     MSG msg;
     bool input = false;
+    bool byCapture = false; // mouse input that went to the window holding the mouse
+    uint64_t seq = 0;       // of input messages, in the order they came
     DWORD threadMessage = 0; // posted to the thread, not to a window
     void (*release)(LPARAM) = nullptr; // frees an owned lParam that is never delivered
 };
@@ -158,7 +160,11 @@ class WindowSystem {
     LRESULT CallProc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam);
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool input = false,
               void (*release)(LPARAM) = nullptr);
-    void PostInput(const MSG& msg);
+    void PostInput(const MSG& msg, bool byCapture = false);
+    // Mouse input queued for `oldCapture` because it held the mouse, not yet read, goes
+    // where it would go now that the mouse is let go or held by another window.
+    void RerouteCapturedInput(HWND oldCapture);
+    uint64_t inputSeq = 0; // guarded by queueMutex
     void PostFront(const MSG& msg);
     bool Peek(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags);
     bool ProcessSends();

@@ -1,6 +1,7 @@
 #include "RecordingWindow.h"
 
 #include "platform/ui/backend/headless/DesktopDriver.h"
+#include "platform/ui/system/DesktopInput.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,65 @@ TEST_F(Input, CaptureKeepsTheMouseDuringADragOutside) {
     EXPECT_EQ(Take("MOUSEMOVE"), (Strings{"other:MOUSEMOVE"}));
     (void)other;
     (void)captured;
+}
+
+// Input that came while a window held the mouse, and is read after that window let it go
+// (a menu chosen by key, then a quick click elsewhere), goes where the pointer is.
+TEST_F(Input, MouseInputQueuedUnderACaptureThatEndsGoesWhereThePointerIs) {
+    struct Local {
+        static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+            LRESULT r = test::RecordingProc(h, m, w, l);
+            if (m == WM_KEYDOWN && w == VK_RETURN)
+                ReleaseCapture();
+            if (m == WM_KEYDOWN && w == VK_TAB)
+                SetCapture(FindWindow(nullptr, "third"));
+            if (m == WM_KEYDOWN && w == VK_ESCAPE)
+                DestroyWindow(h); // as a menu's popup goes
+            return r;
+        }
+    };
+    WNDCLASS wc;
+    wc.lpfnWndProc = Local::Proc;
+    wc.lpszClassName = "KeyChooser";
+    RegisterClass(&wc);
+    MakeWindow("other", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+    MakeWindow("third", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100);
+    struct Case {
+        int key;
+        Strings expected;
+    } cases[] = {
+        // Let go: the click goes to the window under the pointer.
+        {VK_RETURN, {"other:MOUSEMOVE", "other:LBUTTONDOWN", "other:LBUTTONUP"}},
+        // Handed to another window: that window has it.
+        {VK_TAB, {"third:MOUSEMOVE", "third:LBUTTONDOWN", "third:LBUTTONUP"}},
+        // Gone with the key.
+        {VK_ESCAPE, {"other:MOUSEMOVE", "other:LBUTTONDOWN", "other:LBUTTONUP"}},
+    };
+    for (const Case& c : cases) {
+        HWND holder = CreateWindowEx(0, "KeyChooser", "holder", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+        SetActiveWindow(holder);
+        SetFocus(holder);
+        driver.RunUntilIdle();
+        SetCapture(holder);
+        Take();
+        // All of it arrives before any of it is read.
+        DesktopKey(c.key, true);
+        DesktopMouseMove(POINT{250, 50});
+        DesktopMouseButton(POINT{250, 50}, MouseButton::Left, true);
+        DesktopMouseButton(POINT{250, 50}, MouseButton::Left, false);
+        driver.RunUntilIdle();
+        Strings mouse;
+        for (const std::string& e : Take())
+            if (e.find("MOUSEMOVE") != std::string::npos || e.find("BUTTON") != std::string::npos)
+                mouse.push_back(e);
+        EXPECT_EQ(mouse, c.expected) << c.key;
+        DesktopKey(c.key, false);
+        ReleaseCapture();
+        if (IsWindow(holder))
+            DestroyWindow(holder);
+        driver.Advance(1000);
+    }
 }
 
 TEST_F(Input, TheWheelGoesToTheFocusAndUpToItsParent) {
