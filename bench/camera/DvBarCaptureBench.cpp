@@ -4,7 +4,7 @@
 // the link's physical floor.
 #include "browser/camera/DvBar.h"
 
-#include "browser/shell/PictureModule.h"
+#include "browser/skin/PictureModule.h"
 #include "platform/base/Settings.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/resources/Resources.h"
