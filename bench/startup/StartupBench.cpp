@@ -171,11 +171,22 @@ int main(int argc, char** argv) {
     setenv("MQ_VOLUME_TABLE", (work / "volumes.txt").c_str(), 1);
     const std::string picture = card + "/DCIM/100MARLQ/IM000001.JPG";
 
-    std::vector<double> bare, window, thumb;
+    // The browser turns GDK's OpenGL set-up off (it draws with cairo only); the floor is
+    // measured as GTK starts by default and with that set-up off too, for a like-for-like
+    // ratio.
+    std::vector<double> bare, bareNoGl, window, thumb;
     for (int i = 0; i < runs; ++i) {
         auto t0 = Steady::now();
         pid_t b = Spawn({BinDir() + "/startup_floor_window", picture});
         bare.push_back(Until(
+            t0, [] { return Coloured() > 20; }, 10000));
+        End(b);
+        usleep(100000);
+        setenv("GDK_GL", "disable", 1);
+        t0 = Steady::now();
+        b = Spawn({BinDir() + "/startup_floor_window", picture});
+        unsetenv("GDK_GL");
+        bareNoGl.push_back(Until(
             t0, [] { return Coloured() > 20; }, 10000));
         End(b);
         usleep(100000);
@@ -188,23 +199,28 @@ int main(int argc, char** argv) {
         End(m);
         usleep(200000);
     }
-    const double floorMs = Median(bare), windowMs = Median(window), thumbMs = Median(thumb);
+    const double floorMs = Median(bare), floorNoGlMs = Median(bareNoGl), windowMs = Median(window),
+                 thumbMs = Median(thumb);
     auto ratio = [&](double ms) { return floorMs > 0 ? ms / floorMs : 0.0; };
+    auto ratioNoGl = [&](double ms) { return floorNoGlMs > 0 ? ms / floorNoGlMs : 0.0; };
     // The card's first file (in name order) is a picture: the first cell waits for one
     // pause after its thumbnail is made, and no other pause comes before it.
     const double pacingMs = double(CThumbnailEngine::kPauseAfterThumbnailMs);
     std::printf("start-up on real windows, medians of %d runs\n", runs);
     std::printf("  bare GTK window with one decoded picture   %8.1f ms   1.00x (the floor)\n", floorMs);
-    std::printf("  browser: main window drawn                 %8.1f ms   %5.2fx   (goal 2x)\n", windowMs,
-                ratio(windowMs));
+    std::printf("    the same with GDK's GL set-up off        %8.1f ms\n", floorNoGlMs);
+    std::printf("  browser: main window drawn                 %8.1f ms   %5.2fx   (goal 2x; %.2fx of the "
+                "floor without GL)\n",
+                windowMs, ratio(windowMs), ratioNoGl(windowMs));
     if (thumbMs > 0) {
         std::printf("  browser: first thumbnail drawn             %8.1f ms   %5.2fx\n", thumbMs,
                     ratio(thumbMs));
         std::printf("    of which the engine's pacing             %8.1f ms            (its pause after a "
                     "thumbnail)\n",
                     pacingMs);
-        std::printf("    first thumbnail without the pacing       %8.1f ms   %5.2fx   (goal 2x)\n",
-                    thumbMs - pacingMs, ratio(thumbMs - pacingMs));
+        std::printf("    first thumbnail without the pacing       %8.1f ms   %5.2fx   (goal 2x; %.2fx of the "
+                    "floor without GL)\n",
+                    thumbMs - pacingMs, ratio(thumbMs - pacingMs), ratioNoGl(thumbMs - pacingMs));
     } else {
         std::printf("  browser: first thumbnail drawn             not drawn within 6 s\n");
     }

@@ -107,7 +107,17 @@ std::unique_ptr<GtkDesktop> GtkDesktop::Open() {
     // Absolute positions and override-redirect popups need X11; under Wayland that is
     // XWayland.
     gdk_set_allowed_backends("x11,*");
-    if (!gtk_init_check(nullptr, nullptr))
+    // Every window is drawn with cairo on image surfaces: GDK's OpenGL set-up, which loads
+    // the GL driver at start to choose visuals, buys nothing and costs much of the start.
+    // GDK reads the switch once, while it starts; programs started from here later get the
+    // environment as it was. (The user's own setting, if any, stands.)
+    const bool glSwitched = !std::getenv("GDK_GL");
+    if (glSwitched)
+        setenv("GDK_GL", "disable", 0);
+    const bool started = gtk_init_check(nullptr, nullptr);
+    if (glSwitched)
+        unsetenv("GDK_GL");
+    if (!started)
         return nullptr;
     std::unique_ptr<GtkDesktop> d(new GtkDesktop());
     InstallGtkEventFilter(d.get());
