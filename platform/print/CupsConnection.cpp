@@ -1,14 +1,21 @@
 #include "platform/print/CupsConnection.h"
 
+#include "platform/print/CupsLibrary.h"
+
 CupsConnection::CupsConnection(PrintResult& why) {
-    const char* server = cupsServer();
+    if (!cupslib::Open()) {
+        why.error = PrintError::NoServer;
+        why.text = "The printing library (libcups.so.2) cannot be opened.";
+        return;
+    }
+    const char* server = cups().cupsServer();
     // Blocking, with a bounded connect: a socket path that does not exist fails at once.
     m_http =
-        httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
+        cups().httpConnect2(server, cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
     if (!m_http) {
         why.error = PrintError::NoServer;
         why.text = std::string("No print server answers at ") + (server ? server : "(none)");
-        if (const char* detail = cupsLastErrorString(); detail && *detail)
+        if (const char* detail = cups().cupsLastErrorString(); detail && *detail)
             why.text += std::string(": ") + detail;
         else
             why.text += ".";
@@ -17,5 +24,5 @@ CupsConnection::CupsConnection(PrintResult& why) {
 
 CupsConnection::~CupsConnection() {
     if (m_http)
-        httpClose(m_http);
+        cups().httpClose(m_http);
 }

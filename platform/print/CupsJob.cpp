@@ -1,6 +1,7 @@
 #include "platform/print/CupsJob.h"
 
 #include "platform/print/CupsConnection.h"
+#include "platform/print/CupsLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +25,7 @@ std::string fitName(const std::string& text) {
 
 std::string lastError(const char* what) {
     std::string text = what;
-    if (const char* detail = cupsLastErrorString(); detail && *detail)
+    if (const char* detail = cups().cupsLastErrorString(); detail && *detail)
         text += std::string(": ") + detail;
     return text;
 }
@@ -39,25 +40,25 @@ struct JobStatus {
 // The job's state and the server's words about it, read straight from the job.
 JobStatus readJob(http_t* http, int jobId) {
     JobStatus s;
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ipp_t* request = cups().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[64];
     std::snprintf(uri, sizeof uri, "ipp://localhost/jobs/%d", jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups().cupsUser());
     static const char* const wanted[] = {"job-state", "job-state-reasons", "job-state-message",
                                          "job-printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
-    ipp_t* response = cupsDoRequest(http, request, "/");
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    ipp_t* response = cups().cupsDoRequest(http, request, "/");
     if (!response)
         return s;
-    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+    if (cups().ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t* a = cups().ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
             s.known = true;
-            s.state = ippGetInteger(a, 0);
+            s.state = cups().ippGetInteger(a, 0);
         }
-        if (ipp_attribute_t* a = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD)) {
-            for (int i = 0, n = ippGetCount(a); i < n; ++i) {
-                if (const char* v = ippGetString(a, i, nullptr)) {
+        if (ipp_attribute_t* a = cups().ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD)) {
+            for (int i = 0, n = cups().ippGetCount(a); i < n; ++i) {
+                if (const char* v = cups().ippGetString(a, i, nullptr)) {
                     if (!s.reasons.empty())
                         s.reasons += ",";
                     s.reasons += v;
@@ -65,12 +66,12 @@ JobStatus readJob(http_t* http, int jobId) {
             }
         }
         for (const char* name : {"job-printer-state-message", "job-state-message"}) {
-            if (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_TEXT))
-                if (const char* v = ippGetString(a, 0, nullptr); v && *v && s.message.empty())
+            if (ipp_attribute_t* a = cups().ippFindAttribute(response, name, IPP_TAG_TEXT))
+                if (const char* v = cups().ippGetString(a, 0, nullptr); v && *v && s.message.empty())
                     s.message = v;
         }
     }
-    ippDelete(response);
+    cups().ippDelete(response);
     return s;
 }
 
@@ -109,7 +110,7 @@ bool writeFile(http_t* http, const std::string& path, std::string& why) {
         }
         if (n == 0)
             break;
-        if (cupsWriteRequestData(http, buffer.data(), static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+        if (cups().cupsWriteRequestData(http, buffer.data(), static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
             why = lastError("The print server stopped taking the document");
             ok = false;
             break;
@@ -131,8 +132,8 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
     cups_option_t* options = nullptr;
     int count = 0;
     if (req.settings.copies > 1) {
-        count = cupsAddOption("copies", std::to_string(req.settings.copies).c_str(), count, &options);
-        count = cupsAddOption("multiple-document-handling",
+        count = cups().cupsAddOption("copies", std::to_string(req.settings.copies).c_str(), count, &options);
+        count = cups().cupsAddOption("multiple-document-handling",
                               req.settings.collate ? "separate-documents-collated-copies"
                                                    : "separate-documents-uncollated-copies",
                               count, &options);
@@ -140,14 +141,14 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
     if (!req.settings.allPages()) {
         const std::string range =
             std::to_string(req.settings.fromPage) + "-" + std::to_string(req.settings.toPage);
-        count = cupsAddOption("page-ranges", range.c_str(), count, &options);
+        count = cups().cupsAddOption("page-ranges", range.c_str(), count, &options);
     }
     if (!req.media.empty())
-        count = cupsAddOption("media", req.media.c_str(), count, &options);
+        count = cups().cupsAddOption("media", req.media.c_str(), count, &options);
 
     const std::string title = fitName(req.title.empty() ? "Document" : req.title);
-    const int jobId = cupsCreateJob(http, req.destination.c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+    const int jobId = cups().cupsCreateJob(http, req.destination.c_str(), title.c_str(), count, options);
+    cups().cupsFreeOptions(count, options);
     if (jobId <= 0) {
         r.error = PrintError::SendFailed;
         r.text = lastError(("The printer \"" + req.destination + "\" did not take the job").c_str());
@@ -156,21 +157,21 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
     r.jobId = jobId;
 
     std::string why;
-    bool sent = cupsStartDocument(http, req.destination.c_str(), jobId, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+    bool sent = cups().cupsStartDocument(http, req.destination.c_str(), jobId, title.c_str(), CUPS_FORMAT_PDF, 1) ==
                 HTTP_STATUS_CONTINUE;
     if (!sent)
         why = lastError("The print server did not take the document");
     else if (!writeFile(http, req.pdfPath, why))
         sent = false;
     // Finishing also reads the server's answer to a document that was cut short.
-    const ipp_status_t finished = cupsFinishDocument(http, req.destination.c_str());
+    const ipp_status_t finished = cups().cupsFinishDocument(http, req.destination.c_str());
     if (sent && finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
         sent = false;
         why = lastError("The print server did not take the document");
     }
     if (!sent) {
         // A job with half a document must not print.
-        cupsCancelJob2(http, req.destination.c_str(), jobId, 0);
+        cups().cupsCancelJob2(http, req.destination.c_str(), jobId, 0);
         r.error = PrintError::SendFailed;
         r.text = why;
         return r;
@@ -186,7 +187,7 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
     milliseconds pause(10);
     for (;;) {
         cups_job_t* jobs = nullptr;
-        const int n = cupsGetJobs2(http, &jobs, req.destination.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
+        const int n = cups().cupsGetJobs2(http, &jobs, req.destination.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
         int state = 0;
         bool active = false;
         for (int i = 0; i < n; ++i)
@@ -194,9 +195,9 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
                 active = true;
                 state = jobs[i].state;
             }
-        cupsFreeJobs(n, jobs);
-        const bool listFailed = n == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
-                                cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
+        cups().cupsFreeJobs(n, jobs);
+        const bool listFailed = n == 0 && cups().cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+                                cups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
         if (!active && !listFailed) {
             // No longer active: completed, cancelled or aborted, which the job itself tells.
             // A server that keeps no job history has forgotten it: taken as completed.

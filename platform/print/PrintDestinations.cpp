@@ -1,6 +1,7 @@
 #include "platform/print/PrintDestinations.h"
 
 #include "platform/print/CupsConnection.h"
+#include "platform/print/CupsLibrary.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,14 +10,14 @@
 namespace {
 
 std::string option(const cups_dest_t* dest, const char* name) {
-    const char* v = cupsGetOption(name, dest->num_options, dest->options);
+    const char* v = cups().cupsGetOption(name, dest->num_options, dest->options);
     return v ? v : "";
 }
 
 PrintMedia toMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t size) {
     PrintMedia m;
     m.name = size.media;
-    if (const char* shown = cupsLocalizeDestMedia(http, dest, info, 0, &size))
+    if (const char* shown = cups().cupsLocalizeDestMedia(http, dest, info, 0, &size))
         m.displayName = shown;
     if (m.displayName.empty())
         m.displayName = m.name;
@@ -39,12 +40,12 @@ PrintMedia a4() {
 }
 
 int resolutionOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
-    ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "printer-resolution");
-    if (!attr || ippGetValueTag(attr) != IPP_TAG_RESOLUTION)
+    ipp_attribute_t* attr = cups().cupsFindDestDefault(http, dest, info, "printer-resolution");
+    if (!attr || cups().ippGetValueTag(attr) != IPP_TAG_RESOLUTION)
         return 300;
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
-    int x = ippGetResolution(attr, 0, &y, &units);
+    int x = cups().ippGetResolution(attr, 0, &y, &units);
     if (units == IPP_RES_PER_CM)
         x = static_cast<int>(std::lround(x * 2.54));
     // One resolution for both directions: the drawing layer has one.
@@ -53,12 +54,12 @@ int resolutionOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
 
 void fillMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrintDestination& out) {
     if (info) {
-        if (ipp_attribute_t* supported = cupsFindDestSupported(http, dest, info, "media")) {
-            for (int i = 0, n = ippGetCount(supported); i < n; ++i) {
-                const char* name = ippGetString(supported, i, nullptr);
+        if (ipp_attribute_t* supported = cups().cupsFindDestSupported(http, dest, info, "media")) {
+            for (int i = 0, n = cups().ippGetCount(supported); i < n; ++i) {
+                const char* name = cups().ippGetString(supported, i, nullptr);
                 cups_size_t size{};
                 // Ranges for custom sizes have no one size: they are left out.
-                if (name && cupsGetDestMediaByName(http, dest, info, name, 0, &size)) {
+                if (name && cups().cupsGetDestMediaByName(http, dest, info, name, 0, &size)) {
                     PrintMedia m = toMedia(http, dest, info, size);
                     m.name = name; // the name as the server offers it, not a variant of it
                     out.media.push_back(std::move(m));
@@ -69,8 +70,8 @@ void fillMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrintDestina
     // The user's own default (lpoptions), else the server's.
     std::string wanted = option(dest, "media");
     if (wanted.empty() && info) {
-        if (ipp_attribute_t* def = cupsFindDestDefault(http, dest, info, "media"))
-            if (const char* name = ippGetString(def, 0, nullptr))
+        if (ipp_attribute_t* def = cups().cupsFindDestDefault(http, dest, info, "media"))
+            if (const char* name = cups().ippGetString(def, 0, nullptr))
                 wanted = name;
     }
     for (const PrintMedia& m : out.media)
@@ -79,7 +80,7 @@ void fillMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrintDestina
             return;
         }
     cups_size_t size{};
-    if (info && !wanted.empty() && cupsGetDestMediaByName(http, dest, info, wanted.c_str(), 0, &size)) {
+    if (info && !wanted.empty() && cups().cupsGetDestMediaByName(http, dest, info, wanted.c_str(), 0, &size)) {
         out.defaultMedia = toMedia(http, dest, info, size);
         out.defaultMedia.name = wanted;
     } else if (!out.media.empty()) {
@@ -110,11 +111,11 @@ PrintDestination describe(http_t* http, cups_dest_t* dest) {
         d.state = PrinterState::Processing;
     else if (state == 5)
         d.state = PrinterState::Stopped;
-    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+    cups_dinfo_t* info = cups().cupsCopyDestInfo(http, dest);
     d.dpi = info ? resolutionOf(http, dest, info) : 300;
     fillMedia(http, dest, info, d);
     if (info)
-        cupsFreeDestInfo(info);
+        cups().cupsFreeDestInfo(info);
     return d;
 }
 
@@ -123,17 +124,17 @@ PrintDestination describe(http_t* http, cups_dest_t* dest) {
 PrintResult collect(http_t* http, std::vector<PrintDestination>& out) {
     PrintResult r;
     cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(http, &dests);
-    if (n == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
-        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    const int n = cups().cupsGetDests2(http, &dests);
+    if (n == 0 && cups().cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+        cups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
         r.error = PrintError::NoServer;
-        r.text = std::string("The print server did not list its printers: ") + cupsLastErrorString();
+        r.text = std::string("The print server did not list its printers: ") + cups().cupsLastErrorString();
         return r;
     }
     for (int i = 0; i < n; ++i)
         if (!dests[i].instance)
             out.push_back(describe(http, &dests[i]));
-    cupsFreeDests(n, dests);
+    cups().cupsFreeDests(n, dests);
     if (out.empty()) {
         r.error = PrintError::NoDestination;
         r.text = "The print server has no printer.";
@@ -149,8 +150,8 @@ PrintResult ProbePrintServer() {
     if (!http.get())
         return r;
     cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(http.get(), &dests);
-    cupsFreeDests(n, dests);
+    const int n = cups().cupsGetDests2(http.get(), &dests);
+    cups().cupsFreeDests(n, dests);
     if (n == 0) {
         r.error = PrintError::NoDestination;
         r.text = "The print server has no printer.";
@@ -174,11 +175,11 @@ PrintResult GetPrintDestination(const std::string& name, PrintDestination& out) 
         return r;
     // One destination asked for by name; the default one is the user's (lpoptions, PRINTER,
     // LPDEST) or else the server's.
-    if (cups_dest_t* dest = cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(), nullptr)) {
+    if (cups_dest_t* dest = cups().cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(), nullptr)) {
         out = describe(http.get(), dest);
         if (name.empty())
             out.isDefault = true;
-        cupsFreeDests(1, dest);
+        cups().cupsFreeDests(1, dest);
         return r;
     }
     if (!name.empty()) {

@@ -3,6 +3,7 @@
 #include "platform/gfx/PrinterDC.h"
 #include "platform/print/CupsConnection.h"
 #include "platform/print/CupsJob.h"
+#include "platform/print/CupsLibrary.h"
 #include "platform/print/PrintDestinations.h"
 
 #include <cstdlib>
@@ -130,11 +131,11 @@ int StartDoc(HDC dc, const DOCINFO* info) {
             s->last = r;
             return SP_ERROR;
         }
-        cups_dest_t* dest = cupsGetNamedDest(http.get(), s->destination.c_str(), nullptr);
+        cups_dest_t* dest = cups().cupsGetNamedDest(http.get(), s->destination.c_str(), nullptr);
         if (!dest)
             return fail(s, PrintError::UnknownDestination,
                         "The printer \"" + s->destination + "\" is not there.");
-        cupsFreeDests(1, dest);
+        cups().cupsFreeDests(1, dest);
     }
     if (!PrinterRestartDoc(dc, s->pdfPath.c_str()))
         return fail(s, PrintError::SpoolFile, "The document file could not be made.");
