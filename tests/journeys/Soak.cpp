@@ -176,8 +176,8 @@ struct Screenful {
     std::vector<journey::Win> all;
     std::vector<journey::Win> browser; // the browser's windows
     std::optional<journey::Win> main;
-    std::vector<journey::Win> dialogs; // dialogs and message boxes, the newest last
-    std::vector<journey::Win> menus;   // open menu popups
+    std::vector<journey::Win> dialogs; // dialogs and message boxes, the one on top last
+    std::vector<journey::Win> menus;   // open menu popups, the one on top last
     bool editing = false;              // a name editor is open
     std::vector<journey::Win> slideShow; // windows of another of our programs
 
@@ -452,6 +452,10 @@ Screenful Soak::Look() {
         else if (w.cls == "RichEdit20A" || w.cls == "Edit") // the name editor, a text box
             s.editing = true;
     }
+    // The map lists the front of the z-order first: the dialog or popup on top (a dialog
+    // opened from a dialog, the submenu) comes last here.
+    std::reverse(s.dialogs.begin(), s.dialogs.end());
+    std::reverse(s.menus.begin(), s.menus.end());
     return s;
 }
 
