@@ -50,6 +50,10 @@ constexpr uint32_t kCloseMessage = 0x0010; // WM_CLOSE
 constexpr int kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdNo = 7;
 constexpr int kBoxTextId = 21; // the text of a drawn message box
 constexpr int kEventsPerBurst = 25;
+// Every so many bursts the user goes back to the card (the action bar's folder recheck
+// button), so that a run that wandered off the card in the folder tree keeps working on it.
+constexpr int kBackToCardEvery = 8;
+constexpr int kIdRecheckButton = 1152;
 constexpr int kScreenWidth = 1024, kScreenHeight = 768; // the private X server's screen
 // The longest the user-interface thread may leave a message from another process
 // unanswered (twice, so a slow operation of the instrumented build is not a hang).
@@ -296,6 +300,7 @@ class Soak {
     void RandomEventIn(const journey::Win& w, const Screenful& now, const char* where);
     void AnswerQuestion(const Screenful& now, const journey::Win& box);
     void CloseDialog(const Screenful& now, const journey::Win& dialog);
+    void BackToCard();
     void HandleOtherPrograms(const Screenful& now);
     void EndPreviews();
     LinkStatus Ping(uint32_t timeoutMs);
@@ -547,6 +552,19 @@ void Soak::CloseDialog(const Screenful& now, const journey::Win& dialog) {
     s_.Key("Escape");
     if (tries > 40)
         Fail("the dialog \"" + dialog.text + "\" does not close");
+}
+
+void Soak::BackToCard() {
+    const Screenful now = Look();
+    if (!now.main || !now.dialogs.empty() || !now.menus.empty())
+        return;
+    for (const auto& w : now.browser)
+        if (w.cls == "Button" && w.id == kIdRecheckButton) {
+            const int x = (w.rect.left + w.rect.right) / 2, y = (w.rect.top + w.rect.bottom) / 2;
+            Log("back to the card with the recheck button at " + std::to_string(x) + "," + std::to_string(y));
+            s_.Click(x, y, 1);
+            return;
+        }
 }
 
 void Soak::RandomEventIn(const journey::Win& w, const Screenful& now, const char* where) {
@@ -843,6 +861,10 @@ void Soak::Run() {
         ++bursts_;
         log_ << "burst " << bursts_ << " at "
              << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin).count() << " s\n";
+        if (bursts_ % kBackToCardEvery == 0 && browser_ > 0 && s_.WaitExit(browser_, 0) < 0) {
+            BackToCard();
+            Settle();
+        }
         for (int i = 0; i < kEventsPerBurst && Clock::now() < end; ++i) {
             if (browser_ <= 0 || s_.WaitExit(browser_, 0) >= 0)
                 break; // ended: judged after the burst
