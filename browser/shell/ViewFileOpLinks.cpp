@@ -6,7 +6,6 @@
 #include "platform/ui/classlib/FrameWnd.h"
 #include "platform/ui/system/Clipboard.h"
 
-
 IViewCommandSite* CViewFileOpLinks::View() const {
     return m_frame ? dynamic_cast<IViewCommandSite*>(m_frame->GetActiveView()) : nullptr;
 }

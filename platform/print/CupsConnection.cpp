@@ -10,8 +10,8 @@ CupsConnection::CupsConnection(PrintResult& why) {
     }
     const char* server = cups().cupsServer();
     // Blocking, with a bounded connect: a socket path that does not exist fails at once.
-    m_http =
-        cups().httpConnect2(server, cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
+    m_http = cups().httpConnect2(server, cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1,
+                                 kConnectTimeoutMs, nullptr);
     if (!m_http) {
         why.error = PrintError::NoServer;
         why.text = std::string("No print server answers at ") + (server ? server : "(none)");

@@ -44,10 +44,12 @@ JobStatus readJob(http_t* http, int jobId) {
     char uri[64];
     std::snprintf(uri, sizeof uri, "ipp://localhost/jobs/%d", jobId);
     cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups().cupsUser());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        cups().cupsUser());
     static const char* const wanted[] = {"job-state", "job-state-reasons", "job-state-message",
                                          "job-printer-state-message"};
-    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr,
+                         wanted);
     ipp_t* response = cups().cupsDoRequest(http, request, "/");
     if (!response)
         return s;
@@ -110,7 +112,8 @@ bool writeFile(http_t* http, const std::string& path, std::string& why) {
         }
         if (n == 0)
             break;
-        if (cups().cupsWriteRequestData(http, buffer.data(), static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+        if (cups().cupsWriteRequestData(http, buffer.data(), static_cast<size_t>(n)) !=
+            HTTP_STATUS_CONTINUE) {
             why = lastError("The print server stopped taking the document");
             ok = false;
             break;
@@ -134,9 +137,9 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
     if (req.settings.copies > 1) {
         count = cups().cupsAddOption("copies", std::to_string(req.settings.copies).c_str(), count, &options);
         count = cups().cupsAddOption("multiple-document-handling",
-                              req.settings.collate ? "separate-documents-collated-copies"
-                                                   : "separate-documents-uncollated-copies",
-                              count, &options);
+                                     req.settings.collate ? "separate-documents-collated-copies"
+                                                          : "separate-documents-uncollated-copies",
+                                     count, &options);
     }
     if (!req.settings.allPages()) {
         const std::string range =
@@ -157,8 +160,8 @@ PrintResult SendCupsJob(const CupsJobRequest& req) {
     r.jobId = jobId;
 
     std::string why;
-    bool sent = cups().cupsStartDocument(http, req.destination.c_str(), jobId, title.c_str(), CUPS_FORMAT_PDF, 1) ==
-                HTTP_STATUS_CONTINUE;
+    bool sent = cups().cupsStartDocument(http, req.destination.c_str(), jobId, title.c_str(), CUPS_FORMAT_PDF,
+                                         1) == HTTP_STATUS_CONTINUE;
     if (!sent)
         why = lastError("The print server did not take the document");
     else if (!writeFile(http, req.pdfPath, why))

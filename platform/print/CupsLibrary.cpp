@@ -15,8 +15,8 @@ bool Load(EntryPoints& points) {
     if (!library)
         return false;
     bool all = true;
-#define MQ_CUPS_LOOK_UP(name)                                                                            \
-    points.name = reinterpret_cast<decltype(points.name)>(dlsym(library, #name));                        \
+#define MQ_CUPS_LOOK_UP(name)                                                                                \
+    points.name = reinterpret_cast<decltype(points.name)>(dlsym(library, #name));                            \
     all = all && points.name != nullptr;
     MQ_CUPS_ENTRY_POINTS(MQ_CUPS_LOOK_UP)
 #undef MQ_CUPS_LOOK_UP

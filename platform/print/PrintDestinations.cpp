@@ -80,7 +80,8 @@ void fillMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrintDestina
             return;
         }
     cups_size_t size{};
-    if (info && !wanted.empty() && cups().cupsGetDestMediaByName(http, dest, info, wanted.c_str(), 0, &size)) {
+    if (info && !wanted.empty() &&
+        cups().cupsGetDestMediaByName(http, dest, info, wanted.c_str(), 0, &size)) {
         out.defaultMedia = toMedia(http, dest, info, size);
         out.defaultMedia.name = wanted;
     } else if (!out.media.empty()) {
@@ -175,7 +176,8 @@ PrintResult GetPrintDestination(const std::string& name, PrintDestination& out) 
         return r;
     // One destination asked for by name; the default one is the user's (lpoptions, PRINTER,
     // LPDEST) or else the server's.
-    if (cups_dest_t* dest = cups().cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(), nullptr)) {
+    if (cups_dest_t* dest =
+            cups().cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(), nullptr)) {
         out = describe(http.get(), dest);
         if (name.empty())
             out.isDefault = true;

@@ -216,32 +216,33 @@ LRESULT DestroyShowWindowOnCreate(int code, WPARAM, LPARAM lParam) {
 }
 
 TEST_F(SlideShow, AShowWindowThatCannotBeMadeLeavesTheListAsItWas) {
-  for (UINT message : {UINT(WM_GETMINMAXINFO), UINT(WM_NCCREATE), UINT(WM_CREATE)}) {
-    SCOPED_TRACE(message);
-    if (app_)
-        End();
-    CRavendelView* view = WithDurations({3, 3});
-    ASSERT_NE(view, nullptr);
-    g_destroyOnCreate = view->GetSafeHwnd();
-    g_destroyOn = message;
-    HHOOK hook = ::SetWindowsHookEx(WH_CALLWNDPROC, DestroyShowWindowOnCreate, nullptr, 0);
-    ASSERT_NE(hook, nullptr);
-    view->Play();
-    ::UnhookWindowsHookEx(hook);
-    g_destroyOnCreate = nullptr;
-    driver_.RunUntilIdle();
-    EXPECT_FALSE(view->IsShowRunning());
-    EXPECT_EQ(view->GetShowWindow(), nullptr);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(view->GetButton(i)->IsWindowEnabled()) << "button " << i;
-    EXPECT_EQ(Frame()->MenuBar().GetButtonState(0), CMenuBar::kNormal) << "the menu bar takes input again";
-    // Edits are taken again, and the next Play shows the first slide.
-    EXPECT_TRUE(view->AddSlide(Bmp(SlideName("s", 2), 42, 30), 3));
-    view->Play();
-    ASSERT_NE(view->GetShowWindow(), nullptr);
-    EXPECT_TRUE(view->IsShowRunning());
-    EXPECT_EQ(Shown(view->GetShowWindow()), 0);
-  }
+    for (UINT message : {UINT(WM_GETMINMAXINFO), UINT(WM_NCCREATE), UINT(WM_CREATE)}) {
+        SCOPED_TRACE(message);
+        if (app_)
+            End();
+        CRavendelView* view = WithDurations({3, 3});
+        ASSERT_NE(view, nullptr);
+        g_destroyOnCreate = view->GetSafeHwnd();
+        g_destroyOn = message;
+        HHOOK hook = ::SetWindowsHookEx(WH_CALLWNDPROC, DestroyShowWindowOnCreate, nullptr, 0);
+        ASSERT_NE(hook, nullptr);
+        view->Play();
+        ::UnhookWindowsHookEx(hook);
+        g_destroyOnCreate = nullptr;
+        driver_.RunUntilIdle();
+        EXPECT_FALSE(view->IsShowRunning());
+        EXPECT_EQ(view->GetShowWindow(), nullptr);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(view->GetButton(i)->IsWindowEnabled()) << "button " << i;
+        EXPECT_EQ(Frame()->MenuBar().GetButtonState(0), CMenuBar::kNormal)
+            << "the menu bar takes input again";
+        // Edits are taken again, and the next Play shows the first slide.
+        EXPECT_TRUE(view->AddSlide(Bmp(SlideName("s", 2), 42, 30), 3));
+        view->Play();
+        ASSERT_NE(view->GetShowWindow(), nullptr);
+        EXPECT_TRUE(view->IsShowRunning());
+        EXPECT_EQ(Shown(view->GetShowWindow()), 0);
+    }
 }
 
 TEST_F(SlideShow, TheInputMethodIsClosedDuringTheShowOnlyIfItWasOpen) {

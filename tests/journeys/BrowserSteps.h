@@ -54,26 +54,9 @@ inline std::optional<journey::Win> WaitForStart(journey::Session& s, pid_t brows
     return frame;
 }
 
-// The thumbnail list (the SysListView32 of id 1001) in its thumbnail display, scrolled to
-// the top: 14 pixels of margin, cells of the thumbnail side + 26 with 4 pixels between
-// them across and 15 down, the picture 13 pixels in from the cell's left and 4 down.
-struct Cells {
-    static constexpr uint32_t kBackground = 0x444444; // the list's own background
-    journey::Box list;
-    int side = 128;
-
-    int Columns() const {
-        // The margin at the left, the scroll bar (19 pixels) at the right.
-        const int n = (list.Width() + 4 - 14 - 19) / (side + 26 + 4);
-        return n < 1 ? 1 : n;
-    }
-    journey::Box Cell(int index) const {
-        const int cell = side + 26, column = index % Columns(), row = index / Columns();
-        const int left = list.left + 14 + column * (cell + 4), top = list.top + 14 + row * (cell + 15);
-        return journey::Box{left, top, left + cell, top + cell};
-    }
-    int PictureX(int index) const { return Cell(index).left + 13 + side / 2; }
-    int PictureY(int index) const { return Cell(index).top + 4 + side / 2; }
+// The thumbnail list's cells (the harness's ThumbGrid), with a denser look at a cell's
+// picture that also takes pictures of few colours (a DV still's colour bars).
+struct Cells : journey::ThumbGrid {
     // A picture in the middle of the cell: at least `colours` colours and hardly any of the
     // list's background.
     bool ShowsPicture(const journey::Screenshot& shot, int index, size_t colours = 12) const {

@@ -655,16 +655,13 @@ void Session::Click(int x, int y, int button) {
     Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
-bool Session::ShownUnderPointer(const Win& w, int ms) {
-    return ShownAt(w, w.rect.CenterX(), w.rect.CenterY(), ms);
-}
-
 bool Session::ShownAt(const Win& w, int x, int y, int ms) {
     // The top-level window that holds w, as the program's map has it.
     Box top = w.rect;
     const std::vector<Win> all = Windows();
     for (uint64_t parent = w.parent; parent != 0;) {
-        const auto it = std::find_if(all.begin(), all.end(), [&](const Win& x) { return x.handle == parent; });
+        const auto it =
+            std::find_if(all.begin(), all.end(), [&](const Win& x) { return x.handle == parent; });
         if (it == all.end())
             break;
         top = it->rect;
@@ -684,8 +681,8 @@ bool Session::ShownAt(const Win& w, int x, int y, int ms) {
             int rootX = 0, rootY = 0, winX = 0, winY = 0;
             unsigned int mask = 0;
             XSync(display, False);
-            if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY,
-                               &mask) ||
+            if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX,
+                               &winY, &mask) ||
                 child == 0)
                 return false;
             XWindowAttributes a{};
@@ -702,8 +699,8 @@ void Session::Click(const Win& w) {
 
 void Session::ClickIn(const Win& w, int x, int y, int button) {
     if (!ShownAt(w, x, y))
-        ADD_FAILURE() << "the X server never showed the window of \"" << w.text << "\" (" << w.cls << ") at " << x
-                      << "," << y;
+        ADD_FAILURE() << "the X server never showed the window of \"" << w.text << "\" (" << w.cls << ") at "
+                      << x << "," << y;
     Click(x, y, button);
 }
 

@@ -159,10 +159,8 @@ class Session {
     void Click(const Win& w);
     // The same at a point of the screen inside w (a window that has just appeared, say).
     void ClickIn(const Win& w, int x, int y, int button = 1);
-    // Moves the pointer to the middle of w (or to x, y) and waits until the X server's
-    // window under it is w's top-level window, at the place and size the program's map
-    // gives it.
-    bool ShownUnderPointer(const Win& w, int ms = 5000);
+    // Moves the pointer to x, y (inside w) and waits until the X server's window under it
+    // is w's top-level window, at the place and size the program's map gives it.
     bool ShownAt(const Win& w, int x, int y, int ms = 5000);
     // A click with keys held ("ctrl", "shift", "ctrl+shift").
     void ClickWith(const std::string& modifiers, int x, int y, int button = 1);

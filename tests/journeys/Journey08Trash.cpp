@@ -138,7 +138,8 @@ TEST(Journey, PicturesDeletedToTheTrashComeBackWhole) {
         std::string names;
         for (const auto& [name, sum] : gone)
             names += name + " ";
-        return names + "(" + std::to_string(TreeSums(card).size()) + " files of " + std::to_string(before.size()) + ")";
+        return names + "(" + std::to_string(TreeSums(card).size()) + " files of " +
+               std::to_string(before.size()) + ")";
     }();
     for (const auto& [name, sum] : gone)
         EXPECT_EQ(name.rfind("DCIM/100MARLQ/", 0), 0u) << name;

@@ -560,9 +560,9 @@ void Soak::BackToCard() {
         return;
     for (const auto& w : now.browser)
         if (w.cls == "Button" && w.id == kIdRecheckButton) {
-            const int x = (w.rect.left + w.rect.right) / 2, y = (w.rect.top + w.rect.bottom) / 2;
-            Log("back to the card with the recheck button at " + std::to_string(x) + "," + std::to_string(y));
-            s_.Click(x, y, 1);
+            Log("back to the card with the recheck button at " + std::to_string(w.rect.CenterX()) + "," +
+                std::to_string(w.rect.CenterY()));
+            s_.Click(w.rect.CenterX(), w.rect.CenterY(), 1);
             return;
         }
 }

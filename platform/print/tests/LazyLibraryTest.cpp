@@ -22,7 +22,8 @@ bool Mapped(const std::string& library) {
 TEST(PrintingLibrary, IsOpenedByTheFirstUseOfPrinting) {
     EXPECT_FALSE(Mapped("libcups.so")) << "a program that links the printing layer loads libcups at start";
     // A server socket that nobody listens on: the answer comes at once.
-    const std::string missing = (std::filesystem::temp_directory_path() / "mq-no-print-server/cups.sock").string();
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / "mq-no-print-server/cups.sock").string();
     ::setenv("CUPS_SERVER", missing.c_str(), 1);
     const PrintResult r = ProbePrintServer();
     ::unsetenv("CUPS_SERVER");

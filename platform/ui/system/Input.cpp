@@ -299,39 +299,32 @@ void WindowSystem::RerouteCapturedInput(HWND oldCapture) {
     // The window a mouse message goes to is the one that would take it when it is read: a
     // click that came while a menu held the mouse, read after a key ended the menu, goes
     // where the pointer is rather than to the menu.
-    struct Held {
+    struct Routed {
         uint64_t seq;
         MSG msg;
+        bool keep = true, byCapture = false;
     };
-    std::vector<Held> held;
+    std::vector<Routed> routed;
     {
         std::lock_guard<std::mutex> lock(queueMutex);
         for (const QueuedMessage& q : queue)
             if (q.input && q.byCapture && q.msg.hwnd == oldCapture)
-                held.push_back({q.seq, q.msg});
+                routed.push_back({q.seq, q.msg});
     }
-    if (held.empty())
+    if (routed.empty())
         return;
     // Routing asks windows for their hit test: outside the lock.
-    struct Routed {
-        uint64_t seq;
-        MSG msg;
-        bool keep, byCapture;
-    };
-    std::vector<Routed> routed;
-    for (const Held& h : held) {
-        UINT clientMessage = h.msg.message;
+    for (Routed& r : routed) {
+        const MSG held = r.msg;
+        UINT clientMessage = held.message;
         // A double click counted on the window that held the mouse is a plain press elsewhere.
         if (IsDoubleClick(clientMessage))
             clientMessage -= 2;
-        MSG m = h.msg;
-        bool byCapture = false;
-        const bool keep = RouteMouse(clientMessage, h.msg.pt, h.msg.wParam, m, byCapture);
-        if (keep && m.hwnd == oldCapture)
-            m.message = h.msg.message;
-        if (keep && lastClick.pending && lastClick.hwnd == oldCapture)
-            lastClick.hwnd = m.hwnd;
-        routed.push_back({h.seq, m, keep, byCapture});
+        r.keep = RouteMouse(clientMessage, held.pt, held.wParam, r.msg, r.byCapture);
+        if (r.keep && r.msg.hwnd == oldCapture)
+            r.msg.message = held.message;
+        if (r.keep && lastClick.pending && lastClick.hwnd == oldCapture)
+            lastClick.hwnd = r.msg.hwnd;
     }
     std::lock_guard<std::mutex> lock(queueMutex);
     for (const Routed& r : routed)

@@ -82,8 +82,8 @@ struct TimerRecord {
 struct QueuedMessage {
     MSG msg;
     bool input = false;
-    bool byCapture = false; // mouse input that went to the window holding the mouse
-    uint64_t seq = 0;       // of input messages, in the order they came
+    bool byCapture = false;  // mouse input that went to the window holding the mouse
+    uint64_t seq = 0;        // of input messages, in the order they came
     DWORD threadMessage = 0; // posted to the thread, not to a window
     void (*release)(LPARAM) = nullptr; // frees an owned lParam that is never delivered
 };

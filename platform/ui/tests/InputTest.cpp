@@ -132,8 +132,8 @@ TEST_F(Input, MouseInputQueuedUnderACaptureThatEndsGoesWhereThePointerIs) {
         {VK_ESCAPE, {"other:MOUSEMOVE", "other:LBUTTONDOWN", "other:LBUTTONUP"}},
     };
     for (const Case& c : cases) {
-        HWND holder = CreateWindowEx(0, "KeyChooser", "holder", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                                     nullptr, nullptr, nullptr);
+        HWND holder = CreateWindowEx(0, "KeyChooser", "holder", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                     nullptr, nullptr, nullptr, nullptr);
         SetActiveWindow(holder);
         SetFocus(holder);
         driver.RunUntilIdle();

@@ -108,7 +108,7 @@ std::unique_ptr<GtkDesktop> GtkDesktop::Open() {
     // XWayland.
     gdk_set_allowed_backends("x11,*");
     // Every window is drawn with cairo on image surfaces: GDK's OpenGL set-up, which loads
-    // the GL driver at start to choose visuals, buys nothing and costs much of the start.
+    // the GL driver at start to choose visuals, buys nothing and costs start-up time.
     // GDK reads the switch once, while it starts; programs started from here later get the
     // environment as it was. (The user's own setting, if any, stands.)
     const bool glSwitched = !std::getenv("GDK_GL");
